@@ -5,12 +5,14 @@
 #include "AppPath.h"
 #include "Bitacora.h"
 #include "MainMarvekFBWindow.h"
+#include "ProgramImages.h"
 #include "QtApplication.h"
 
 int main(int argc, char** argv) {
   marvek::SetAppPathFromCommand(argv[0]);
   marvek::ui::qt::QtApplication application(argc, argv);
   try {
+    marvek::UseProgramImages();
     marvek::ui::SetApplicationTitle(marvek::dbtool::TfrmMainMarvekFB::kTitle);
     marvek::TfrmMainMarvekFB window;
     window.Show();

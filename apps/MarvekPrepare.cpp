@@ -1,6 +1,6 @@
 // marvek-prepare DIR [--server HOST] [--port N] [--user U]
-// Prepares a program folder and creates its database with the whole schema
-// and first rows when the file does not exist yet; with a server named, the
+// Prepares a program folder (with its help page) and creates its database
+// with the whole schema and first rows when the file does not exist yet; with a server named, the
 // database password is read from standard input. Used by
 // scripts/new-program-folder.
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "AppPath.h"
 #include "Database.h"
 #include "FolderDatabase.h"
+#include "HelpPage.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
 #include "Text.h"
@@ -69,10 +70,12 @@ int main(int argc, char** argv) {
     marvek::SetAppPath(std::filesystem::absolute(options.folder).lexically_normal().string());
     ConsoleFeedback feedback;
     const auto database = marvek::dbtool::EnsureFolderDatabase(prepared.connection, feedback);
+    const bool helpInstalled = marvek::InstallHelpPage(options.folder);
     std::cout << "Carpeta del programa: " << options.folder << "\n"
               << (prepared.installationCreated ? "  Instalacion.ini creado\n" : "")
               << (prepared.settingsCreated ? "  Marvek.ini creado\n" : "")
               << (prepared.profilesCreated ? "  Empresas.db creado\n" : "")
+              << (helpInstalled ? "  Ayuda/Ayuda.html creado\n" : "")
               << "  Base de datos: " << prepared.connection.Service() << DatabaseState(database) << "\n";
     return database == marvek::dbtool::FolderDatabase::CreatedWithErrors ? 1 : 0;
   } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "MainMarvekFBWindow.h"
 
+#include "ProgramImages.h"
 #include "Settings.h"
 #include "Text.h"
 
@@ -17,6 +18,7 @@ TfrmMainMarvekFB::TfrmMainMarvekFB() : ui::Form("TfrmMainMarvekFB"), logic_(*thi
   SetHeight(330);
   mnuArchivoMenu = Add<ui::Menu>("mnuArchivoMenu");
   mnuSalir = mnuArchivoMenu->AddItem("mnuSalir", "Salir");
+  mnuSalir->SetImageIndex(imagen::kSalir);
   ui::Panel* menuBar = Add<ui::Panel>("pnlMenu", ui::Layout::Row);
   mnuArchivo = menuBar->Add<ui::Button>("mnuArchivo", "Archivo");
   mnuArchivo->SetDropDown(mnuArchivoMenu);
@@ -52,13 +54,16 @@ void TfrmMainMarvekFB::BuildDatabaseTab() {
   edtBaseDeDatos = file->Add<ui::Edit>("edtBaseDeDatos");
   edtBaseDeDatos->SetMaxLength(kMaxFileName);
   edtBaseDeDatos->SetStretch(true);
-  btnBuscarBaseDeDatos = file->Add<ui::Button>("btnBuscarBaseDeDatos", "...");
+  btnBuscarBaseDeDatos = file->Add<ui::Button>("btnBuscarBaseDeDatos");
+  btnBuscarBaseDeDatos->SetHint("Base de Datos");
+  btnBuscarBaseDeDatos->SetImageIndex(imagen::kAbrirArchivo);
   edtUsuario = FieldRow(*tsBaseDeDatos, "Usuario", "Usuario:")->Add<ui::Edit>("edtUsuario");
   ui::Panel* password = FieldRow(*tsBaseDeDatos, "Password", "Password:");
   edtPassword = password->Add<ui::Edit>("edtPassword");
   edtPassword->SetPassword(true);
   imgVerPassword = password->Add<ui::Image>("imgVerPassword");
-  imgVerPassword->SetCaption("👁");
+  imgVerPassword->SetHint("Ver Password");
+  imgVerPassword->SetImageIndex(imagen::kVerPassword);
   imgVerPassword->SetWidth(24);
   edtPuerto = FieldRow(*tsBaseDeDatos, "Puerto", "Puerto:")->Add<ui::NumberEdit>("edtPuerto");
   edtPuerto->SetDecimals(0);
@@ -66,6 +71,8 @@ void TfrmMainMarvekFB::BuildDatabaseTab() {
   ui::Panel* buttons = tsBaseDeDatos->Add<ui::Panel>("pnlBotones", ui::Layout::Row);
   btnCrearBaseDeDatos = buttons->Add<ui::Button>("btnCrearBaseDeDatos", "Crear Base de Datos");
   btnProbarConexion = buttons->Add<ui::Button>("btnProbarConexion", "Probar conexión");
+  btnCrearBaseDeDatos->SetImageIndex(imagen::kCrearBaseDeDatos);
+  btnProbarConexion->SetImageIndex(imagen::kProbarConexion);
 }
 
 void TfrmMainMarvekFB::BuildIncidenceTab() {

@@ -24,6 +24,14 @@ constexpr int kTopPanelWrappedHeight = 110;
 constexpr int kWrapWidth = 780;
 constexpr int kImageMenuHidden = 23;
 constexpr int kImageMenuShown = 24;
+constexpr int kImageSkins = 2;
+constexpr int kImageUsuario = 3;
+constexpr int kImageTabs = 4;
+constexpr int kImageAyuda = 5;
+constexpr int kImageArriba = 6;
+constexpr int kImageAbajo = 7;
+constexpr int kImageDerecha = 8;
+constexpr int kImageIzquierda = 9;
 
 }  // namespace
 
@@ -59,19 +67,28 @@ TfrmMainMarvek::~TfrmMainMarvek() {
 void TfrmMainMarvek::BuildToolbar() {
   pnlToolbar = Add<ui::Panel>("pnlToolbar", ui::Layout::Row);
   dxBarButtonSkins = pnlToolbar->Add<ui::Button>("dxBarButtonSkins", "Skins");
+  dxBarButtonSkins->SetImageIndex(kImageSkins);
   dxBarButtonUsuario = pnlToolbar->Add<ui::Button>("dxBarButtonUsuario", "Usuario");
+  dxBarButtonUsuario->SetImageIndex(kImageUsuario);
   dxBarSubItemTabs = pnlToolbar->Add<ui::Button>("dxBarSubItemTabs", "Tabs");
-  dxBarButtonOcultarMostrarMenu = pnlToolbar->Add<ui::Button>("dxBarButtonOcultarMostrarMenu", "OcultarMostrarMenu");
+  dxBarSubItemTabs->SetImageIndex(kImageTabs);
+  // Image-only buttons: the hint names them.
+  dxBarButtonOcultarMostrarMenu = pnlToolbar->Add<ui::Button>("dxBarButtonOcultarMostrarMenu");
   dxBarButtonOcultarMostrarMenu->SetHint("Ocultar o Mostrar la barra de opciones");
   dxBarButtonOcultarMostrarMenu->SetImageIndex(kImageMenuShown);
   pnlToolbar->Add<ui::Panel>("pnlToolbarSpace")->SetStretch(true);
-  btnAyuda = pnlToolbar->Add<ui::Button>("btnAyuda", "?");
+  btnAyuda = pnlToolbar->Add<ui::Button>("btnAyuda");
   btnAyuda->SetHint("Ayuda");
+  btnAyuda->SetImageIndex(kImageAyuda);
   pmTabs = Add<ui::Menu>("pmTabs");
   mnuTabArriba = pmTabs->AddItem("mnuTabArriba", "Arriba");
   mnuTabAbajo = pmTabs->AddItem("mnuTabAbajo", "Abajo");
   mnuTabDerecha = pmTabs->AddItem("mnuTabDerecha", "Derecha");
   mnuTabIzquierda = pmTabs->AddItem("mnuTabIzquierda", "Izquierda");
+  mnuTabArriba->SetImageIndex(kImageArriba);
+  mnuTabAbajo->SetImageIndex(kImageAbajo);
+  mnuTabDerecha->SetImageIndex(kImageDerecha);
+  mnuTabIzquierda->SetImageIndex(kImageIzquierda);
   dxBarSubItemTabs->SetDropDown(pmTabs);
 }
 

@@ -1,5 +1,6 @@
 #include "Marcas.h"
 
+#include "ProgramImages.h"
 #include "Settings.h"
 
 namespace marvek {
@@ -11,6 +12,8 @@ TfrmMarcas::TfrmMarcas() : ui::Form("TfrmMarcas") {
   rgMarca = Add<ui::RadioGroup>("rgMarca", "Marca", std::vector<std::string>{"HIKVISION", "Suprema", "ZKTeco"});
   rgMarca->SetStretch(true);
   btnAceptar = Add<ui::Button>("btnAceptar", "Aceptar");
+  btnAceptar->SetImageIndex(imagen::kAceptar);
+  btnAceptar->SetDefault(true);
   btnAceptar->OnClick = [this] { btnAceptarClick(); };
   FormCreate();
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ProgramImages.h"
+
 namespace marvek {
 
 namespace {
@@ -54,6 +56,9 @@ TfrmSelectColor::TfrmSelectColor() : ui::Form("TfrmSelectColor") {
   btnAceptar = buttons->Add<ui::Button>("btnAceptar", "Aceptar");
   btnCancelar = buttons->Add<ui::Button>("btnCancelar", "Cancelar");
   btnAceptar->SetResult(ui::ModalResult::Ok);
+  btnAceptar->SetImageIndex(imagen::kAceptar);
+  btnAceptar->SetDefault(true);
+  btnCancelar->SetImageIndex(imagen::kCancelar);
   btnCancelar->SetResult(ui::ModalResult::Cancel);
   btnFondoAtras->OnClick = [this] { btnFondoAtrasClick(); };
   btnFondoAdelante->OnClick = [this] { btnFondoAdelanteClick(); };
@@ -68,7 +73,9 @@ ui::GroupBox* TfrmSelectColor::BuildGallery(const char* name, const char* captio
                                             ui::Button*& back, ui::Button*& forward,
                                             std::vector<ui::Panel*>& swatches, bool background) {
   ui::GroupBox* gallery = Add<ui::GroupBox>(name, caption, ui::Layout::Row);
-  back = gallery->Add<ui::Button>(std::string(name) + "Atras", "<");
+  back = gallery->Add<ui::Button>(std::string(name) + "Atras");
+  back->SetImageIndex(imagen::kAtras);
+  back->SetHint("Anterior");
   for (int i = 0; i < kColoursPerSet; ++i) {
     ui::Panel* swatch = gallery->Add<ui::Panel>(prefix + std::to_string(i));
     swatch->SetWidth(28);
@@ -79,7 +86,9 @@ ui::GroupBox* TfrmSelectColor::BuildGallery(const char* name, const char* captio
     };
     swatches.push_back(swatch);
   }
-  forward = gallery->Add<ui::Button>(std::string(name) + "Adelante", ">");
+  forward = gallery->Add<ui::Button>(std::string(name) + "Adelante");
+  forward->SetImageIndex(imagen::kAdelante);
+  forward->SetHint("Siguiente");
   return gallery;
 }
 

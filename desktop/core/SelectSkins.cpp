@@ -1,5 +1,6 @@
 #include "SelectSkins.h"
 
+#include "ProgramImages.h"
 #include "Settings.h"
 
 namespace marvek {
@@ -15,6 +16,8 @@ TfrmSelectSkins::TfrmSelectSkins() : ui::Form("TfrmSelectSkins") {
   cxListBoxSkins = Add<ui::ListBox>("cxListBoxSkins");
   cxListBoxSkins->SetStretch(true);
   btnAceptar = Add<ui::Button>("btnAceptar", "Aceptar");
+  btnAceptar->SetImageIndex(imagen::kAceptar);
+  btnAceptar->SetDefault(true);
   cxListBoxSkins->OnDblClick = [this] { cxListBoxSkinsDblClick(); };
   btnAceptar->OnClick = [this] { btnAceptarClick(); };
   FormCreate();

@@ -9,11 +9,13 @@
 #include "AppPath.h"
 #include "Bitacora.h"
 #include "MainMarvek.h"
+#include "ProgramImages.h"
 
 namespace marvek {
 
 void StartApplication(const SignIn& signIn) {
   ui::SetApplicationTitle("Marvek 3");
+  UseProgramImages();
   auto main = std::make_unique<TfrmMainMarvek>();
   main->btnModulo->SetVisible(true);
   for (const char* tab : {"tsDocumentos", "tsInsentivos", "tsCapacitacion", "tsCapitalHumano", "tsReclutamiento"})

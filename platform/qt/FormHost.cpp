@@ -1,6 +1,7 @@
 #include "FormHost.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,17 +11,22 @@
 #include <QDoubleSpinBox>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -29,10 +35,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <unordered_set>
 
 #include "GridModel.h"
+#include "Icons.h"
 #include "QtBackend.h"
 
 namespace marvek::ui::qt {
@@ -60,46 +68,131 @@ protected:
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) form_.Activated();
   }
+  // Enter that no control took clicks the window's default button.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+      if (Button* button = form_.DefaultButton()) {
+        button->Click();
+        return;
+      }
+    QWidget::keyPressEvent(event);
+  }
 
 private:
   Form& form_;
 };
 
-// Clicks on plain areas (colour samples, swatches, images) and Enter in number boxes.
-class InputFilter : public QObject {
+// The mouse on a control's widget: press and release reach OnMouseDown and
+// OnMouseUp, a double click OnDblClick; on plain areas (labels, pictures,
+// colour samples) the release is the click, as buttons report theirs.
+class MouseFilter : public QObject {
 public:
-  InputFilter(QObject* parent, std::function<void()> onClick, std::function<void()> onEnter)
-      : QObject(parent), onClick_(std::move(onClick)), onEnter_(std::move(onEnter)) {}
+  MouseFilter(QObject* parent, Control& control, bool clickOnRelease, bool doubleClicks)
+      : QObject(parent), control_(control), clickOnRelease_(clickOnRelease), doubleClicks_(doubleClicks) {}
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonRelease && onClick_) onClick_();
-    if (event->type() == QEvent::KeyPress && onEnter_) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) onEnter_();
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        if (control_.OnMouseDown) control_.OnMouseDown();
+        break;
+      case QEvent::MouseButtonRelease:
+        if (control_.OnMouseUp) control_.OnMouseUp();
+        if (clickOnRelease_) control_.Click();
+        break;
+      case QEvent::MouseButtonDblClick:
+        if (doubleClicks_ && control_.OnDblClick) control_.OnDblClick();
+        break;
+      default: break;
     }
     return QObject::eventFilter(watched, event);
   }
 
 private:
-  std::function<void()> onClick_, onEnter_;
+  Control& control_;
+  bool clickOnRelease_, doubleClicks_;
 };
 
-// A mouse button held down on a picture, and released.
-class PressFilter : public QObject {
+// Enter in an edit with a handler of its own runs it and goes no further;
+// otherwise the key goes on to the window (its default button).
+class EnterFilter : public QObject {
 public:
-  PressFilter(QObject* parent, Control& control) : QObject(parent), control_(control) {}
+  EnterFilter(QObject* parent, std::function<void()>& handler) : QObject(parent), handler_(handler) {}
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress && control_.OnMouseDown) control_.OnMouseDown();
-    if (event->type() == QEvent::MouseButtonRelease && control_.OnMouseUp) control_.OnMouseUp();
+    if (event->type() == QEvent::KeyPress && handler_) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        handler_();
+        return true;
+      }
+    }
     return QObject::eventFilter(watched, event);
   }
 
 private:
-  Control& control_;
+  std::function<void()>& handler_;
 };
+
+// A status panel: a long text is cut with an ellipsis instead of widening
+// the window; the whole text is in the tooltip.
+class ElidedLabel : public QLabel {
+public:
+  using QLabel::QLabel;
+  void SetPreferredWidth(int width) {
+    preferred_ = width;
+    updateGeometry();
+  }
+  QSize sizeHint() const override { return {preferred_, QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+  }
+
+private:
+  int preferred_ = 0;
+};
+
+constexpr int kRibbonIconSize = 32;
+constexpr int kPictureIconSize = 20;
+// Room for a window manager's frame and title bar around a window.
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 32;
+constexpr int kRibbonSpacing = 8;
+
+// A ribbon button's caption on two lines, broken at the blank nearest the middle.
+QString RibbonText(const QString& caption) {
+  if (caption.size() <= 12) return caption;
+  int best = -1;
+  for (int i = 0; i < caption.size(); ++i)
+    if (caption[i] == ' ' && (best < 0 || std::abs(i - caption.size() / 2) < std::abs(best - caption.size() / 2)))
+      best = i;
+  if (best < 0) return caption;
+  return caption.left(best) + "\n" + caption.mid(best + 1);
+}
+
+// A tab page of large buttons is a ribbon row: it scrolls sideways instead
+// of forcing the window's width.
+bool IsRibbonRow(const Control& sheet) {
+  return std::any_of(sheet.Children().begin(), sheet.Children().end(), [](const auto& child) {
+    const auto* button = dynamic_cast<const Button*>(child.get());
+    return button && button->Large();
+  });
+}
+
+// The tab set that shows a page widget (directly or inside a scroll area), and the page's index.
+QTabWidget* TabsOf(QWidget* page, int& index) {
+  for (QWidget* w = page; w && w->parentWidget(); w = w->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
+      if ((index = tabs->indexOf(w)) >= 0) return tabs;
+  return nullptr;
+}
 
 QBoxLayout* NewLayout(Layout layout) {
   QBoxLayout* box = layout == Layout::Row ? static_cast<QBoxLayout*>(new QHBoxLayout)
@@ -138,6 +231,23 @@ QTabWidget::TabPosition ToQt(TabPosition p) {
   return QTabWidget::North;
 }
 
+// A picture's bytes, else the icon of its image index, else its caption.
+void ShowPicture(const Image& image, QLabel* picture) {
+  if (!image.Empty()) {
+    QPixmap pixmap;
+    pixmap.loadFromData(image.Data().data(), static_cast<uint>(image.Data().size()));
+    picture->setScaledContents(true);
+    picture->setPixmap(pixmap);
+    return;
+  }
+  if (const QIcon icon = IconOf(image.ImageIndex()); !icon.isNull()) {
+    picture->setScaledContents(false);
+    picture->setPixmap(icon.pixmap(kPictureIconSize, kPictureIconSize));
+    return;
+  }
+  picture->setText(Q(image.Caption()));
+}
+
 bool IsMenu(const Control& control) { return dynamic_cast<const MenuItem*>(&control) != nullptr; }
 
 // A grid: the table view and the line of column sums below it.
@@ -163,10 +273,11 @@ QMenu* BuildMenu(MenuItem& menu, QWidget* parent) {
     } else if (!item->Children().empty()) {
       QMenu* sub = BuildMenu(*item, qmenu);
       sub->setTitle(Q(item->Caption()));
+      sub->setIcon(IconOf(item->ImageIndex()));
       sub->setEnabled(item->Enabled());
       qmenu->addMenu(sub);
     } else {
-      QAction* action = qmenu->addAction(Q(item->Caption()));
+      QAction* action = qmenu->addAction(IconOf(item->ImageIndex()), Q(item->Caption()));
       action->setEnabled(item->Enabled());
       action->setCheckable(item->Checked());
       action->setChecked(item->Checked());
@@ -205,14 +316,42 @@ QWidget* FormHost::WidgetOf(const Control& control) const {
 }
 
 void FormHost::Show() {
-  if (!window_) return;
-  if (!embedded_) {
-    if (form_.WindowPlacement() == Placement::BelowControl && form_.PlacementAnchor())
-      if (QWidget* anchor = backend_.WidgetOf(*form_.PlacementAnchor()))
-        window_->move(anchor->mapToGlobal(QPoint(1, anchor->height())));
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+  if (!window_ || embedded_) return;
+  if (!placed_) Place();
+  placed_ = true;
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+  if (Control* active = form_.ActiveControl())
+    if (QWidget* widget = WidgetOf(*active)) widget->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// The first showing: the window fits the screen's available area (room
+// left for the window frame) and opens centred on the window it was opened
+// from, or on the screen, or below its anchor control; never off screen.
+void FormHost::Place() {
+  QWidget* owner = QApplication::activeWindow();
+  if (owner == window_) owner = nullptr;
+  QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const bool sized = form_.Width() > 0 && form_.Height() > 0;
+  const QSize wanted = sized ? window_->size() : window_->sizeHint();
+  const QSize size = wanted.boundedTo(area.size() - QSize(kFrameWidth, kFrameHeight));
+  if (size != window_->size()) window_->resize(size);
+  QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
+  if (form_.WindowPlacement() == Placement::BelowControl && form_.PlacementAnchor()) {
+    if (QWidget* anchor = backend_.WidgetOf(*form_.PlacementAnchor()))
+      topLeft = anchor->mapToGlobal(QPoint(1, anchor->height()));
+  } else if (owner && form_.WindowPlacement() != Placement::CentreScreen) {
+    topLeft = owner->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2);
+  }
+  topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - size.width() - kFrameWidth)));
+  topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - size.height() - kFrameHeight)));
+  window_->move(topLeft);
+  if (owner) {
+    window_->winId();  // the native window, so that the window system knows its owner
+    if (window_->windowHandle() && owner->windowHandle()) window_->windowHandle()->setTransientParent(owner->windowHandle());
   }
 }
 
@@ -278,13 +417,16 @@ void FormHost::AttachContextMenu(Control& control, QWidget* widget) {
 
 QWidget* FormHost::Build(Control& control) {
   QWidget* widget = nullptr;
+  bool clickOnRelease = false, doubleClicks = true;
   if (dynamic_cast<Label*>(&control)) {
     widget = new QLabel;
+    clickOnRelease = true;
   } else if (auto* button = dynamic_cast<Button*>(&control)) {
     if (button->Large()) {
       auto* tool = new QToolButton;
       tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-      tool->setMinimumSize(72, 52);
+      tool->setIconSize(QSize(kRibbonIconSize, kRibbonIconSize));
+      tool->setMinimumWidth(72);
       tool->setAutoRaise(true);
       widget = tool;
     } else {
@@ -294,9 +436,7 @@ QWidget* FormHost::Build(Control& control) {
   } else if (auto* edit = dynamic_cast<Edit*>(&control)) {
     auto* line = new QLineEdit;
     QObject::connect(line, &QLineEdit::textEdited, [edit](const QString& t) { edit->SetText(t.toStdString()); });
-    QObject::connect(line, &QLineEdit::returnPressed, [edit] {
-      if (edit->OnEnterKey) edit->OnEnterKey();
-    });
+    line->installEventFilter(new EnterFilter(line, edit->OnEnterKey));
     widget = line;
   } else if (auto* memo = dynamic_cast<Memo*>(&control)) {
     auto* text = new QPlainTextEdit;
@@ -307,9 +447,7 @@ QWidget* FormHost::Build(Control& control) {
   } else if (auto* number = dynamic_cast<NumberEdit*>(&control)) {
     auto* spin = new QDoubleSpinBox;
     QObject::connect(spin, &QDoubleSpinBox::valueChanged, [number](double v) { number->SetValue(v); });
-    spin->installEventFilter(new InputFilter(spin, nullptr, [number] {
-      if (number->OnEnterKey) number->OnEnterKey();
-    }));
+    spin->installEventFilter(new EnterFilter(spin, number->OnEnterKey));
     widget = spin;
   } else if (auto* check = dynamic_cast<CheckBox*>(&control)) {
     auto* box = new QCheckBox;
@@ -336,6 +474,7 @@ QWidget* FormHost::Build(Control& control) {
     QObject::connect(view, &QListWidget::itemDoubleClicked, [list] {
       if (list->OnDblClick) list->OnDblClick();
     });
+    doubleClicks = false;
     widget = view;
   } else if (auto* date = dynamic_cast<DateEdit*>(&control)) {
     auto* box = new QDateEdit;
@@ -356,8 +495,7 @@ QWidget* FormHost::Build(Control& control) {
     auto* picture = new QLabel;
     picture->setAlignment(Qt::AlignCenter);
     picture->setScaledContents(true);
-    picture->installEventFilter(new InputFilter(picture, [&control] { control.Click(); }, nullptr));
-    picture->installEventFilter(new PressFilter(picture, control));
+    clickOnRelease = true;
     widget = picture;
   } else if (dynamic_cast<ProgressBar*>(&control)) {
     widget = new QProgressBar;
@@ -368,9 +506,10 @@ QWidget* FormHost::Build(Control& control) {
   } else if (auto* status = dynamic_cast<StatusBar*>(&control)) {
     auto* bar = new QStatusBar;
     bar->setSizeGripEnabled(false);
-    for (int i = 0; i < status->PanelCount(); ++i) bar->addWidget(new QLabel, i == status->PanelCount() - 1 ? 1 : 0);
+    for (int i = 0; i < status->PanelCount(); ++i) bar->addWidget(new ElidedLabel, i == status->PanelCount() - 1 ? 1 : 0);
     widget = bar;
   } else if (auto* grid = dynamic_cast<Grid*>(&control)) {
+    doubleClicks = false;
     widget = new QWidget;
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -396,12 +535,25 @@ QWidget* FormHost::Build(Control& control) {
                      });
   } else if (auto* pages = dynamic_cast<PageControl*>(&control)) {
     auto* tabs = new QTabWidget;
+    tabs->setUsesScrollButtons(true);
     for (int i = 0; i < pages->PageCount(); ++i) {
       TabSheet& sheet = pages->Page(i);
       auto* page = new QWidget;
       page->setLayout(NewLayout(sheet.ChildLayout()));
       Fill(sheet, page);
-      tabs->addTab(page, Q(sheet.Caption()));
+      if (IsRibbonRow(sheet)) {
+        page->layout()->setContentsMargins(6, 0, 6, 0);
+        page->layout()->setSpacing(kRibbonSpacing);
+        auto* scroll = new QScrollArea;
+        scroll->setWidget(page);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        tabs->addTab(scroll, Q(sheet.Caption()));
+      } else {
+        tabs->addTab(page, Q(sheet.Caption()));
+      }
       Watch(sheet, page);
     }
     QObject::connect(tabs, &QTabWidget::currentChanged, [this, pages](int i) {
@@ -436,9 +588,10 @@ QWidget* FormHost::Build(Control& control) {
     } else {
       Fill(control, frame);
     }
-    frame->installEventFilter(new InputFilter(frame, [&control] { control.Click(); }, nullptr));
+    clickOnRelease = true;
     widget = frame;
   }
+  widget->installEventFilter(new MouseFilter(widget, control, clickOnRelease, doubleClicks));
   widget->setObjectName(Q(control.Name()));
   return widget;
 }
@@ -475,8 +628,8 @@ void FormHost::SyncLook(Control& control, QWidget* widget) {
     return;
   }
   if (auto* sheet = dynamic_cast<TabSheet*>(&control)) {
-    if (auto* tabs = qobject_cast<QTabWidget*>(widget->parentWidget() ? widget->parentWidget()->parentWidget() : nullptr)) {
-      const int index = tabs->indexOf(widget);
+    int index = -1;
+    if (QTabWidget* tabs = TabsOf(widget, index)) {
       tabs->setTabText(index, Q(sheet->Caption()));
       tabs->setTabVisible(index, sheet->Visible());
       tabs->setTabEnabled(index, sheet->Enabled());
@@ -488,11 +641,17 @@ void FormHost::SyncLook(Control& control, QWidget* widget) {
   if (control.Width() > 0 && !dynamic_cast<Grid*>(&control)) widget->setFixedWidth(control.Width());
   if (control.Height() > 0) widget->setFixedHeight(control.Height());
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    // Without images, an image-only button shows its hint; a drop-down shows its arrow.
-    QString text = Q(control.Caption().empty() ? control.Hint() : control.Caption());
-    if (auto* model = dynamic_cast<Button*>(&control); model && model->DropDown()) text += QString::fromUtf8(" ▾");
+    // An image-only button shows its picture (its hint when the list has none); a drop-down shows its arrow.
+    const QIcon icon = IconOf(control.ImageIndex());
+    button->setIcon(icon);
+    QString text = Q(control.Caption().empty() && icon.isNull() ? control.Hint() : control.Caption());
+    auto* model = dynamic_cast<Button*>(&control);
+    if (model && model->Large()) text = RibbonText(text);
+    if (model && model->DropDown()) text += QString::fromUtf8(" ▾");
     button->setText(text);
-  } else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(Q(control.Caption()));
+    if (auto* push = qobject_cast<QPushButton*>(widget)) push->setDefault(model && model->Default());
+  } else if (auto* image = dynamic_cast<Image*>(&control)) ShowPicture(*image, static_cast<QLabel*>(widget));
+  else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(Q(control.Caption()));
   else if (auto* group = qobject_cast<QGroupBox*>(widget)) group->setTitle(Q(control.Caption()));
   else if (auto* box = qobject_cast<QCheckBox*>(widget)) box->setText(Q(control.Caption()));
   else if (auto* frame = qobject_cast<QFrame*>(widget))
@@ -506,9 +665,10 @@ void FormHost::SyncLook(Control& control, QWidget* widget) {
   }
   if (auto* memo = dynamic_cast<Memo*>(&control)) static_cast<QPlainTextEdit*>(widget)->setReadOnly(memo->ReadOnly());
   if (auto* status = dynamic_cast<StatusBar*>(&control)) {
-    const auto labels = widget->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    // Panels take their widths while the window has room, and give way when it has not.
+    const auto labels = widget->findChildren<ElidedLabel*>(QString(), Qt::FindDirectChildrenOnly);
     for (int i = 0; i < status->PanelCount() && i < labels.size(); ++i)
-      if (i < status->PanelCount() - 1) labels[i]->setFixedWidth(status->PanelWidth(i));
+      if (i < status->PanelCount() - 1) labels[i]->SetPreferredWidth(status->PanelWidth(i));
   }
   if (auto* area = dynamic_cast<TabbedChildArea*>(&control))
     static_cast<QTabWidget*>(widget)->setTabPosition(ToQt(area->Position()));
@@ -562,14 +722,7 @@ void FormHost::SyncContent(Control& control, QWidget* widget) {
   } else if (auto* time = dynamic_cast<TimeEdit*>(&control)) {
     static_cast<QTimeEdit*>(widget)->setTime(QTime(time->Time().hour, time->Time().minute, time->Time().second));
   } else if (auto* image = dynamic_cast<Image*>(&control)) {
-    auto* picture = static_cast<QLabel*>(widget);
-    if (image->Empty()) {
-      picture->setText(Q(image->Caption()));  // a picture without bytes shows its caption, if any
-    } else {
-      QPixmap pixmap;
-      pixmap.loadFromData(image->Data().data(), static_cast<uint>(image->Data().size()));
-      picture->setPixmap(pixmap);
-    }
+    ShowPicture(*image, static_cast<QLabel*>(widget));
   } else if (auto* progress = dynamic_cast<ProgressBar*>(&control)) {
     auto* bar = static_cast<QProgressBar*>(widget);
     bar->setRange(progress->Minimum(), progress->Maximum());
@@ -579,8 +732,11 @@ void FormHost::SyncContent(Control& control, QWidget* widget) {
     if (html->File().empty()) browser->clear();
     else browser->setSource(QUrl::fromLocalFile(Q(html->File())));
   } else if (auto* status = dynamic_cast<StatusBar*>(&control)) {
-    const auto labels = widget->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    for (int i = 0; i < status->PanelCount() && i < labels.size(); ++i) labels[i]->setText(Q(status->PanelText(i)));
+    const auto labels = widget->findChildren<ElidedLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < status->PanelCount() && i < labels.size(); ++i) {
+      labels[i]->setText(Q(status->PanelText(i)));
+      labels[i]->setToolTip(labels[i]->text());
+    }
   } else if (auto* pages = dynamic_cast<PageControl*>(&control)) {
     static_cast<QTabWidget*>(widget)->setCurrentIndex(pages->ActivePageIndex());
   } else if (auto* area = dynamic_cast<TabbedChildArea*>(&control)) {

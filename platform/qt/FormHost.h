@@ -38,6 +38,7 @@ public:
   void UpdateTitle();
 
 private:
+  void Place();
   QWidget* Build(Control& control);
   void Fill(Control& container, QWidget* widget);
   void Watch(Control& control, QWidget* widget);
@@ -58,6 +59,7 @@ private:
   std::vector<Control*> watched_;
   QEventLoop* loop_ = nullptr;
   bool syncing_ = false;
+  bool placed_ = false;
 };
 
 // A toolkit menu as a Qt menu; its items click the model's items.

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 
+#include "Icons.h"
 #include "QtApplication.h"
 #include "ui/Process.h"
 
@@ -135,7 +139,9 @@ void QtBackend::PopupMenu(Menu& menu, const Control& below) {
 
 void QtBackend::RunEventLoop() { QApplication::exec(); }
 
-void QtBackend::Quit() { QApplication::quit(); }
+// exit, not quit: quit first asks every window to close, and a window whose
+// close the toolkit handles itself would cancel it.
+void QtBackend::Quit() { QCoreApplication::exit(0); }
 
 void QtBackend::ProcessMessages() { QApplication::processEvents(); }
 
@@ -196,9 +202,17 @@ void QtBackend::ApplySkin(const Skin& skin) {
   QApplication::setPalette(palette);
 }
 
+// The programs speak Spanish: Qt's own texts (standard buttons of boxes and
+// file dialogs) come from Qt's Spanish translations.
 struct QtApplication::Impl {
-  Impl(int& argc, char** argv) : app(argc, argv), scope(backend) { QApplication::setQuitOnLastWindowClosed(false); }
+  Impl(int& argc, char** argv) : app(argc, argv), scope(backend) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (translator.load(QLocale(QLocale::Spanish), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QApplication::installTranslator(&translator);
+    AddSystemIconThemePaths();
+  }
   QApplication app;
+  QTranslator translator;
   QtBackend backend;
   ScopedBackend scope;
 };

@@ -31,10 +31,13 @@ public:
   // Non-None: a click closes the form with that result after OnClick.
   ModalResult Result() const { return result_; }
   void SetResult(ModalResult result) { result_ = result; }
+  // The window's default button: Enter in the window clicks it.
+  bool Default() const { return default_; }
+  void SetDefault(bool isDefault) { default_ = isDefault; }
   void Click() override;
 
 private:
-  bool large_ = false;
+  bool large_ = false, default_ = false;
   Menu* dropDown_ = nullptr;
   ModalResult result_ = ModalResult::None;
 };

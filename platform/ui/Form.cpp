@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "Controls.h"
 
 namespace marvek::ui {
 
@@ -82,6 +83,17 @@ void Form::PlaceBelow(const Control& control) {
   placement_ = Placement::BelowControl;
   anchor_ = &control;
 }
+
+namespace {
+Button* FindDefault(Control& control) {
+  if (auto* button = dynamic_cast<Button*>(&control); button && button->Default() && button->IsUsable()) return button;
+  for (const auto& child : control.Children())
+    if (Button* found = FindDefault(*child)) return found;
+  return nullptr;
+}
+}  // namespace
+
+Button* Form::DefaultButton() { return FindDefault(*this); }
 
 void Form::SizeChanged() {
   if (OnResize) OnResize();

@@ -20,6 +20,8 @@ enum class CloseAction { None, Hide, Free };
 // Where a window opens.
 enum class Placement { Default, CentreScreen, CentreMainForm, BelowControl };
 
+class Button;
+
 class Form : public Control {
 public:
   // The class name is the control name: "TfrmSelectSkins".
@@ -48,6 +50,12 @@ public:
   // Top-left corner one pixel right of the control's left edge, on its bottom edge.
   void PlaceBelow(const Control& control);
 
+  // The control that has the keyboard focus when the window shows.
+  Control* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(Control* control) { activeControl_ = control; }
+  // The usable button marked as the default, or nullptr.
+  Button* DefaultButton();
+
   std::function<void()> OnShow;
   std::function<void()> OnActivate;
   std::function<void()> OnResize;
@@ -72,6 +80,7 @@ private:
   CloseAction defaultClose_ = CloseAction::Hide;
   Placement placement_ = Placement::Default;
   const Control* anchor_ = nullptr;
+  Control* activeControl_ = nullptr;
   std::function<void(Form&)> releaser_;
 };
 

@@ -82,7 +82,10 @@ void HeadlessBackend::Type(NumberEdit& edit, double value) {
 
 void HeadlessBackend::PressEnter(Edit& edit) {
   Require(edit);
+  // An edit without its own Enter handler leaves the key to the window's default button.
   if (edit.OnEnterKey) edit.OnEnterKey();
+  else if (Form* form = edit.OwnerForm())
+    if (Button* button = form->DefaultButton()) button->Click();
   AfterAction();
 }
 

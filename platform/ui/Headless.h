@@ -70,6 +70,7 @@ public:
   void Type(Edit& edit, const std::string& text);
   void Type(NumberEdit& edit, double value);
   void Type(Memo& memo, const std::string& text);
+  // Enter in an edit: its own handler, else the window's default button.
   void PressEnter(Edit& edit);
   void PressEnter(NumberEdit& edit);
   void Toggle(CheckBox& box);

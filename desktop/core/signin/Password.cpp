@@ -1,5 +1,8 @@
 #include "Password.h"
 
+#include "ProgramImages.h"
+#include "Text.h"
+
 namespace marvek {
 
 TfrmPassword::TfrmPassword(MainState& state, SignInHost& host) : ui::Form("TfrmPassword"), logic_(state, host) {
@@ -10,6 +13,7 @@ TfrmPassword::TfrmPassword(MainState& state, SignInHost& host) : ui::Form("TfrmP
   ui::Panel* pnlLogin = Add<ui::Panel>("pnlLogin");
   btnMarvekDBFB = pnlLogin->Add<ui::Button>("btnMarvekDBFB", "MarvekDBFB");
   btnMarvekDBFB->SetHint("Generar una base de datos nueva");
+  btnMarvekDBFB->SetImageIndex(imagen::kBaseDeDatos);
   pnlLogin->Add<ui::Label>("lblUserName", "Usuario:");
   edUserName = pnlLogin->Add<ui::Edit>("edUserName", "sysdba");
   pnlLogin->Add<ui::Label>("lblPassword", "Password:");
@@ -17,32 +21,41 @@ TfrmPassword::TfrmPassword(MainState& state, SignInHost& host) : ui::Form("TfrmP
   edPassword = pnlPassword->Add<ui::Edit>("edPassword");
   edPassword->SetPassword(true);
   edPassword->SetStretch(true);
-  imgVePassword = pnlPassword->Add<ui::Button>("imgVePassword", "👁");
+  imgVePassword = pnlPassword->Add<ui::Button>("imgVePassword");
   imgVePassword->SetHint("Ver Password");
+  imgVePassword->SetImageIndex(imagen::kVerPassword);
   pnlLogin->Add<ui::Label>("lblServer", "Server:");
   edServer = pnlLogin->Add<ui::Edit>("edServer", "localhost");
   pnlLogin->Add<ui::Label>("lblDataBase", "Base de Datos:");
   ui::Panel* pnlDataBase = pnlLogin->Add<ui::Panel>("pnlDataBase", ui::Layout::Row);
   edDataBase = pnlDataBase->Add<ui::Edit>("edDataBase");
   edDataBase->SetStretch(true);
-  btnDataBase = pnlDataBase->Add<ui::Button>("btnDataBase", "...");
+  btnDataBase = pnlDataBase->Add<ui::Button>("btnDataBase");
+  btnDataBase->SetHint("Base de Datos");
+  btnDataBase->SetImageIndex(imagen::kAbrirArchivo);
   cbGuardarPassword = pnlLogin->Add<ui::CheckBox>("cbGuardarPassword", "Guardar Password:");
   ui::Panel* pnlButtons = pnlLogin->Add<ui::Panel>("pnlButtons", ui::Layout::Row);
   btnSeleccionarEmpresa = pnlButtons->Add<ui::Button>("btnSeleccionarEmpresa", "Seleccionar Empresa");
   btnProbarConexion = pnlButtons->Add<ui::Button>("btnProbarConexion", "Probar conexión");
+  btnProbarConexion->SetImageIndex(imagen::kProbarConexion);
   btnAceptar = pnlButtons->Add<ui::Button>("btnAceptar", "Aceptar");
-  btnAceptar->SetImageIndex(0);
+  btnAceptar->SetImageIndex(imagen::kAceptar);
+  btnAceptar->SetDefault(true);
 
   pnlEmpresas = Add<ui::Panel>("pnlEmpresas");
   pnlEmpresas->SetStretch(true);
   gcEmpresas = pnlEmpresas->Add<ui::Grid>("gcEmpresas");
   gcEmpresas->SetStretch(true);
-  for (const char* caption : {"ID ", "DB ", "Servidor", "Usuario", "Password ", "Empresa "})
+  // The stored password is a secret: the grid never shows it, not even enciphered.
+  for (const char* caption : {"ID ", "DB ", "Servidor", "Usuario", "Empresa "})
     gcEmpresas->AddColumn({.name = caption, .caption = caption});
   ui::Panel* pnlEmpresasButtons = pnlEmpresas->Add<ui::Panel>("pnlEmpresasButtons", ui::Layout::Row);
   btnAnadir = pnlEmpresasButtons->Add<ui::Button>("btnAnadir", "Añadir");
   btnGuardar = pnlEmpresasButtons->Add<ui::Button>("btnGuardar", "Guardar");
   btnSuprimir = pnlEmpresasButtons->Add<ui::Button>("btnSuprimir", "Suprimir");
+  btnAnadir->SetImageIndex(imagen::kAnadir);
+  btnGuardar->SetImageIndex(imagen::kGuardar);
+  btnSuprimir->SetImageIndex(imagen::kSuprimir);
 
   btnAceptar->OnClick = [this] { btnAceptarClick(); };
   edUserName->OnEnterKey = [this] { btnAceptarClick(); };
@@ -77,7 +90,19 @@ void TfrmPassword::FromLogic() {
   edDataBase->SetText(logic_.edDataBase);
   cbGuardarPassword->SetChecked(logic_.cbGuardarPassword);
   SetWidth(logic_.Width);
-  pnlEmpresas->SetVisible(logic_.Width > PasswordLogic::kNarrowWidth);
+  const bool wide = logic_.Width > PasswordLogic::kNarrowWidth;
+  pnlEmpresas->SetVisible(wide);
+  btnSeleccionarEmpresa->SetImageIndex(wide ? imagen::kOcultarEmpresas : imagen::kMostrarEmpresas);
+}
+
+// The keyboard starts in the first field still to fill, else on "Aceptar".
+void TfrmPassword::FocusFirstEmptyField() {
+  for (ui::Edit* field : {edUserName, edPassword, edServer, edDataBase})
+    if (Trim(field->Text()).empty()) {
+      SetActiveControl(field);
+      return;
+    }
+  SetActiveControl(btnAceptar);
 }
 
 void TfrmPassword::FillGrid() {
@@ -85,7 +110,7 @@ void TfrmPassword::FillGrid() {
   gcEmpresas->ClearRows();
   for (const Profile& p : logic_.Profiles())
     gcEmpresas->AddRow({ui::Value(static_cast<long long>(p.ID)), ui::Value(p.DB), ui::Value(p.Server),
-                        ui::Value(p.UserName), ui::Value(p.Password), ui::Value(p.Empresa)});
+                        ui::Value(p.UserName), ui::Value(p.Empresa)});
   gcEmpresas->SetFocusedRow(logic_.FocusedRow());
   filling_ = false;
 }
@@ -94,6 +119,7 @@ void TfrmPassword::FormCreate() {
   logic_.FormCreate();
   FromLogic();
   FillGrid();
+  FocusFirstEmptyField();
 }
 
 void TfrmPassword::btnAceptarClick() {

@@ -51,6 +51,7 @@ private:
   void ToLogic();
   void FromLogic();
   void FillGrid();
+  void FocusFirstEmptyField();
   template <class F>
   void WithFields(F&& handler) {
     ToLogic();

@@ -139,7 +139,7 @@ void PasswordLogic::RunSignInChain() {
 }
 
 void PasswordLogic::FormClose() {
-  if (!ConexionValida) host_.EndProgram();
+  if (!ConexionValida && !SegundoLogin) host_.EndProgram();
 }
 
 void PasswordLogic::InitMarcas() {

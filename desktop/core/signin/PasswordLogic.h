@@ -33,12 +33,15 @@ public:
   int Intentos = 0;
   bool ConexionValida = false;
   bool bEditing = false;
+  // The second login from the main window: closing the dialog goes back to the
+  // session already open instead of ending the program.
+  bool SegundoLogin = false;
 
   enum class Outcome { FieldMissing, Refused, Ended, SignedIn };
 
   void FormCreate();
   Outcome btnAceptarClick();
-  // The dialog closes; without a successful login the program ends.
+  // The dialog closes; without a successful login the program ends (not after a second login).
   void FormClose();
 
   // Profiles: the in-memory list the grid shows and its focused row.

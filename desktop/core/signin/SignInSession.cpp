@@ -102,22 +102,57 @@ void SignInSession::BindNavigation() {
   }
 }
 
-bool SignInSession::RunLogin() {
+namespace {
+
+void EndEventLoop() {
+  if (ui::Backend* backend = ui::CurrentBackendOrNull()) backend->Quit();
+}
+
+// The connection values the login dialog may change.
+struct SavedConnection {
+  explicit SavedConnection(const MainState& s)
+      : login(s.gLogin), password(s.gPassword), server(s.gServer), database(s.gDataBase), port(s.gPort) {}
+  void RestoreTo(MainState& s) const {
+    s.gLogin = login;
+    s.gPassword = password;
+    s.gServer = server;
+    s.gDataBase = database;
+    s.gPort = port;
+  }
+  bool operator==(const SavedConnection&) const = default;
+  std::string login, password, server, database;
+  int port;
+};
+
+}  // namespace
+
+bool SignInSession::ShowLogin(bool secondLogin) {
   host_.ClearEndRequest();
   auto frmPassword = std::make_unique<TfrmPassword>(state_, host_);
+  frmPassword->Logic().SegundoLogin = secondLogin;
   frmPassword->ShowModal();
   const bool signedIn = frmPassword->SignedIn();
   frmPassword.reset();
-  return signedIn && !host_.EndRequested();
+  return signedIn;
 }
 
+bool SignInSession::RunLogin() { return ShowLogin(false) && !host_.EndRequested(); }
+
+// Closing the second login without signing in goes back to the session that
+// was open: its connection values, and its connection re-opened when the
+// dialog dropped or changed it; only when that fails does the program end.
 void SignInSession::dxBarButtonUsuarioClick() {
   if (main_.dxTabbedMDIManager->ChildCount() > 0) {
     ui::ShowMessage("Cierre las ventanas abiertas antes de cambiar de empresa");
     return;
   }
-  if (!RunLogin())
-    if (ui::Backend* backend = ui::CurrentBackendOrNull()) backend->Quit();
+  const SavedConnection before(state_);
+  const bool signedIn = ShowLogin(true);
+  if (host_.EndRequested()) return EndEventLoop();  // the third failed attempt, or a refused database
+  if (signedIn) return;
+  const bool unchanged = state_.Connected() && SavedConnection(state_) == before;
+  before.RestoreTo(state_);
+  if (!unchanged && !state_.ConnectDB()) EndEventLoop();
 }
 
 SignIn MarvekSignIn() {

@@ -69,6 +69,8 @@ public:
 
 private:
   void BindNavigation();
+  // Shows the login modally; true when the operator signed in.
+  bool ShowLogin(bool secondLogin);
   TfrmMainMarvek& main_;
   MainWindowHost host_;
   MainState state_;

@@ -1,0 +1,15 @@
+// The help page of the program folders: Ayuda/Ayuda.html, the short guide
+// that the help window shows.
+#pragma once
+
+#include <string>
+
+namespace marvek {
+
+// The page's text (HTML, UTF-8).
+const char* HelpPageHtml();
+// Writes FOLDER/Ayuda/Ayuda.html when the folder has none; true when it wrote it.
+// Throws std::runtime_error when it cannot be written.
+bool InstallHelpPage(const std::string& folder);
+
+}  // namespace marvek
