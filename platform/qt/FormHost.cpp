@@ -159,7 +159,8 @@ private:
   int preferred_ = 0;
 };
 
-constexpr int kRibbonIconSize = 32;
+constexpr int kRibbonIconSize = 24;
+constexpr int kRibbonButtonWidth = 72;
 constexpr int kPictureIconSize = 20;
 // Room for a window manager's frame and title bar around a window.
 constexpr int kFrameWidth = 8;
@@ -336,7 +337,7 @@ void FormHost::Place() {
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   const bool sized = form_.Width() > 0 && form_.Height() > 0;
-  const QSize wanted = sized ? window_->size() : window_->sizeHint();
+  const QSize wanted = (sized ? window_->size() : window_->sizeHint()).expandedTo(window_->minimumSizeHint());
   const QSize size = wanted.boundedTo(area.size() - QSize(kFrameWidth, kFrameHeight));
   if (size != window_->size()) window_->resize(size);
   QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
@@ -426,7 +427,10 @@ QWidget* FormHost::Build(Control& control) {
       auto* tool = new QToolButton;
       tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
       tool->setIconSize(QSize(kRibbonIconSize, kRibbonIconSize));
-      tool->setMinimumWidth(72);
+      // Two lines of caption under the picture fit the ribbon's height.
+      QFont font = tool->font();
+      font.setPointSizeF(font.pointSizeF() * 0.85);
+      tool->setFont(font);
       tool->setAutoRaise(true);
       widget = tool;
     } else {
@@ -649,6 +653,8 @@ void FormHost::SyncLook(Control& control, QWidget* widget) {
     if (model && model->Large()) text = RibbonText(text);
     if (model && model->DropDown()) text += QString::fromUtf8(" ▾");
     button->setText(text);
+    // A ribbon button keeps its whole caption: the row scrolls rather than squeezing it.
+    if (model && model->Large()) button->setMinimumWidth(std::max(kRibbonButtonWidth, button->sizeHint().width()));
     if (auto* push = qobject_cast<QPushButton*>(widget)) push->setDefault(model && model->Default());
   } else if (auto* image = dynamic_cast<Image*>(&control)) ShowPicture(*image, static_cast<QLabel*>(widget));
   else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(Q(control.Caption()));

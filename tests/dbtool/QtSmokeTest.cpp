@@ -8,12 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "support/QtWidgets.h"
 #include "MainMarvekFBWindow.h"
+#include "ProgramImages.h"
 #include "QtApplication.h"
 #include "support/TempDir.h"
 
@@ -26,18 +26,12 @@ char* argv[] = {program, nullptr};
 
 using marvek::test::Widget;
 
-void SendMouse(QWidget* widget, QEvent::Type type) {
-  const QPointF at(2, 2);
-  QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
-
 TEST(DbToolQtSmokeTest, WindowShowsItsFieldsAndAnswersItsButtons) {
   test::TempDir dir;
   test::PrepareProgramFolder(dir);
   dir.Write("Marvek.ini", "[Marvek]\nSkin=Silver\n[Firebird]\nServer=db1\n");
   ui::qt::QtApplication app{argc, argv};
+  UseProgramImages();
 
   TfrmMainMarvekFB window;
   window.Show();
@@ -56,14 +50,13 @@ TEST(DbToolQtSmokeTest, WindowShowsItsFieldsAndAnswersItsButtons) {
   auto* eye = Widget<QWidget>("imgVerPassword");
   ASSERT_NE(password, nullptr);
   ASSERT_NE(eye, nullptr);
-  EXPECT_EQ(static_cast<QLabel*>(eye)->text().toStdString(), window.imgVerPassword->Caption());
+  EXPECT_FALSE(static_cast<QLabel*>(eye)->pixmap().isNull());  // the eye is a picture of the theme
   EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-  SendMouse(eye, QEvent::MouseButtonPress);
-  QApplication::processEvents();
+  QTest::mousePress(eye, Qt::LeftButton);
   EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
-  SendMouse(eye, QEvent::MouseButtonRelease);
-  QApplication::processEvents();
+  QTest::mouseRelease(eye, Qt::LeftButton);
   EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  test::SaveScreenshot(pages->window(), SCREENSHOT_DIR, "MarvekDBFB");
 
   // An operator's empty file name: the click reaches the logic and its box opens.
   auto* file = Widget<QLineEdit>("edtBaseDeDatos");
@@ -79,6 +72,30 @@ TEST(DbToolQtSmokeTest, WindowShowsItsFieldsAndAnswersItsButtons) {
   });
   Widget<QAbstractButton>("btnProbarConexion")->click();
   EXPECT_EQ(boxText, "Defina una archivo válido");
+}
+
+// "Archivo" > "Salir" ends the program: the event loop returns.
+TEST(DbToolQtSmokeTest, SalirEndsTheEventLoop) {
+  test::TempDir dir;
+  test::PrepareProgramFolder(dir);
+  ui::qt::QtApplication app{argc, argv};
+  TfrmMainMarvekFB window;
+  window.Show();
+  bool chosen = false, stuck = false;
+  QTimer::singleShot(0, [&] {
+    QTest::mouseClick(Widget<QAbstractButton>("mnuArchivo"), Qt::LeftButton);
+    QTimer::singleShot(0, [&] { chosen = test::ClickPopupEntry("Salir"); });
+  });
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    stuck = true;
+    QCoreApplication::exit(1);
+  });
+  guard.start(20000);
+  ui::CurrentBackend().RunEventLoop();
+  EXPECT_TRUE(chosen);
+  EXPECT_FALSE(stuck);
+  EXPECT_FALSE(window.IsShown());
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
-// Finding the real widgets a window's host built, for the Qt smoke tests
-// (only tests that link Qt Widgets include this).
+// Finding and driving the real widgets a window's host built, for the Qt
+// tests on the offscreen platform (only tests that link Qt include this).
 #pragma once
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QWidget>
+#include <fstream>
+#include <string>
 
 namespace marvek::test {
 
@@ -13,6 +18,31 @@ W* Widget(const char* name) {
   for (QWidget* top : QApplication::topLevelWidgets())
     if (W* found = top->findChild<W*>(name); found && found->isVisible()) return found;
   return nullptr;
+}
+
+// Makes the next QApplication's offscreen screen WIDTH x HEIGHT (the
+// platform reads a screen description from a file named in its options).
+inline void UseOffscreenScreen(const std::string& configFile, int width, int height) {
+  std::ofstream(configFile) << R"({"screens":[{"name":"Pantalla","x":0,"y":0,"width":)" << width
+                            << R"(,"height":)" << height << R"(,"logicalDpi":96,"dpr":1}]})";
+  qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + configFile.c_str());
+}
+
+// Clicks the entry of the pop-up menu showing now, as the mouse does.
+inline bool ClickPopupEntry(const QString& caption) {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) return false;
+  for (QAction* action : menu->actions())
+    if (action->text() == caption) {
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+      return true;
+    }
+  return false;
+}
+
+// The window as it looks, saved for a person to look at.
+inline void SaveScreenshot(QWidget* window, const std::string& folder, const std::string& name) {
+  window->grab().save(QString::fromStdString(folder + "/" + name + ".png"));
 }
 
 }  // namespace marvek::test

@@ -8,7 +8,7 @@ namespace marvek {
 TfrmPassword::TfrmPassword(MainState& state, SignInHost& host) : ui::Form("TfrmPassword"), logic_(state, host) {
   SetCaption("Marvek");
   SetHeight(300);
-  SetPlacement(ui::Placement::CentreScreen);
+  SetPlacement(ui::Placement::CentreMainForm);  // the screen at start, the main window for the second login
   SetLayout(ui::Layout::Row);
   ui::Panel* pnlLogin = Add<ui::Panel>("pnlLogin");
   btnMarvekDBFB = pnlLogin->Add<ui::Button>("btnMarvekDBFB", "MarvekDBFB");
