@@ -116,3 +116,29 @@ TEST_F(SignInWindowTest, EveryEntryOfTheNavigationAndTheRightsStandsOnTheMainWin
   for (const RightControl& rc : RightControls()) EXPECT_NE(main.Find(rc.control), nullptr) << rc.control;
   for (const ReportButton& rb : ReportButtons()) EXPECT_NE(main.Find(rb.button), nullptr) << rb.button;
 }
+
+// The second login closed without signing in: the program goes on, on the
+// connection it had, also after a refused attempt dropped it; the third
+// refused attempt still ends the program.
+TEST_F(SignInWindowTest, SecondLoginClosedGoesBackToTheOpenSession) {
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  LoginWith({AdminPassword()});
+  ASSERT_TRUE(session.RunLogin());
+  const std::string login = session.State().gLogin, password = session.State().gPassword;
+
+  const struct {
+    std::vector<std::string> attempts;
+    bool ends;
+  } cases[] = {{{}, false}, {{"wrong"}, false}, {{"wrong", "wrong"}, false}, {{"wrong", "wrong", "wrong"}, true}};
+  for (const auto& c : cases) {
+    LoginWith(c.attempts);  // then the window closes as with its close box
+    main.dxBarButtonUsuario->Click();
+    EXPECT_EQ(ui.QuitRequested(), c.ends) << c.attempts.size();
+    if (c.ends) break;
+    EXPECT_TRUE(session.State().Connected()) << c.attempts.size();
+    EXPECT_EQ(session.State().gLogin, login);
+    EXPECT_EQ(session.State().gPassword, password);
+    EXPECT_NO_THROW(session.State().TraeEmpresa());
+  }
+}
