@@ -35,10 +35,12 @@ int Espera(pid_t pid) {
 
 }  // namespace
 
-SalidaQuelmo CorreQuelmo(const TempDir& carpeta, const std::vector<std::string>& argumentos) {
-  const std::string programa = carpeta.File("quelmo");
-  if (!std::filesystem::exists(programa)) std::filesystem::create_symlink(QUELMO_BINARY, programa);
-  const std::string errores = carpeta.File("quelmo.err");
+SalidaPrograma CorrePrograma(const std::string& binario, const TempDir& carpeta,
+                             const std::vector<std::string>& argumentos, const std::string& entrada) {
+  const std::string programa = carpeta.File(std::filesystem::path(binario).filename().string());
+  if (!std::filesystem::exists(programa)) std::filesystem::create_symlink(binario, programa);
+  carpeta.Write("programa.in", entrada);
+  const std::string rutaEntrada = carpeta.File("programa.in"), errores = carpeta.File("programa.err");
   std::vector<std::string> textos{programa};
   textos.insert(textos.end(), argumentos.begin(), argumentos.end());
   std::vector<char*> argv;
@@ -47,16 +49,16 @@ SalidaQuelmo CorreQuelmo(const TempDir& carpeta, const std::vector<std::string>&
 
   posix_spawn_file_actions_t acciones;
   posix_spawn_file_actions_init(&acciones);
-  posix_spawn_file_actions_addopen(&acciones, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&acciones, STDIN_FILENO, rutaEntrada.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&acciones, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&acciones, STDERR_FILENO, errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, programa.c_str(), &acciones, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&acciones);
   if (rc != 0) throw std::runtime_error("no se pudo iniciar " + programa);
-  SalidaQuelmo salida;
+  SalidaPrograma salida;
   salida.Codigo = Espera(pid);
-  salida.Errores = carpeta.Read("quelmo.err");
+  salida.Errores = carpeta.Read("programa.err");
   return salida;
 }
 

@@ -1,5 +1,5 @@
-// The built quelmo, run as if it were installed in a test's folder: it reads
-// that folder's settings and writes its log there.
+// A built program run as if it were installed in a test's folder: a link to
+// it there, so that it reads that folder's settings and writes its log there.
 #pragma once
 
 #include <string>
@@ -9,11 +9,17 @@
 
 namespace marvek::test {
 
-struct SalidaQuelmo {
+struct SalidaPrograma {
   int Codigo = -1;      // exit status; -1 when it did not end normally
   std::string Errores;  // what it wrote to standard error
 };
 
-SalidaQuelmo CorreQuelmo(const TempDir& carpeta, const std::vector<std::string>& argumentos);
+// `entrada` is its standard input.
+SalidaPrograma CorrePrograma(const std::string& binario, const TempDir& carpeta,
+                             const std::vector<std::string>& argumentos, const std::string& entrada = "");
+
+inline SalidaPrograma CorreQuelmo(const TempDir& carpeta, const std::vector<std::string>& argumentos) {
+  return CorrePrograma(QUELMO_BINARY, carpeta, argumentos);
+}
 
 }  // namespace marvek::test

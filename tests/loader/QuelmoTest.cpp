@@ -14,6 +14,7 @@
 #include "QuelmoProceso.h"
 #include "RegistroArchivo.h"
 #include "TextCipher.h"
+#include "support/TestServer.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -146,7 +147,7 @@ TEST_F(Cargador, ArgumentsPathAndSettingsFailures) {
 // The built program, run from the test's folder as from an installation.
 class Consola : public Cargador {
 protected:
-  SalidaQuelmo Corre(const std::vector<std::string>& argumentos) { return CorreQuelmo(Carpeta(), argumentos); }
+  SalidaPrograma Corre(const std::vector<std::string>& argumentos) { return CorreQuelmo(Carpeta(), argumentos); }
   static bool Dice(const std::string& texto, const std::string& parte) {
     return texto.find(parte) != std::string::npos;
   }
@@ -163,7 +164,7 @@ TEST_F(Consola, MalformedLinesAreSkippedAndLoggedTheRestIsLoadedAndTheFileStays)
                                    "30\t2024-03-04 18:10:00\t0\t1\n"
                                    "\n\n");
   for (int corrida = 1; corrida <= 2; ++corrida) {
-    const SalidaQuelmo s = Corre({"W", ruta});
+    const SalidaPrograma s = Corre({"W", ruta});
     EXPECT_EQ(s.Codigo, 1) << corrida;
     EXPECT_TRUE(Existe(ruta)) << corrida;
     EXPECT_TRUE(Dice(s.Errores, "líneas rechazadas: 4; se conserva el archivo " + ruta)) << s.Errores;
@@ -183,7 +184,7 @@ TEST_F(Consola, MalformedLinesAreSkippedAndLoggedTheRestIsLoadedAndTheFileStays)
 TEST_F(Consola, APunchOnADateWithoutScheduleIsStoredAndOneThatCannotBeIsAFailure) {
   // The plan ends on 13 March.
   std::string ruta = Archivo("SN-W\n10.0.0.9\n30\t2024-03-20 09:00:00\t0\t0\n");
-  SalidaQuelmo s = Corre({"W", ruta});
+  SalidaPrograma s = Corre({"W", ruta});
   EXPECT_EQ(s.Codigo, 0) << s.Errores;
   EXPECT_FALSE(Existe(ruta));
   auto checadas = Checadas(kEmp);
@@ -211,7 +212,7 @@ TEST_F(Consola, ARerunAfterAnInterruptedRunLoadsTheRestAndDeletesTheFile) {
   // The interrupted run got as far as the first punch.
   Registra(kEmp, "2024-03-04 09:02:00");
   const std::string ruta = Archivo(std::string("SN-W\n10.0.0.9\n") + kDosRegistros);
-  const SalidaQuelmo s = Corre({"W", ruta});
+  const SalidaPrograma s = Corre({"W", ruta});
   EXPECT_EQ(s.Codigo, 0) << s.Errores;
   EXPECT_EQ(s.Errores, "");
   EXPECT_FALSE(Existe(ruta));
@@ -224,7 +225,7 @@ TEST_F(Consola, WhenEveryRegistrationFailsTheFileStaysAndTheFailuresAreCounted) 
   Sql() << "create trigger no_checadas for Checadas before insert as begin exception sin_checadas; end";
   Sql().commit();
   const std::string ruta = Archivo(std::string("SN-W\n10.0.0.9\n") + kDosRegistros);
-  const SalidaQuelmo s = Corre({"W", ruta});
+  const SalidaPrograma s = Corre({"W", ruta});
   EXPECT_EQ(s.Codigo, 1);
   EXPECT_TRUE(Existe(ruta));
   EXPECT_TRUE(Dice(s.Errores, "Registros que fallaron: 2; líneas rechazadas: 0; se conserva el archivo " + ruta))
@@ -251,7 +252,7 @@ TEST_F(Consola, UsageAndErrorsGoToStandardErrorAndTheLog) {
   };
   for (const Caso& c : casos) {
     const std::string antes = Bitacora();
-    const SalidaQuelmo s = Corre(c.argumentos);
+    const SalidaPrograma s = Corre(c.argumentos);
     EXPECT_EQ(s.Codigo, c.codigo) << c.errores;
     EXPECT_TRUE(Dice(s.Errores, c.errores)) << s.Errores;
     const std::string escrito = Bitacora().substr(antes.size());
@@ -265,7 +266,7 @@ TEST_F(Consola, AFileThatCannotBeReadIsReported) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const std::string ruta = Archivo(std::string("SN-W\n10.0.0.9\n") + kDosRegistros);
   std::filesystem::permissions(ruta, std::filesystem::perms::none);
-  const SalidaQuelmo s = Corre({"W", ruta});
+  const SalidaPrograma s = Corre({"W", ruta});
   EXPECT_EQ(s.Codigo, 1);
   EXPECT_TRUE(Dice(s.Errores, "Error, al abrir el archivo de datos: no se pudo abrir " + ruta)) << s.Errores;
   EXPECT_TRUE(Dice(Bitacora(), "|Error, al abrir el archivo de datos: "));
@@ -282,9 +283,43 @@ TEST_F(Consola, TheSettingsThatAFolderGetsServeTheVelquoraModes) {
   EXPECT_NE(guardada, Db().Params().password);
   EXPECT_EQ(DescifraTexto(guardada, passphrase), Db().Params().password);
   const std::string ruta = Archivo(std::string("SN-W\n10.0.0.9\n") + kDosRegistros);
-  const SalidaQuelmo s = Corre({"W", ruta});
+  const SalidaPrograma s = Corre({"W", ruta});
   EXPECT_EQ(s.Codigo, 0) << s.Errores;
   EXPECT_EQ(Checadas(kEmp).size(), 2u);
+}
+
+// What the folder tool writes is what the loader's velquora modes read.
+TEST(CarpetaNueva, TheFolderToolWritesTheLoaderSettingsWithThePasswordEnciphered) {
+  TempDir carpeta;
+  const ConnectionParams admin = ServerAdmin();
+  const SalidaPrograma preparada =
+      CorrePrograma(MARVEK_PREPARE_BINARY, carpeta,
+                    {carpeta.Path(), "--server", admin.server, "--port", std::to_string(admin.port), "--user", admin.user},
+                    admin.password + "\n");
+  ASSERT_EQ(preparada.Codigo, 0) << preparada.Errores;
+  struct Borra {
+    ConnectionParams p;
+    ~Borra() {
+      try {
+        DropDatabaseFile(p);
+      } catch (const std::exception&) {
+        // Nothing to drop.
+      }
+    }
+  } borra{admin};
+  borra.p.database = carpeta.File("DB/MarvekDB.fdb");
+
+  const IniFile ini(carpeta.File("velquora.ini"));
+  const std::string passphrase = Installation::Load(carpeta.File(Installation::kFileName)).passwordPassphrase;
+  EXPECT_EQ(ini.ReadString("Firebird", "Login"), admin.user);
+  EXPECT_EQ(ini.ReadString("Firebird", "DataBase"), borra.p.database);
+  EXPECT_NE(ini.ReadString("Firebird", "Password"), admin.password);
+  EXPECT_EQ(DescifraTexto(ini.ReadString("Firebird", "Password"), passphrase), admin.password);
+  // The loader connects with it: the employee is looked up in the new database.
+  carpeta.Write("f.dat", "SN-1\n127.0.0.1\n0\n0\n77\t2024-03-04 09:00:00\t0\t0\n");
+  const SalidaPrograma cargada = CorreQuelmo(carpeta, {"M", carpeta.File("f.dat")});
+  EXPECT_EQ(cargada.Codigo, 0) << cargada.Errores;
+  EXPECT_NE(cargada.Errores.find("El empleado 77 no ha sido dado de alta"), std::string::npos) << cargada.Errores;
 }
 
 TEST(LimpiaRuta, QuotesGoAndBothOuterBackslashesGoOnlyTogether) {
