@@ -14,12 +14,18 @@ struct SalidaPrograma {
   std::string Errores;  // what it wrote to standard error
 };
 
-// `entrada` is its standard input.
-SalidaPrograma CorrePrograma(const std::string& binario, const TempDir& carpeta,
-                             const std::vector<std::string>& argumentos, const std::string& entrada = "");
+// The exit status when the child could not give up reading files regardless of their permissions.
+constexpr int kSinPrivilegios = 125;
 
-inline SalidaPrograma CorreQuelmo(const TempDir& carpeta, const std::vector<std::string>& argumentos) {
-  return CorrePrograma(QUELMO_BINARY, carpeta, argumentos);
+// `entrada` is its standard input. With `sinPrivilegiosDeLectura` an
+// administrator's child respects file permissions like any other user.
+SalidaPrograma CorrePrograma(const std::string& binario, const TempDir& carpeta,
+                             const std::vector<std::string>& argumentos, const std::string& entrada = "",
+                             bool sinPrivilegiosDeLectura = false);
+
+inline SalidaPrograma CorreQuelmo(const TempDir& carpeta, const std::vector<std::string>& argumentos,
+                                  bool sinPrivilegiosDeLectura = false) {
+  return CorrePrograma(QUELMO_BINARY, carpeta, argumentos, "", sinPrivilegiosDeLectura);
 }
 
 }  // namespace marvek::test

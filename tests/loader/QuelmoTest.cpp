@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "BaseCalculo.h"
@@ -147,7 +145,9 @@ TEST_F(Cargador, ArgumentsPathAndSettingsFailures) {
 // The built program, run from the test's folder as from an installation.
 class Consola : public Cargador {
 protected:
-  SalidaPrograma Corre(const std::vector<std::string>& argumentos) { return CorreQuelmo(Carpeta(), argumentos); }
+  SalidaPrograma Corre(const std::vector<std::string>& argumentos, bool sinPrivilegiosDeLectura = false) {
+    return CorreQuelmo(Carpeta(), argumentos, sinPrivilegiosDeLectura);
+  }
   static bool Dice(const std::string& texto, const std::string& parte) {
     return texto.find(parte) != std::string::npos;
   }
@@ -263,10 +263,10 @@ TEST_F(Consola, UsageAndErrorsGoToStandardErrorAndTheLog) {
 }
 
 TEST_F(Consola, AFileThatCannotBeReadIsReported) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const std::string ruta = Archivo(std::string("SN-W\n10.0.0.9\n") + kDosRegistros);
   std::filesystem::permissions(ruta, std::filesystem::perms::none);
-  const SalidaPrograma s = Corre({"W", ruta});
+  const SalidaPrograma s = Corre({"W", ruta}, true);
+  if (s.Codigo == kSinPrivilegios) GTEST_SKIP() << "an administrator's child cannot be kept from reading the file";
   EXPECT_EQ(s.Codigo, 1);
   EXPECT_TRUE(Dice(s.Errores, "Error, al abrir el archivo de datos: no se pudo abrir " + ruta)) << s.Errores;
   EXPECT_TRUE(Dice(Bitacora(), "|Error, al abrir el archivo de datos: "));
