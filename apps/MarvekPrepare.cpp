@@ -1,7 +1,8 @@
 // marvek-prepare DIR [--server HOST] [--port N] [--user U]
 // Prepares a program folder (with its help page) and creates its database
 // with the whole schema and first rows when the file does not exist yet; with a server named, the
-// database password is read from standard input. Used by
+// database password is read from standard input. It also writes the
+// loader's velquora.ini from the same connection. Used by
 // scripts/new-program-folder.
 #include <cstring>
 #include <filesystem>
@@ -12,7 +13,9 @@
 #include "Database.h"
 #include "FolderDatabase.h"
 #include "HelpPage.h"
+#include "Installation.h"
 #include "ProgramFolder.h"
+#include "Quelmo.h"
 #include "Settings.h"
 #include "Text.h"
 
@@ -67,7 +70,10 @@ int main(int argc, char** argv) {
   }
   try {
     const auto prepared = marvek::PrepareProgramFolder(options);
-    marvek::SetAppPath(std::filesystem::absolute(options.folder).lexically_normal().string());
+    const std::string folder = std::filesystem::absolute(options.folder).lexically_normal().string();
+    marvek::SetAppPath(folder);
+    const bool loaderSettingsCreated =
+        marvek::CreaVelquoraIni(folder, prepared.connection, marvek::CurrentInstallation().passwordPassphrase);
     ConsoleFeedback feedback;
     const auto database = marvek::dbtool::EnsureFolderDatabase(prepared.connection, feedback);
     const bool helpInstalled = marvek::InstallHelpPage(options.folder);
@@ -76,6 +82,7 @@ int main(int argc, char** argv) {
               << (prepared.settingsCreated ? "  Marvek.ini creado\n" : "")
               << (prepared.profilesCreated ? "  Empresas.db creado\n" : "")
               << (helpInstalled ? "  Ayuda/Ayuda.html creado\n" : "")
+              << (loaderSettingsCreated ? "  velquora.ini creado\n" : "")
               << "  Base de datos: " << prepared.connection.Service() << DatabaseState(database) << "\n";
     return database == marvek::dbtool::FolderDatabase::CreatedWithErrors ? 1 : 0;
   } catch (const std::exception& e) {

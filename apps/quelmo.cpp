@@ -1,5 +1,6 @@
 // quelmo MODE FILE: loads one punch file of one terminal and calculates its
-// punches. Writes only to the text log; the exit status says whether it could.
+// punches. Reports to the text log and standard error; the exit status says
+// whether it could.
 #include <string>
 #include <vector>
 

@@ -27,6 +27,11 @@ enum class Abierto { Siguiente, Colocada, Corta };
 
 constexpr int kMaximoSalidasAutomaticas = 8;
 
+void AnotaSinPlan(int claveEmpleado, const DateTime& checada) {
+  EscribeBitacora(BitacoraStamp() + "|Lectura de Registros Manual|Sin Plan de Asistencia| Empleado: " +
+                  std::to_string(claveEmpleado) + " Fecha: " + checada.Format("dd/MM/yyyy HH:mm:ss"));
+}
+
 }  // namespace
 
 CalculaAsistencia::CalculaAsistencia(soci::session& sql, std::unique_ptr<DeteccionHorario> deteccion)
@@ -122,8 +127,7 @@ void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& termi
   if (claveEmpleado == 0) return;
   const std::vector<FilaDia> filas = LeeDias(claveEmpleado, checada);
   if (filas.empty()) {
-    EscribeBitacora(BitacoraStamp() + "|Lectura de Registros Manual|Sin Plan de Asistencia| Empleado: " +
-                    std::to_string(claveEmpleado) + " Fecha: " + checada.Format("dd/MM/yyyy HH:mm:ss"));
+    AnotaSinPlan(claveEmpleado, checada);
     return;
   }
   Contexto c{claveEmpleado, terminal, checada, origen, filas.front().TiempoExtra, filas.front().Retardos};
@@ -151,6 +155,10 @@ void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& termi
                        false);
     else if (tipo_horario::EsAbierto(tipoUltimo))
       InsertAbierto(claveEmpleado, checada, ultimo, tipoUltimo, terminal);
+    else if (guardaSinHorario_) {
+      AnotaSinPlan(claveEmpleado, checada);
+      NoValida(claveEmpleado, checada, terminal);
+    }
   }
   InsertHorario(claveEmpleado, ultimo.ClavePlan, checada);
 }

@@ -42,6 +42,9 @@ public:
   // everything this call wrote. Only a detection variant that passes its
   // failures on makes this throw (after the rollback).
   void RegistraChecada(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
+  // A punch on a date with neither a day nor a planned shift is dropped, unless
+  // this is set: then it is kept as not valid, and the date without plan is logged.
+  void GuardaChecadasSinHorario(bool guarda) { guardaSinHorario_ = guarda; }
 
   // A stored punch of the employee lies in the same minute.
   bool ExisteChecada(int id, const DateTime& checada);
@@ -110,6 +113,7 @@ private:
   std::map<std::string, std::unique_ptr<Sentencia>> sentencias_;
   std::optional<std::string> login_;
   bool enTransaccion_ = false;
+  bool guardaSinHorario_ = false;
   int anidadas_ = 0;  // automatic exits registered inside the current punch
 };
 

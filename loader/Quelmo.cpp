@@ -3,14 +3,11 @@
 #include <soci/soci.h>
 
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 
-#include "Bitacora.h"
+#include "Aviso.h"
 #include "CalculaAsistencia.h"
 #include "DeteccionAnterior.h"
-#include "Fallos.h"
-#include "RegistroArchivo.h"
-#include "Settings.h"
 #include "Text.h"
 
 namespace marvek {
@@ -18,12 +15,27 @@ namespace marvek {
 namespace {
 
 constexpr ModoCarga kModos[] = {
-    {'W', "velquora.ini", "Login", false, 2, "Web", true},
-    {'D', "Marvek.ini", "UserName", true, 4, "Suprema", true},
-    {'A', "velquora.ini", "Login", false, 4, "Web", true},
-    {'M', "velquora.ini", "Login", false, 4, "Manual", false},
-    {'S', "Marvek.ini", "UserName", true, 2, "Web", true},
+    {'W', "velquora.ini", "Login", 2, "Web", true},
+    {'D', "Marvek.ini", "UserName", 4, "Suprema", true},
+    {'A', "velquora.ini", "Login", 4, "Web", true},
+    {'M', "velquora.ini", "Login", 4, "Manual", false},
+    {'S', "Marvek.ini", "UserName", 2, "Web", true},
 };
+
+const char* const kUso =
+    "uso: quelmo MODO ARCHIVO\n"
+    "  Carga un archivo de checadas de una terminal y calcula la asistencia de cada checada nueva.\n"
+    "  MODO     W, A o M: conexión de velquora.ini; D o S: conexión de Marvek.ini\n"
+    "           encabezado de 2 líneas (número de serie, IP) en W y S; de 4 en D, A y M\n"
+    "           (además ID_ProgramaDia e ID_Proceso); M no exige que la terminal esté registrada\n"
+    "  ARCHIVO  tras el encabezado, una checada por línea, campos separados por tabuladores:\n"
+    "           clave del empleado, \"aaaa-mm-dd hh:mm:ss\", -, tipo de checada, ..., temperatura (campo 9)\n"
+    "  Los archivos de configuración están junto al ejecutable, sección [Firebird]: Server, DataBase,\n"
+    "  Login (velquora.ini) o UserName (Marvek.ini), Password cifrada, Port; scripts/new-program-folder\n"
+    "  crea ambos. Los avisos se escriben en Bitacora/Bitacora.txt y en la salida de errores.\n"
+    "  El archivo se borra cuando todas sus checadas quedaron guardadas.\n"
+    "  Salida: 0 cargado (o en espera de empleados por dar de alta), 1 no se cargó por completo,\n"
+    "  2 argumentos incorrectos.\n";
 
 const char* const kTienePlan = "Select ClavePlan From Empleados Where ClaveEmpleado = :ClaveEmpleado ";
 const char* const kExisteEmpleado =
@@ -36,7 +48,7 @@ int Consulta(const char* etiqueta, F&& f) {
   try {
     return f();
   } catch (const std::exception& e) {
-    EscribeBitacora(BitacoraStamp() + "|" + etiqueta + "|Error: " + e.what());
+    Avisa(std::string(etiqueta) + "|Error: " + e.what());
     return 0;
   }
 }
@@ -49,12 +61,6 @@ int PrimerEntero(Sentencia& s) {
     primera = false;
   }
   return valor;
-}
-
-bool LeeLinea(std::istream& in, std::string& linea) {
-  if (!std::getline(in, linea)) return false;
-  if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-  return true;
 }
 
 }  // namespace
@@ -89,96 +95,32 @@ int GetEstacion(CalculaAsistencia& motor, const std::string& serial) {
   });
 }
 
-Carga LoadAttendanceFile(soci::session&, CalculaAsistencia& motor, const std::string& ruta, const ModoCarga& modo) {
-  bool completa = true;
-  {
-    std::ifstream in(ruta, std::ios::binary);
-    try {
-      if (!in) throw std::runtime_error("no se pudo abrir " + ruta);
-      std::string serial, ip, programaDia = "0", proceso = "0";
-      LeeLinea(in, serial);
-      LeeLinea(in, ip);
-      if (modo.LineasEncabezado == 4) {
-        LeeLinea(in, programaDia);
-        LeeLinea(in, proceso);
-      }
-      if (Trim(serial).empty() || Trim(ip).empty()) {
-        EscribeBitacora(BitacoraStamp() + "|Archivo inválido: " + ruta);
-        return Carga::EncabezadoInvalido;
-      }
-      TRecordTerminal terminal;
-      terminal.Serial = serial;
-      terminal.Modelo = modo.Modelo;
-      terminal.IP = ip;
-      terminal.ID_ProgramaDia = ToIntDef(Trim(programaDia), 0);
-      terminal.ID_Proceso = ToIntDef(Trim(proceso), 0);
-      if (modo.BuscaEstacion) {
-        terminal.Estacion = GetEstacion(motor, serial);
-        if (terminal.Estacion == 0) {
-          EscribeBitacora(BitacoraStamp() + "|El número de serie no esta registrado");
-          return Carga::EncabezadoInvalido;
-        }
-      }
-      std::string linea;
-      while (LeeLinea(in, linea)) {
-        const RegistroArchivo r = LeeRegistro(linea);
-        const std::string clave = std::to_string(r.ClaveEmpleado);
-        if (!ExisteClaveEmpleado(motor, r.ClaveEmpleado)) {
-          EscribeBitacora(BitacoraStamp() + "|El empleado " + clave + " no ha sido dado de alta");
-          completa = false;
-          continue;
-        }
-        if (!TienePlan(motor, r.ClaveEmpleado)) {
-          EscribeBitacora(BitacoraStamp() + "|El empleado " + clave + " no tiene un Plan de Asistencia");
-          completa = false;
-          continue;
-        }
-        if (!r.Checada) {
-          completa = false;
-          continue;
-        }
-        if (r.ClaveEmpleado <= 0) continue;
-        terminal.TipoChecada = r.TipoChecada;
-        if (motor.ExisteChecada(r.ClaveEmpleado, *r.Checada)) {
-          completa = false;
-        } else {
-          motor.RegistraChecada(r.ClaveEmpleado, terminal, *r.Checada, origen::kCargador);
-        }
-        if (!r.Temperatura.empty()) motor.UpdateTemperatura(r.ClaveEmpleado, r.Temperatura, *r.Checada);
-      }
-      if (in.bad()) throw std::runtime_error("error al leer " + ruta);
-    } catch (const std::exception& e) {
-      EscribeBitacora(BitacoraStamp() + "|Error, al abrir el archivo de datos: " + e.what());
-      return Carga::Detenida;
-    }
-  }
-  std::error_code ec;
-  if (!completa) return Carga::Pendiente;
-  if (std::filesystem::exists(ruta, ec)) std::filesystem::remove(ruta, ec);
-  return Carga::Completa;
-}
-
 int EjecutaQuelmo(const std::vector<std::string>& argumentos) {
-  if (argumentos.size() < 2) return 2;
+  if (argumentos.size() < 2) {
+    std::cerr << kUso;
+    return 2;
+  }
   const auto modo = BuscaModo(argumentos[0]);
   if (!modo) {
-    EscribeBitacora(BitacoraStamp() + "|Parámetros incorrectos");
+    Avisa("Parámetros incorrectos");
+    std::cerr << kUso;
     return 2;
   }
   try {
     const std::string ruta = LimpiaRuta(argumentos[1]);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(ruta, ec)) {
-      EscribeBitacora(BitacoraStamp() + "|El Archivo " + ruta + " no existe");
+      Avisa("El Archivo " + ruta + " no existe");
       return 1;
     }
     auto sql = ConnectFromIni(*modo);
     if (!sql) return 1;
     CalculaAsistencia motor(*sql, std::make_unique<DeteccionAnterior>());
-    const Carga carga = LoadAttendanceFile(*sql, motor, ruta, *modo);
-    return carga == Carga::Completa || carga == Carga::Pendiente ? 0 : 1;
+    motor.GuardaChecadasSinHorario(true);
+    const Carga fin = LoadAttendanceFile(*sql, motor, ruta, *modo).Fin;
+    return fin == Carga::Completa || fin == Carga::Pendiente ? 0 : 1;
   } catch (const std::exception& e) {
-    EscribeBitacora(BitacoraStamp() + "|Error: " + e.what());
+    Avisa(std::string("Error: ") + e.what());
     return 1;
   }
 }

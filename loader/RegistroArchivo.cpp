@@ -29,11 +29,13 @@ std::optional<DateTime> LeeHoraDeChecada(const std::string& t) {
 }
 
 RegistroArchivo LeeRegistro(const std::string& linea) {
+  if (Trim(linea).empty()) throw std::invalid_argument("línea vacía");
   std::vector<std::string> campos = Split(linea, '\t');
-  if (campos.size() < 4) throw std::invalid_argument("el registro tiene menos de cuatro campos: \"" + linea + "\"");
+  if (campos.size() < 4) throw std::invalid_argument("tiene menos de cuatro campos");
   for (auto& c : campos) c = Trim(c);
   RegistroArchivo r;
   r.ClaveEmpleado = ToIntDef(campos[0], 0);
+  r.HoraLeida = campos[1];
   r.Checada = LeeHoraDeChecada(campos[1]);
   r.TipoChecada = ToIntDef(campos[3], 0);
   if (campos.size() >= 9) r.Temperatura = campos[8];

@@ -11,12 +11,13 @@ namespace marvek {
 
 struct RegistroArchivo {
   int ClaveEmpleado = 0;
+  std::string HoraLeida;            // field 1 as it stands
   std::optional<DateTime> Checada;  // empty when the time cannot be formed
   int TipoChecada = 0;
   std::string Temperatura;
 };
 
-// Throws std::invalid_argument for a line of fewer than four fields.
+// Throws std::invalid_argument, with the reason, for a blank line or one of fewer than four fields.
 RegistroArchivo LeeRegistro(const std::string& linea);
 
 // "yyyy-mm-dd hh:mm:ss" by character positions, separators unchecked.

@@ -6,10 +6,13 @@
 #include "BaseCalculo.h"
 #include "CalculaAsistencia.h"
 #include "DeteccionAnterior.h"
+#include "IniFile.h"
 #include "Installation.h"
 #include "Quelmo.h"
+#include "QuelmoProceso.h"
 #include "RegistroArchivo.h"
 #include "TextCipher.h"
+#include "support/TestServer.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -32,10 +35,10 @@ protected:
     Sql().commit();
     const ConnectionParams& p = Db().Params();
     const std::string comun = "[Firebird]\nServer=" + p.server + "\nDataBase=" + p.database +
-                              "\nPort=" + std::to_string(p.port) + "\n";
-    Carpeta().Write("velquora.ini", comun + "Login=" + p.user + "\nPassword=" + p.password + "\n");
-    Carpeta().Write("Marvek.ini", comun + "UserName=" + p.user + "\nPassword=" +
-                                      CifraTexto(p.password, CurrentInstallation().passwordPassphrase) + "\n");
+                              "\nPort=" + std::to_string(p.port) + "\nPassword=" +
+                              CifraTexto(p.password, CurrentInstallation().passwordPassphrase) + "\n";
+    Carpeta().Write("velquora.ini", comun + "Login=" + p.user + "\n");
+    Carpeta().Write("Marvek.ini", comun + "UserName=" + p.user + "\n");
   }
   std::string Archivo(const std::string& contenido, const std::string& nombre = "QZ_1.dat") {
     Carpeta().Write(nombre, contenido);
@@ -97,8 +100,7 @@ TEST_F(Cargador, AnUnregisteredSerialOrAnEmptyHeaderKeepsTheFileAndFails) {
 TEST_F(Cargador, RecordsNotRegisteredAsNewKeepTheFileAndASecondRunRegistersEachPunchOnce) {
   const std::string ruta = Archivo(std::string("SN-W\n10.0.0.9\n") + kDosRegistros +
                                    "4242\t2024-03-04 09:00:00\t0\t0\n"
-                                   "31\t2024-03-04 09:00:00\t0\t0\n"
-                                   "30\t2021-02-30 08:00:00\t0\t0\n");
+                                   "31\t2024-03-04 09:00:00\t0\t0\n");
   EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 0);
   EXPECT_TRUE(Existe(ruta));
   const std::string log = Bitacora();
@@ -110,23 +112,14 @@ TEST_F(Cargador, RecordsNotRegisteredAsNewKeepTheFileAndASecondRunRegistersEachP
   EXPECT_EQ(Dia(kEmp, T("2024-03-04")).Status, "SNNS");
 }
 
-TEST_F(Cargador, AStoredPunchGetsItsTemperatureAgain) {
+TEST_F(Cargador, AStoredPunchGetsItsTemperatureAgainAndCountsAsLoaded) {
   Registra(kEmp, "2024-03-04 09:02:00");
   const std::string ruta = Archivo("SN-W\n10.0.0.9\n30\t2024-03-04 09:02:00\t0\t0\t1\t0\t0\t0\t36.5\n");
   EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 0);
-  EXPECT_TRUE(Existe(ruta));
+  EXPECT_FALSE(Existe(ruta));
   const auto checadas = Checadas(kEmp);
   ASSERT_EQ(checadas.size(), 1u);
   EXPECT_EQ(checadas[0].Temperatura, "36.5");
-}
-
-TEST_F(Cargador, AnEmptyLineStopsTheLoadThereAndKeepsTheFile) {
-  const std::string ruta = Archivo("SN-W\n10.0.0.9\n30\t2024-03-04 09:02:00\t0\t0\n\n"
-                                   "30\t2024-03-04 18:10:00\t0\t1\n");
-  EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 1);
-  EXPECT_TRUE(Existe(ruta));
-  EXPECT_NE(Bitacora().find("|Error, al abrir el archivo de datos: "), std::string::npos);
-  EXPECT_EQ(Checadas(kEmp).size(), 1u);
 }
 
 TEST_F(Cargador, ArgumentsPathAndSettingsFailures) {
@@ -147,6 +140,186 @@ TEST_F(Cargador, ArgumentsPathAndSettingsFailures) {
   EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 1);
   EXPECT_NE(Bitacora().find("Error en los parametros de conexión con la DB"), std::string::npos);
   EXPECT_TRUE(Existe(ruta));
+}
+
+// The built program, run from the test's folder as from an installation.
+class Consola : public Cargador {
+protected:
+  SalidaPrograma Corre(const std::vector<std::string>& argumentos, bool sinPrivilegiosDeLectura = false) {
+    return CorreQuelmo(Carpeta(), argumentos, sinPrivilegiosDeLectura);
+  }
+  static bool Dice(const std::string& texto, const std::string& parte) {
+    return texto.find(parte) != std::string::npos;
+  }
+};
+
+TEST_F(Consola, MalformedLinesAreSkippedAndLoggedTheRestIsLoadedAndTheFileStays) {
+  // Records from line 3; the blank lines at the end are not records.
+  const std::string ruta = Archivo("SN-W\n10.0.0.9\n"
+                                   "30\t2024-03-04 09:02:00\t0\t0\n"
+                                   "\n"
+                                   "30\t2024-03-04 12:00:00\t0\n"
+                                   "30\t2021-02-30 08:00:00\t0\t0\n"
+                                   "30\t2027-13-45 25:61:61\t0\t0\n"
+                                   "30\t2024-03-04 18:10:00\t0\t1\n"
+                                   "\n\n");
+  for (int corrida = 1; corrida <= 2; ++corrida) {
+    const SalidaPrograma s = Corre({"W", ruta});
+    EXPECT_EQ(s.Codigo, 1) << corrida;
+    EXPECT_TRUE(Existe(ruta)) << corrida;
+    EXPECT_TRUE(Dice(s.Errores, "líneas rechazadas: 4; se conserva el archivo " + ruta)) << s.Errores;
+    EXPECT_EQ(Checadas(kEmp).size(), 2u) << corrida;
+  }
+  const std::string log = Bitacora();
+  for (const char* linea : {"|Línea 4 rechazada: línea vacía", "|Línea 5 rechazada: tiene menos de cuatro campos",
+                            "|Línea 6 rechazada: fecha y hora inválida \"2021-02-30 08:00:00\"",
+                            "|Línea 7 rechazada: fecha y hora inválida \"2027-13-45 25:61:61\"",
+                            "|Registros que fallaron: 0; líneas rechazadas: 4; se conserva el archivo "})
+    EXPECT_TRUE(Dice(log, linea)) << linea;
+  EXPECT_FALSE(Dice(log, "Línea 9")) << log;
+  EXPECT_FALSE(Dice(log, "Error, al abrir el archivo de datos"));
+  EXPECT_EQ(Dia(kEmp, T("2024-03-04")).MinutosTrabajados, 550);
+}
+
+TEST_F(Consola, APunchOnADateWithoutScheduleIsStoredAndOneThatCannotBeIsAFailure) {
+  // The plan ends on 13 March.
+  std::string ruta = Archivo("SN-W\n10.0.0.9\n30\t2024-03-20 09:00:00\t0\t0\n");
+  SalidaPrograma s = Corre({"W", ruta});
+  EXPECT_EQ(s.Codigo, 0) << s.Errores;
+  EXPECT_FALSE(Existe(ruta));
+  auto checadas = Checadas(kEmp);
+  ASSERT_EQ(checadas.size(), 1u);
+  EXPECT_EQ(checadas[0].Fecha, T("2024-03-20 09:00"));
+  EXPECT_EQ(checadas[0].TipoChecada, tipo_checada::kNoValida);
+  EXPECT_EQ(checadas[0].Serial, "SN-W");
+  EXPECT_EQ(Cuenta("from Asistencia where ClaveEmpleado = 30 and Fecha >= '2024-03-20'"), 0);
+  EXPECT_TRUE(Dice(Bitacora(), "|Lectura de Registros Manual|Sin Plan de Asistencia| Empleado: 30 Fecha: "
+                               "20/03/2024 09:00:00"));
+
+  // Without the calendar's dates the engine cannot store the punch: the record failed.
+  QuitaFechas(T("2024-05-01"), T("2024-05-03"));
+  ruta = Archivo("SN-W\n10.0.0.9\n30\t2024-05-02 09:00:00\t0\t0\n");
+  s = Corre({"W", ruta});
+  EXPECT_EQ(s.Codigo, 1);
+  EXPECT_TRUE(Existe(ruta));
+  EXPECT_TRUE(Dice(s.Errores, "Línea 3: la checada del empleado 30 del 2024-05-02 09:00:00 no se registró"))
+      << s.Errores;
+  EXPECT_TRUE(Dice(s.Errores, "Registros que fallaron: 1; líneas rechazadas: 0"));
+  EXPECT_EQ(Checadas(kEmp).size(), 1u);
+}
+
+TEST_F(Consola, ARerunAfterAnInterruptedRunLoadsTheRestAndDeletesTheFile) {
+  // The interrupted run got as far as the first punch.
+  Registra(kEmp, "2024-03-04 09:02:00");
+  const std::string ruta = Archivo(std::string("SN-W\n10.0.0.9\n") + kDosRegistros);
+  const SalidaPrograma s = Corre({"W", ruta});
+  EXPECT_EQ(s.Codigo, 0) << s.Errores;
+  EXPECT_EQ(s.Errores, "");
+  EXPECT_FALSE(Existe(ruta));
+  EXPECT_EQ(Checadas(kEmp).size(), 2u);
+  EXPECT_EQ(Dia(kEmp, T("2024-03-04")).MinutosTrabajados, 550);
+}
+
+TEST_F(Consola, WhenEveryRegistrationFailsTheFileStaysAndTheFailuresAreCounted) {
+  Sql() << "create exception sin_checadas 'no se aceptan checadas'";
+  Sql() << "create trigger no_checadas for Checadas before insert as begin exception sin_checadas; end";
+  Sql().commit();
+  const std::string ruta = Archivo(std::string("SN-W\n10.0.0.9\n") + kDosRegistros);
+  const SalidaPrograma s = Corre({"W", ruta});
+  EXPECT_EQ(s.Codigo, 1);
+  EXPECT_TRUE(Existe(ruta));
+  EXPECT_TRUE(Dice(s.Errores, "Registros que fallaron: 2; líneas rechazadas: 0; se conserva el archivo " + ruta))
+      << s.Errores;
+  EXPECT_TRUE(Dice(Bitacora(), "|Registros que fallaron: 2; líneas rechazadas: 0"));
+  EXPECT_EQ(Cuenta("from Checadas"), 0);
+  EXPECT_EQ(Cuenta("from Asistencia"), 0);
+}
+
+TEST_F(Consola, UsageAndErrorsGoToStandardErrorAndTheLog) {
+  const std::string sinRegistro = Archivo("SN-OTRO\n10.0.0.9\n" + std::string(kDosRegistros), "otro.dat");
+  const std::string falta = Carpeta().File("falta.dat");
+  struct Caso {
+    std::vector<std::string> argumentos;
+    int codigo;
+    std::string errores, bitacora;
+  } casos[] = {
+      {{}, 2, "uso: quelmo MODO ARCHIVO", ""},
+      {{"W"}, 2, "uso: quelmo MODO ARCHIVO", ""},
+      {{"w", falta}, 2, "quelmo: Parámetros incorrectos\nuso: quelmo MODO ARCHIVO", "|Parámetros incorrectos"},
+      {{"W", falta}, 1, "quelmo: El Archivo " + falta + " no existe", "|El Archivo " + falta + " no existe"},
+      {{"A", sinRegistro}, 1, "quelmo: El número de serie no esta registrado",
+       "|El número de serie no esta registrado"},
+  };
+  for (const Caso& c : casos) {
+    const std::string antes = Bitacora();
+    const SalidaPrograma s = Corre(c.argumentos);
+    EXPECT_EQ(s.Codigo, c.codigo) << c.errores;
+    EXPECT_TRUE(Dice(s.Errores, c.errores)) << s.Errores;
+    const std::string escrito = Bitacora().substr(antes.size());
+    if (c.bitacora.empty()) EXPECT_EQ(escrito, "");
+    else EXPECT_TRUE(Dice(escrito, c.bitacora)) << escrito;
+  }
+  EXPECT_TRUE(Existe(sinRegistro));
+}
+
+TEST_F(Consola, AFileThatCannotBeReadIsReported) {
+  const std::string ruta = Archivo(std::string("SN-W\n10.0.0.9\n") + kDosRegistros);
+  std::filesystem::permissions(ruta, std::filesystem::perms::none);
+  const SalidaPrograma s = Corre({"W", ruta}, true);
+  if (s.Codigo == kSinPrivilegios) GTEST_SKIP() << "an administrator's child cannot be kept from reading the file";
+  EXPECT_EQ(s.Codigo, 1);
+  EXPECT_TRUE(Dice(s.Errores, "Error, al abrir el archivo de datos: no se pudo abrir " + ruta)) << s.Errores;
+  EXPECT_TRUE(Dice(Bitacora(), "|Error, al abrir el archivo de datos: "));
+  std::filesystem::permissions(ruta, std::filesystem::perms::owner_all);
+  EXPECT_TRUE(Existe(ruta));
+}
+
+TEST_F(Consola, TheSettingsThatAFolderGetsServeTheVelquoraModes) {
+  std::filesystem::remove(Carpeta().File("velquora.ini"));
+  const std::string passphrase = CurrentInstallation().passwordPassphrase;
+  ASSERT_TRUE(CreaVelquoraIni(Carpeta().Path(), Db().Params(), passphrase));
+  EXPECT_FALSE(CreaVelquoraIni(Carpeta().Path(), ConnectionParams{}, passphrase));  // kept as it is
+  const std::string guardada = IniFile(Carpeta().File("velquora.ini")).ReadString("Firebird", "Password");
+  EXPECT_NE(guardada, Db().Params().password);
+  EXPECT_EQ(DescifraTexto(guardada, passphrase), Db().Params().password);
+  const std::string ruta = Archivo(std::string("SN-W\n10.0.0.9\n") + kDosRegistros);
+  const SalidaPrograma s = Corre({"W", ruta});
+  EXPECT_EQ(s.Codigo, 0) << s.Errores;
+  EXPECT_EQ(Checadas(kEmp).size(), 2u);
+}
+
+// What the folder tool writes is what the loader's velquora modes read.
+TEST(CarpetaNueva, TheFolderToolWritesTheLoaderSettingsWithThePasswordEnciphered) {
+  TempDir carpeta;
+  const ConnectionParams admin = ServerAdmin();
+  const SalidaPrograma preparada =
+      CorrePrograma(MARVEK_PREPARE_BINARY, carpeta,
+                    {carpeta.Path(), "--server", admin.server, "--port", std::to_string(admin.port), "--user", admin.user},
+                    admin.password + "\n");
+  ASSERT_EQ(preparada.Codigo, 0) << preparada.Errores;
+  struct Borra {
+    ConnectionParams p;
+    ~Borra() {
+      try {
+        DropDatabaseFile(p);
+      } catch (const std::exception&) {
+        // Nothing to drop.
+      }
+    }
+  } borra{admin};
+  borra.p.database = carpeta.File("DB/MarvekDB.fdb");
+
+  const IniFile ini(carpeta.File("velquora.ini"));
+  const std::string passphrase = Installation::Load(carpeta.File(Installation::kFileName)).passwordPassphrase;
+  EXPECT_EQ(ini.ReadString("Firebird", "Login"), admin.user);
+  EXPECT_EQ(ini.ReadString("Firebird", "DataBase"), borra.p.database);
+  EXPECT_NE(ini.ReadString("Firebird", "Password"), admin.password);
+  EXPECT_EQ(DescifraTexto(ini.ReadString("Firebird", "Password"), passphrase), admin.password);
+  // The loader connects with it: the employee is looked up in the new database.
+  carpeta.Write("f.dat", "SN-1\n127.0.0.1\n0\n0\n77\t2024-03-04 09:00:00\t0\t0\n");
+  const SalidaPrograma cargada = CorreQuelmo(carpeta, {"M", carpeta.File("f.dat")});
+  EXPECT_EQ(cargada.Codigo, 0) << cargada.Errores;
+  EXPECT_NE(cargada.Errores.find("El empleado 77 no ha sido dado de alta"), std::string::npos) << cargada.Errores;
 }
 
 TEST(LimpiaRuta, QuotesGoAndBothOuterBackslashesGoOnlyTogether) {

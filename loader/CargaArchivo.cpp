@@ -1,0 +1,182 @@
+// Loading one punch file: its header, then each record line handed to the
+// engine unless its punch is stored already. A line that cannot be read is
+// refused and the load goes on; a registration that stored nothing is a
+// failed record. The file goes only when every record is stored.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "Aviso.h"
+#include "CalculaAsistencia.h"
+#include "Quelmo.h"
+#include "RegistroArchivo.h"
+#include "Settings.h"
+#include "Text.h"
+
+namespace marvek {
+
+namespace {
+
+// What became of one record line.
+enum class Registro { Guardado, Pendiente, Fallido, Rechazado };
+
+bool LeeLinea(std::istream& in, std::string& linea) {
+  if (!std::getline(in, linea)) return false;
+  if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+  return true;
+}
+
+Registro Rechaza(int numero, const std::string& motivo) {
+  Avisa("Línea " + std::to_string(numero) + " rechazada: " + motivo);
+  return Registro::Rechazado;
+}
+
+// Stores the record's punch unless it is stored already; a registration that
+// stored nothing is a failed record.
+Registro CargaRegistro(CalculaAsistencia& motor, TRecordTerminal& terminal, const std::string& linea, int numero) {
+  RegistroArchivo r;
+  try {
+    r = LeeRegistro(linea);
+  } catch (const std::invalid_argument& e) {
+    return Rechaza(numero, e.what());
+  }
+  if (!r.Checada) return Rechaza(numero, "fecha y hora inválida \"" + Recorta(r.HoraLeida) + "\"");
+  const std::string clave = std::to_string(r.ClaveEmpleado);
+  if (!ExisteClaveEmpleado(motor, r.ClaveEmpleado)) {
+    Avisa("El empleado " + clave + " no ha sido dado de alta");
+    return Registro::Pendiente;
+  }
+  if (!TienePlan(motor, r.ClaveEmpleado)) {
+    Avisa("El empleado " + clave + " no tiene un Plan de Asistencia");
+    return Registro::Pendiente;
+  }
+  if (r.ClaveEmpleado <= 0) return Registro::Guardado;
+  terminal.TipoChecada = r.TipoChecada;
+  if (!motor.ExisteChecada(r.ClaveEmpleado, *r.Checada)) {
+    motor.RegistraChecada(r.ClaveEmpleado, terminal, *r.Checada, origen::kCargador);
+    if (!motor.ExisteChecada(r.ClaveEmpleado, *r.Checada)) {
+      Avisa("Línea " + std::to_string(numero) + ": la checada del empleado " + clave + " del " +
+            r.Checada->Format("yyyy-MM-dd HH:mm:ss") + " no se registró");
+      return Registro::Fallido;
+    }
+  }
+  if (!r.Temperatura.empty()) motor.UpdateTemperatura(r.ClaveEmpleado, r.Temperatura, *r.Checada);
+  return Registro::Guardado;
+}
+
+class Cuenta {
+public:
+  void Suma(Registro r) {
+    if (r == Registro::Pendiente) pendiente_ = true;
+    if (r == Registro::Fallido) ++resultado_.Fallidos;
+    if (r == Registro::Rechazado) ++resultado_.Rechazadas;
+  }
+  ResultadoCarga Fin(bool detenida) const {
+    ResultadoCarga r = resultado_;
+    if (detenida) r.Fin = Carga::Detenida;
+    else if (r.Fallidos > 0 || r.Rechazadas > 0) r.Fin = Carga::ConFallos;
+    else if (pendiente_) r.Fin = Carga::Pendiente;
+    return r;
+  }
+
+private:
+  ResultadoCarga resultado_;
+  bool pendiente_ = false;
+};
+
+ResultadoCarga SinEncabezado() {
+  ResultadoCarga r;
+  r.Fin = Carga::EncabezadoInvalido;
+  return r;
+}
+
+// The punch description of the file's terminal; none (logged) when the header is unusable.
+std::optional<TRecordTerminal> LeeEncabezado(std::istream& in, CalculaAsistencia& motor, const std::string& ruta,
+                                             const ModoCarga& modo) {
+  std::string serial, ip, programaDia = "0", proceso = "0";
+  LeeLinea(in, serial);
+  LeeLinea(in, ip);
+  if (modo.LineasEncabezado == 4) {
+    LeeLinea(in, programaDia);
+    LeeLinea(in, proceso);
+  }
+  if (Trim(serial).empty() || Trim(ip).empty()) {
+    Avisa("Archivo inválido: " + ruta);
+    return std::nullopt;
+  }
+  TRecordTerminal terminal;
+  terminal.Serial = serial;
+  terminal.Modelo = modo.Modelo;
+  terminal.IP = ip;
+  terminal.ID_ProgramaDia = ToIntDef(Trim(programaDia), 0);
+  terminal.ID_Proceso = ToIntDef(Trim(proceso), 0);
+  if (modo.BuscaEstacion) {
+    terminal.Estacion = GetEstacion(motor, serial);
+    if (terminal.Estacion == 0) {
+      Avisa("El número de serie no esta registrado");
+      return std::nullopt;
+    }
+  }
+  return terminal;
+}
+
+// The record lines from line number `primera` on. Blank lines count as
+// refused only when a record follows them, so a file may end with some.
+void CargaRegistros(std::istream& in, CalculaAsistencia& motor, TRecordTerminal& terminal, int primera,
+                    Cuenta& cuenta) {
+  std::string linea;
+  std::vector<int> vacias;
+  for (int numero = primera; LeeLinea(in, linea); ++numero) {
+    if (Trim(linea).empty()) {
+      vacias.push_back(numero);
+      continue;
+    }
+    for (int vacia : vacias) cuenta.Suma(CargaRegistro(motor, terminal, "", vacia));
+    vacias.clear();
+    try {
+      cuenta.Suma(CargaRegistro(motor, terminal, linea, numero));
+    } catch (...) {
+      // An error the engine passes on stops the load at this record.
+      cuenta.Suma(Registro::Fallido);
+      throw;
+    }
+  }
+}
+
+void BorraArchivo(const std::string& ruta) {
+  std::error_code ec;
+  if (!std::filesystem::exists(ruta, ec)) return;
+  if (!std::filesystem::remove(ruta, ec) && ec) Avisa("No se pudo borrar el archivo " + ruta + ": " + ec.message());
+}
+
+}  // namespace
+
+ResultadoCarga LoadAttendanceFile(soci::session&, CalculaAsistencia& motor, const std::string& ruta,
+                                  const ModoCarga& modo) {
+  Cuenta cuenta;
+  bool detenida = false;
+  {
+    std::ifstream in(ruta, std::ios::binary);
+    try {
+      if (!in) throw std::runtime_error("no se pudo abrir " + ruta + ": " + std::strerror(errno));
+      std::optional<TRecordTerminal> terminal = LeeEncabezado(in, motor, ruta, modo);
+      if (!terminal) return SinEncabezado();
+      CargaRegistros(in, motor, *terminal, modo.LineasEncabezado + 1, cuenta);
+      if (in.bad()) throw std::runtime_error("error al leer " + ruta);
+    } catch (const std::exception& e) {
+      Avisa(std::string("Error, al abrir el archivo de datos: ") + e.what());
+      detenida = true;
+    }
+  }
+  const ResultadoCarga r = cuenta.Fin(detenida);
+  if (r.Fallidos > 0 || r.Rechazadas > 0 || detenida)
+    Avisa("Registros que fallaron: " + std::to_string(r.Fallidos) + "; líneas rechazadas: " +
+          std::to_string(r.Rechazadas) + "; se conserva el archivo " + ruta);
+  if (r.Fin == Carga::Completa) BorraArchivo(ruta);
+  return r;
+}
+
+}  // namespace marvek
