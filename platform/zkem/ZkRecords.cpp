@@ -66,7 +66,7 @@ Bytes EncodeAttRecord(const AttRecord& r, std::size_t size, std::uint16_t uid) {
   const std::uint32_t time =
       PackTime(r.time.year, r.time.month, r.time.day, r.time.hour, r.time.minute, r.time.second);
   if (size == kAttSizeShort) {
-    PutU16(out, static_cast<std::uint16_t>(NumericId(r.enrollNumber)));
+    PutU16(out, uid);
     out.push_back(static_cast<std::uint8_t>(r.verifyMode));
     PutU32(out, time);
     out.push_back(static_cast<std::uint8_t>(r.inOutMode));
@@ -93,7 +93,8 @@ std::optional<AttRecord> DecodeAttRecord(const std::uint8_t* at, std::size_t siz
   AttRecord r;
   std::uint32_t time = 0;
   if (size == kAttSizeShort) {
-    r.enrollNumber = std::to_string(GetU16(at));
+    r.uid = GetU16(at);
+    r.enrollNumber = std::to_string(r.uid);
     r.verifyMode = at[2];
     time = GetU32(at + 3);
     r.inOutMode = at[7];
@@ -104,6 +105,7 @@ std::optional<AttRecord> DecodeAttRecord(const std::uint8_t* at, std::size_t siz
     r.inOutMode = at[9];
     r.workCode = static_cast<int>(GetU32(at + 12));
   } else if (size == kAttSizeText) {
+    r.uid = GetU16(at);
     r.enrollNumber = GetText(at + 2, 24);
     r.verifyMode = at[26];
     time = GetU32(at + 27);
@@ -162,9 +164,8 @@ Bytes EncodeUser(const UserRecord& u, bool colour) {
     PutText(out, u.password, 8);
     PutText(out, u.name, kNameSizeColour);
     PutU32(out, u.card);
-    out.push_back(0);
-    PutText(out, std::to_string(u.group), 7);
-    out.push_back(0);
+    out.push_back(static_cast<std::uint8_t>(u.group));
+    out.insert(out.end(), 8, 0);
     PutText(out, u.enrollNumber, 24);
   } else {
     PutText(out, u.password, 5);
@@ -187,7 +188,7 @@ std::optional<UserRecord> DecodeUser(const std::uint8_t* at, std::size_t size) {
     u.password = GetText(at + 3, 8);
     u.name = GetText(at + 11, kNameSizeColour);
     u.card = GetU32(at + 35);
-    u.group = WholeNumber(GetText(at + 40, 7)).value_or(1);
+    u.group = at[39];
     u.enrollNumber = GetText(at + 48, 24);
   } else if (size == kUserSizeMono) {
     u.password = GetText(at + 3, 5);
@@ -231,6 +232,41 @@ std::optional<std::vector<TemplateEntry>> DecodeTemplateTable(const Bytes& recor
     at += size;
   }
   return entries;
+}
+
+Bytes EncodeSingleTemplate(const Bytes& data, int flag) {
+  Bytes out = data;
+  out.push_back(static_cast<std::uint8_t>(flag));
+  return out;
+}
+
+std::optional<TemplateEntry> DecodeSingleTemplate(const Bytes& answer) {
+  if (answer.size() < 2) return std::nullopt;
+  TemplateEntry entry;
+  entry.flag = answer.back();
+  entry.data.assign(answer.begin(), answer.end() - 1);
+  return entry;
+}
+
+Bytes EncodeEnrollEvent(const EnrollEvent& e) {
+  Bytes out;
+  PutU16(out, static_cast<std::uint16_t>(e.result));
+  if (e.enrollNumber.empty()) return out;
+  PutU16(out, static_cast<std::uint16_t>(e.templateSize));
+  PutText(out, e.enrollNumber, 9);
+  out.push_back(static_cast<std::uint8_t>(e.finger));
+  return out;
+}
+
+std::optional<EnrollEvent> DecodeEnrollEvent(const Bytes& d) {
+  if (d.size() < 2) return std::nullopt;
+  EnrollEvent e;
+  e.result = GetU16(d.data());
+  if (d.size() < kEnrollEventSize) return e;
+  e.templateSize = GetU16(d.data() + 2);
+  e.enrollNumber = GetText(d.data() + 4, 9);
+  e.finger = d[13];
+  return e;
 }
 
 std::optional<Bytes> EncodeTimeZone(int index, const std::string& text) {
@@ -308,10 +344,10 @@ std::string JoinZones(int tz1, int tz2, int tz3) {
 
 std::optional<std::size_t> SlotOfStatus(int code) {
   switch (code) {
-    case 1: return 1;    // administrators
+    case 1: return 12;   // administrators
     case 2: return 4;    // users
     case 3: return 6;    // fingerprints
-    case 4: return 3;    // passwords
+    case 4: return 13;   // passwords
     case 5: return 10;   // operation-log records
     case 6: return 8;    // punches
     case 7: return 14;   // fingerprint capacity

@@ -31,6 +31,12 @@ TEST_P(ZkemPunches, TenThousandPunchesComeBackInOrder) {
   auto state = LoopbackState(c.colour);
   state.punchRecordSize = c.recordSize;
   state.punches = ManyPunches(10000);
+  if (c.recordSize == kAttSizeShort) {
+    // Short records carry the internal number: make it differ from the enrol number.
+    state.users.clear();
+    for (int id = 1; id <= 500; ++id)
+      state.users.push_back({{static_cast<std::uint16_t>(1000 + id), std::to_string(id), "", "", 0, true, 0, 1}});
+  }
   EmulatedTerminal t(state);
   ASSERT_TRUE(t.Connect());
   ASSERT_TRUE(t.sdk.ReadGeneralLogData(1));
