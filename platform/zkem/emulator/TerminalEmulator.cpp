@@ -64,7 +64,10 @@ private:
   bool Options(TerminalState& s);
   bool WriteOption(TerminalState& s);
   bool Counters(TerminalState& s);
+  // A table with its length in front; empty for a table this terminal does not have.
+  std::optional<Bytes> TableOf(TerminalState& s, std::uint16_t command, std::uint32_t table);
   bool PrepareBuffer(TerminalState& s);
+  bool ReadTableAtOnce(TerminalState& s);
   bool ReadBuffer();
   // Data as terminals send it: announcement, data frames, acknowledgement.
   bool ReplyData(const Bytes& data, bool dropMidway = false);
@@ -192,7 +195,11 @@ bool TerminalEmulator::Connection::Dispatch(TerminalState& s) {
     case cmd::kGetUserTemp:
       return ReadTemplate(s, true);
     case cmd::kUserTempRrq:
-      return ReadTemplate(s, false);
+      // Three bytes name one user's finger; one byte names the user table.
+      return d.size() >= 3 ? ReadTemplate(s, false) : ReadTableAtOnce(s);
+    case cmd::kAttLogRrq:
+    case cmd::kOpLogRrq:
+      return ReadTableAtOnce(s);
     case cmd::kUserWrq:
       return WriteUser(s);
     case cmd::kDeleteUser:
@@ -333,15 +340,10 @@ bool TerminalEmulator::Connection::Counters(TerminalState& s) {
   return Ok(out);
 }
 
-bool TerminalEmulator::Connection::PrepareBuffer(TerminalState& s) {
-  const Bytes& d = request_.data;
-  if (d.size() < 11) return Error();
-  const std::uint16_t command = GetU16(&d[1]);
-  const std::uint32_t table = GetU32(&d[3]);
+std::optional<Bytes> TerminalEmulator::Connection::TableOf(TerminalState& s, std::uint16_t command,
+                                                          std::uint32_t table) {
   Bytes records;
-  tableIsPunches_ = false;
   if (command == cmd::kAttLogRrq) {
-    tableIsPunches_ = true;
     records.reserve(s.punches.size() * s.punchRecordSize);
     for (std::size_t i = 0; i < s.punches.size(); ++i) {
       AttRecord punch = s.punches[i];
@@ -366,12 +368,32 @@ bool TerminalEmulator::Connection::PrepareBuffer(TerminalState& s) {
         if (u.enrollNumber == t.enrollNumber) entries.push_back({u.uid, t.finger, t.flag, t.data});
     records = EncodeTemplateTable(entries);
   } else {
-    return Reply(cmd::kAckUnknown);
+    return std::nullopt;
   }
-  table_ = WithLengthPrefix(records);
+  return WithLengthPrefix(records);
+}
+
+bool TerminalEmulator::Connection::PrepareBuffer(TerminalState& s) {
+  const Bytes& d = request_.data;
+  if (d.size() < 11) return Error();
+  const std::uint16_t command = GetU16(&d[1]);
+  auto table = TableOf(s, command, GetU32(&d[3]));
+  if (!table) return Reply(cmd::kAckUnknown);
+  table_ = std::move(*table);
+  tableIsPunches_ = command == cmd::kAttLogRrq;
   if (table_.size() <= kDirectTableLimit && !(tableIsPunches_ && s.faults.dropDuringLogRead))
     return Reply(cmd::kData, table_);
   return Ok(EncodeBufferInfo({static_cast<std::uint32_t>(table_.size()), BufferChecksum(table_)}));
+}
+
+bool TerminalEmulator::Connection::ReadTableAtOnce(TerminalState& s) {
+  // Older clients ask for a whole table with its own command: the punch log and
+  // the operation log with no data, the users with the table code in one byte.
+  const Bytes& d = request_.data;
+  const std::uint32_t code = d.empty() ? 0 : d[0];
+  auto table = TableOf(s, request_.command, code);
+  if (!table) return Error();
+  return ReplyData(*table, request_.command == cmd::kAttLogRrq && s.faults.dropDuringLogRead);
 }
 
 bool TerminalEmulator::Connection::ReadBuffer() {
