@@ -123,6 +123,8 @@ bool TCZKEM::Connect_Net(const std::string& ipAddress, int port) {
   return Succeed();
 }
 
+// How the terminals' protocol travels over a USB cable is not described
+// anywhere we can build from: terminals are reached over the network only.
 bool TCZKEM::Connect_USB(int) { return Fail(kErrUnsupported); }
 
 void TCZKEM::Disconnect() {

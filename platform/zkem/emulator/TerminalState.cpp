@@ -114,7 +114,8 @@ TerminalState ExampleState(bool colour) {
   s.timeZones[1] = "00002359000023590000235900002359000023590000235900002359";
   s.groups[1] = {1, 1, 0, 0, 0, 0};
   s.options = {{"DeviceID", "1"},  {"Language", "1"},  {"IdleMinute", "0"},
-               {"LockOn", "5"},    {"NetMask", "255.255.255.0"}, {"GATEIPAddress", "0.0.0.0"}};
+               {"LockOn", "5"},    {"NetMask", "255.255.255.0"}, {"GATEIPAddress", "0.0.0.0"},
+               {"~OS", "1"}};
   s.users.push_back({{1, "1", "Administrador", "", 3, true, 0, 1}, false, 0, 0, 0});
   s.users.push_back({{2, "25", "Ana Torres", "", 0, true, 12345, 1}, false, 0, 0, 0});
   s.punches.push_back({"25", 1, 0, {2026, 12, 1, 8, 2, 15}, 0});
