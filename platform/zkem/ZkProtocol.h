@@ -45,6 +45,7 @@ constexpr std::uint16_t kStartEnroll = 61;
 constexpr std::uint16_t kCancelCapture = 62;
 constexpr std::uint16_t kTmpWrite = 87;
 constexpr std::uint16_t kGetUserTemp = 88;
+constexpr std::uint16_t kSaveUserTemps = 110;
 constexpr std::uint16_t kChecksumBuffer = 119;
 constexpr std::uint16_t kGetTime = 201;
 constexpr std::uint16_t kSetTime = 202;

@@ -248,6 +248,57 @@ std::optional<TemplateEntry> DecodeSingleTemplate(const Bytes& answer) {
   return entry;
 }
 
+namespace {
+
+constexpr std::uint8_t kBulkMark = 2;
+constexpr std::size_t kBulkEntrySize = 8;
+constexpr std::uint8_t kBulkFingerBase = 0x10;
+
+bool ReadBulkUsers(const std::uint8_t* at, std::size_t size, bool colour, BulkUpload& out) {
+  const std::size_t record = 1 + (colour ? kUserSizeColour : kUserSizeMono);
+  if (size % record != 0) return false;
+  for (std::size_t i = 0; i < size; i += record) {
+    if (at[i] != kBulkMark) return false;
+    auto user = DecodeUser(at + i + 1, record - 1);
+    if (!user) return false;
+    out.users.push_back(std::move(*user));
+  }
+  return true;
+}
+
+bool ReadBulkTemplates(const std::uint8_t* table, std::size_t tableSize, const std::uint8_t* data,
+                       std::size_t dataSize, BulkUpload& out) {
+  if (tableSize % kBulkEntrySize != 0) return false;
+  for (std::size_t i = 0; i < tableSize; i += kBulkEntrySize) {
+    const std::uint8_t* entry = table + i;
+    const std::size_t offset = GetU32(entry + 4);
+    if (entry[0] != kBulkMark || entry[3] < kBulkFingerBase || offset > dataSize || dataSize - offset < 2) return false;
+    const std::size_t size = GetU16(data + offset);
+    if (dataSize - offset - 2 < size) return false;
+    TemplateEntry t;
+    t.uid = GetU16(entry + 1);
+    t.finger = entry[3] - kBulkFingerBase;
+    t.data.assign(data + offset + 2, data + offset + 2 + size);
+    out.templates.push_back(std::move(t));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<BulkUpload> DecodeBulkUpload(const Bytes& data, bool colour) {
+  if (data.size() < 12) return std::nullopt;
+  const std::size_t users = GetU32(data.data()), table = GetU32(data.data() + 4), templates = GetU32(data.data() + 8);
+  if (users > data.size() - 12 || table > data.size() - 12 - users || templates != data.size() - 12 - users - table)
+    return std::nullopt;
+  BulkUpload out;
+  const std::uint8_t* at = data.data() + 12;
+  if (!ReadBulkUsers(at, users, colour, out) ||
+      !ReadBulkTemplates(at + users, table, at + users + table, templates, out))
+    return std::nullopt;
+  return out;
+}
+
 Bytes EncodeEnrollEvent(const EnrollEvent& e) {
   Bytes out;
   PutU16(out, static_cast<std::uint16_t>(e.result));

@@ -95,6 +95,17 @@ Bytes EncodeSingleTemplate(const Bytes& data, int flag);
 // Template and flag; empty when nothing but the flag (or nothing) came.
 std::optional<TemplateEntry> DecodeSingleTemplate(const Bytes& answer);
 
+// Users and templates written at once (kSaveUserTemps after an upload): the
+// sizes of the three parts (u32 each); the users, each marked by a byte 2; the
+// template entries (byte 2, uid u16, 0x10 + finger, u32 offset into the third
+// part); the templates, each its size (u16) and its bytes.
+struct BulkUpload {
+  std::vector<UserRecord> users;
+  std::vector<TemplateEntry> templates;
+};
+// Empty when a part overruns the data or an entry points outside the templates.
+std::optional<BulkUpload> DecodeBulkUpload(const Bytes& data, bool colour);
+
 // The enrolment-result event: result (2), template size (2), enrol number as
 // text (9), finger (1). A failed enrolment carries the result alone.
 constexpr std::size_t kEnrollEventSize = 14;

@@ -75,6 +75,9 @@ private:
   bool ReadTemplate(TerminalState& s, bool withFlag);
   const EmulatedTemplate* TemplateOf(TerminalState& s, const Bytes& uidFinger);
   bool WriteUser(TerminalState& s);
+  bool StoreUser(TerminalState& s, const UserRecord& user);
+  // Users and templates uploaded together, as some clients write them.
+  bool SaveUsersAndTemplates(TerminalState& s);
   bool DeleteUser(TerminalState& s);
   bool WriteTemplate(TerminalState& s);
   bool DeleteTemplate(TerminalState& s);
@@ -202,6 +205,8 @@ bool TerminalEmulator::Connection::Dispatch(TerminalState& s) {
       return ReadTableAtOnce(s);
     case cmd::kUserWrq:
       return WriteUser(s);
+    case cmd::kSaveUserTemps:
+      return SaveUsersAndTemplates(s);
     case cmd::kDeleteUser:
       return DeleteUser(s);
     case cmd::kTmpWrite:
@@ -426,15 +431,33 @@ bool TerminalEmulator::Connection::WriteUser(TerminalState& s) {
   const std::size_t size = s.colour ? kUserSizeColour : kUserSizeMono;
   if (request_.data.size() < size) return Error();
   const auto user = DecodeUser(request_.data.data(), size);
-  if (!user || user->uid == 0) return Error();
-  auto existing = std::find_if(s.users.begin(), s.users.end(), [&](const auto& u) { return u.uid == user->uid; });
+  return Answer(user && StoreUser(s, *user));
+}
+
+bool TerminalEmulator::Connection::StoreUser(TerminalState& s, const UserRecord& user) {
+  if (user.uid == 0) return false;
+  auto existing = std::find_if(s.users.begin(), s.users.end(), [&](const auto& u) { return u.uid == user.uid; });
   if (existing == s.users.end()) {
-    if (static_cast<int>(s.users.size()) >= s.userCapacity) return Error();
+    if (static_cast<int>(s.users.size()) >= s.userCapacity) return false;
     s.users.push_back({});
     existing = std::prev(s.users.end());
-    existing->uid = user->uid;
   }
-  static_cast<UserRecord&>(*existing) = *user;
+  static_cast<UserRecord&>(*existing) = user;
+  return true;
+}
+
+bool TerminalEmulator::Connection::SaveUsersAndTemplates(TerminalState& s) {
+  const auto bulk = data_.size() == expectedData_ ? DecodeBulkUpload(data_, s.colour) : std::nullopt;
+  if (!bulk) return Error();
+  for (const auto& user : bulk->users)
+    if (!StoreUser(s, user)) return Error();
+  for (const auto& t : bulk->templates) {
+    const EmulatedUser* user = UserByUid(s, t.uid);
+    if (!user || t.finger > 9 || t.data.empty()) return Error();
+    std::erase_if(s.templates, [&](const auto& x) { return x.enrollNumber == user->enrollNumber && x.finger == t.finger; });
+    s.templates.push_back({user->enrollNumber, t.finger, t.flag, t.data});
+  }
+  data_.clear();
   return Ok();
 }
 

@@ -148,6 +148,37 @@ TEST(ZkemEmulatorWire, UploadInPiecesThenSingleTemplateReads) {
   EXPECT_EQ(wire.Request(cmd::kGetUserTemp, {2, 0, 5})->command, cmd::kAckError);  // no such finger
 }
 
+TEST(ZkemEmulatorWire, UsersAndTemplatesUploadedTogether) {
+  emulator::TerminalEmulator terminal(LoopbackState(true));
+  terminal.Start();
+  Wire wire(terminal);
+  // Sizes of the parts, the colour user record marked by a byte 2, one entry
+  // for finger 6 of uid 2, one template of 1500 bytes.
+  Bytes bulk = HexBytes(
+      "490000000800000000000000"
+      "02"
+      "02000e33343934383636004e69657665734c6f70657a0000000000000000000000000000000000010000000000000000"
+      "333439343836360000000000000000000000000000000000"
+      "0202001600000000");
+  PutU16(bulk, 1500);
+  bulk.insert(bulk.end(), 1500, 0x5A);
+  bulk[8] = 0xDE, bulk[9] = 0x05;  // the third part: 1502 bytes
+  ASSERT_EQ(wire.Request(cmd::kPrepareData, U32(static_cast<std::uint32_t>(bulk.size())))->command, cmd::kAckOk);
+  for (std::size_t at = 0; at < bulk.size(); at += kUploadPiece) {
+    const Bytes piece(bulk.begin() + static_cast<std::ptrdiff_t>(at),
+                      bulk.begin() + static_cast<std::ptrdiff_t>(std::min(bulk.size(), at + kUploadPiece)));
+    ASSERT_EQ(wire.Request(cmd::kData, piece)->command, cmd::kAckOk);
+  }
+  ASSERT_EQ(wire.Request(cmd::kSaveUserTemps, {12, 0, 0, 0, 0, 0, 8, 0})->command, cmd::kAckOk);
+  const auto state = terminal.Snapshot();
+  EXPECT_EQ(state.users[1].enrollNumber, "3494866");
+  ASSERT_EQ(state.templates.size(), 1u);
+  EXPECT_EQ(state.templates[0].enrollNumber, "3494866");
+  EXPECT_EQ(state.templates[0].finger, 6);
+  EXPECT_EQ(state.templates[0].data, Bytes(1500, 0x5A));
+  EXPECT_EQ(wire.Request(cmd::kSaveUserTemps)->command, cmd::kAckError);  // nothing uploaded any more
+}
+
 TEST(ZkemEmulatorWire, PinWidthAndTheOptionsClientsAskFor) {
   auto state = LoopbackState(true);
   state.mac = "00:17:61:12:34:56";

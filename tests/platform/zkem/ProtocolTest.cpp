@@ -253,3 +253,36 @@ TEST(ZkRecords, EnrolmentEventsAndSingleTemplates) {
   EXPECT_EQ(EncodeSingleTemplate({9, 8, 7}, 3), (Bytes{9, 8, 7, 3}));
   EXPECT_FALSE(DecodeSingleTemplate({1}));
 }
+
+namespace {
+
+// Users and templates written at once: part sizes 73, 8 and 5; the colour
+// user record above marked by a byte 2; one entry (2, uid 2, 0x10 + finger 6,
+// offset 0); one template of three bytes.
+const char* const kBulkUpload =
+    "490000000800000005000000"
+    "02"
+    "02000e33343934383636004e69657665734c6f70657a0000000000000000000000000000000000010000000000000000"
+    "333439343836360000000000000000000000000000000000"
+    "0202001600000000"
+    "0300aabbcc";
+
+}  // namespace
+
+TEST(ZkRecords, UsersAndTemplatesWrittenAtOnce) {
+  const auto bulk = DecodeBulkUpload(HexBytes(kBulkUpload), true);
+  ASSERT_TRUE(bulk);
+  ASSERT_EQ(bulk->users.size(), 1u);
+  EXPECT_EQ(bulk->users[0].enrollNumber, "3494866");
+  ASSERT_EQ(bulk->templates.size(), 1u);
+  EXPECT_EQ(bulk->templates[0].uid, 2);
+  EXPECT_EQ(bulk->templates[0].finger, 6);
+  EXPECT_EQ(bulk->templates[0].data, (Bytes{0xaa, 0xbb, 0xcc}));
+  EXPECT_FALSE(DecodeBulkUpload(HexBytes(kBulkUpload), false));  // not a black-and-white record
+  Bytes pointsOutside = HexBytes(kBulkUpload);
+  pointsOutside[12 + 73 + 4] = 9;  // the entry's offset
+  EXPECT_FALSE(DecodeBulkUpload(pointsOutside, true));
+  Bytes cut = HexBytes(kBulkUpload);
+  cut.pop_back();
+  EXPECT_FALSE(DecodeBulkUpload(cut, true));
+}
