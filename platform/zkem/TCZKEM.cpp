@@ -85,7 +85,7 @@ std::optional<Packet> TCZKEM::Ask(std::uint16_t command, const Bytes& data) {
     Fail(kErrKeyRefused);
     return std::nullopt;
   }
-  if (reply->command == cmd::kAckUnknown) {
+  if (reply->command == cmd::kAckUnknown || reply->command == cmd::kAckErrorCmd) {
     Fail(kErrUnsupported);
     return std::nullopt;
   }
@@ -658,7 +658,15 @@ bool TCZKEM::SetTemplate(const std::string& enrollNumber, int finger, int flag, 
 bool TCZKEM::DeleteTemplate(const std::string& enrollNumber, int finger) {
   const UserRecord* user = FindUser(enrollNumber);
   if (!user) return false;
-  if (!Simple(cmd::kDeleteUserTemp, UidFinger(user->uid, finger))) return false;
+  // One finger goes by the enrol number as text; the internal-number command
+  // may take away every finger of the user, so it serves only terminals that
+  // lack the first.
+  Bytes byId;
+  PutText(byId, enrollNumber, 24);
+  byId.push_back(static_cast<std::uint8_t>(finger));
+  const bool deleted = Simple(cmd::kDeleteFingerById, byId) ||
+                       (lastError_ == kErrUnsupported && Simple(cmd::kDeleteUserTemp, UidFinger(user->uid, finger)));
+  if (!deleted) return false;
   templates_.reset();
   return true;
 }

@@ -47,6 +47,7 @@ constexpr std::uint16_t kTmpWrite = 87;
 constexpr std::uint16_t kGetUserTemp = 88;
 constexpr std::uint16_t kSaveUserTemps = 110;
 constexpr std::uint16_t kChecksumBuffer = 119;
+constexpr std::uint16_t kDeleteFingerById = 134;
 constexpr std::uint16_t kGetTime = 201;
 constexpr std::uint16_t kSetTime = 202;
 constexpr std::uint16_t kRegEvent = 500;
@@ -69,6 +70,7 @@ constexpr std::uint16_t kAckError = 2001;
 constexpr std::uint16_t kAckData = 2002;
 constexpr std::uint16_t kAckUnauth = 2005;
 constexpr std::uint16_t kAckUnknown = 0xFFFF;
+constexpr std::uint16_t kAckErrorCmd = 0xFFFD;
 }  // namespace cmd
 
 // Table codes of a buffered read (kPrepareBuffer): users are read with

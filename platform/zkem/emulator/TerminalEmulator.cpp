@@ -81,6 +81,8 @@ private:
   bool DeleteUser(TerminalState& s);
   bool WriteTemplate(TerminalState& s);
   bool DeleteTemplate(TerminalState& s);
+  bool DeleteTemplateById(TerminalState& s);
+  bool EraseTemplate(TerminalState& s, const std::string& enrollNumber, int finger);
   bool UserGroup(TerminalState& s, bool write);
   bool UserZones(TerminalState& s, bool write);
   bool TimeZone(TerminalState& s, bool write);
@@ -213,6 +215,8 @@ bool TerminalEmulator::Connection::Dispatch(TerminalState& s) {
       return WriteTemplate(s);
     case cmd::kDeleteUserTemp:
       return DeleteTemplate(s);
+    case cmd::kDeleteFingerById:
+      return DeleteTemplateById(s);
     case cmd::kUserGrpRrq:
     case cmd::kUserGrpWrq:
       return UserGroup(s, request_.command == cmd::kUserGrpWrq);
@@ -491,10 +495,18 @@ bool TerminalEmulator::Connection::DeleteTemplate(TerminalState& s) {
   if (d.size() < 3) return Error();
   EmulatedUser* user = UserByUid(s, GetU16(&d[0]));
   if (!user) return Error();
-  const int finger = d[2];
-  const auto removed =
-      std::erase_if(s.templates, [&](const auto& t) { return t.enrollNumber == user->enrollNumber && t.finger == finger; });
-  return Answer(removed > 0);
+  return Answer(EraseTemplate(s, user->enrollNumber, d[2]));
+}
+
+bool TerminalEmulator::Connection::DeleteTemplateById(TerminalState& s) {
+  const Bytes& d = request_.data;
+  if (!s.deleteFingerById) return Reply(cmd::kAckUnknown);
+  if (d.size() < 25) return Error();
+  return Answer(EraseTemplate(s, GetText(d.data(), 24), d[24]));
+}
+
+bool TerminalEmulator::Connection::EraseTemplate(TerminalState& s, const std::string& enrollNumber, int finger) {
+  return std::erase_if(s.templates, [&](const auto& t) { return t.enrollNumber == enrollNumber && t.finger == finger; }) > 0;
 }
 
 bool TerminalEmulator::Connection::UserGroup(TerminalState& s, bool write) {

@@ -62,6 +62,7 @@ void ReadLine(TerminalState& s, const std::vector<std::string>& f) {
   else if (kind == "ip") s.ipAddress = text(1);
   else if (kind == "mac") s.mac = text(1);
   else if (kind == "pinwidth") s.pinWidth = static_cast<int>(num(1));
+  else if (kind == "deletebyid") s.deleteFingerById = num(1) != 0;
   else if (kind == "punchsize") s.punchRecordSize = static_cast<std::size_t>(num(1));
   else if (kind == "clockoffset") s.clockOffsetSeconds = num(1);
   else if (kind == "facecapacity") s.faceCapacity = static_cast<int>(num(1));
@@ -129,7 +130,7 @@ void SaveState(const TerminalState& s, const std::string& path) {
   out << "address\t" << Clean(s.address) << "\nport\t" << s.port << "\nserial\t" << Clean(s.serial)
       << "\nproduct\t" << Clean(s.productCode) << "\nfirmware\t" << Clean(s.firmware) << "\ncolour\t"
       << (s.colour ? 1 : 0) << "\nalgorithm\t" << s.algorithm << "\ncardfun\t" << s.cardFun << "\nacfun\t"
-      << s.acFun << "\ncommkey\t" << s.commKey << "\nip\t" << Clean(s.ipAddress) << "\nmac\t" << Clean(s.mac) << "\npinwidth\t" << s.pinWidth << "\npunchsize\t"
+      << s.acFun << "\ncommkey\t" << s.commKey << "\nip\t" << Clean(s.ipAddress) << "\nmac\t" << Clean(s.mac) << "\npinwidth\t" << s.pinWidth << "\ndeletebyid\t" << (s.deleteFingerById ? 1 : 0) << "\npunchsize\t"
       << s.punchRecordSize << "\nclockoffset\t" << s.clockOffsetSeconds << "\nfacecapacity\t" << s.faceCapacity
       << "\nfault-drop\t" << (s.faults.dropDuringLogRead ? 1 : 0) << "\nfault-badrecord\t" << s.faults.badRecord
       << "\n";

@@ -47,6 +47,8 @@ struct TerminalState {
   std::string ipAddress = "127.0.0.1";
   std::string mac = "00:17:61:00:00:01";
   int pinWidth = 9;  // digits of an enrol number
+  // Older firmware lacks the one-finger delete by enrol number.
+  bool deleteFingerById = true;
   std::size_t punchRecordSize = kAttSizeNumeric;
   std::int64_t clockOffsetSeconds = 0;
   int faceCapacity = 0;  // above 0: a face terminal

@@ -270,3 +270,20 @@ TEST(ZkemAccess, TimeZonesGroupsAndUserZones) {
   EXPECT_FALSE(t.sdk.SetUserGroup(1, 999, 3));
   EXPECT_FALSE(t.sdk.SetUserTZStr(1, 25, "2-1-1"));
 }
+
+TEST(ZkemUsers, DeletingOneFingerKeepsTheOthers) {
+  // Newer terminals take the enrol number as text; older ones only the internal number.
+  for (const bool byId : {true, false}) {
+    auto state = LoopbackState(false);
+    state.deleteFingerById = byId;
+    state.templates = {{"25", 1, 1, {1, 2, 3}}, {"25", 2, 1, {4, 5, 6}}};
+    EmulatedTerminal t(state);
+    ASSERT_TRUE(t.Connect());
+    ASSERT_TRUE(t.sdk.DelUserTmp(1, 25, 1)) << byId;
+    const auto left = t.terminal->Snapshot().templates;
+    ASSERT_EQ(left.size(), 1u) << byId;
+    EXPECT_EQ(left[0].finger, 2);
+    EXPECT_FALSE(t.sdk.SSR_DelUserTmpExt(1, "25", 1));
+    EXPECT_EQ(t.LastError(), kErrCommand);
+  }
+}
