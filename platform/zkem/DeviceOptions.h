@@ -17,6 +17,12 @@ inline const std::string kCardReader = "~RFCardOn";
 inline const std::string kCardOnly = "~IsOnlyRFMachine";
 inline const std::string kCommKey = "COMKey";
 inline const std::string kIpAddress = "IPAddress";
+// Further options clients ask every terminal for.
+inline const std::string kMac = "MAC";
+inline const std::string kPinWidth = "~PIN2Width";
+inline const std::string kFaceOn = "FaceFunOn";
+inline const std::string kExtendedPunches = "~ExtendFmt";
+inline const std::string kExtendedUsers = "~UserExtFmt";
 
 // The option behind a GetDeviceInfo code; empty for a code without one.
 std::optional<std::string> OfDeviceInfo(int code);

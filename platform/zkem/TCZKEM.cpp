@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 #include "Base64Codec.h"
 #include "DateTime.h"
@@ -84,7 +85,7 @@ std::optional<Packet> TCZKEM::Ask(std::uint16_t command, const Bytes& data) {
     Fail(kErrKeyRefused);
     return std::nullopt;
   }
-  if (reply->command == cmd::kAckUnknown) {
+  if (reply->command == cmd::kAckUnknown || reply->command == cmd::kAckErrorCmd) {
     Fail(kErrUnsupported);
     return std::nullopt;
   }
@@ -105,6 +106,7 @@ void TCZKEM::ForgetCaches() {
   punches_.clear();
   opLog_.clear();
   punchCursor_ = opLogCursor_ = userCursor_ = 0;
+  enrolling_ = {};
 }
 
 // Connection.
@@ -121,6 +123,8 @@ bool TCZKEM::Connect_Net(const std::string& ipAddress, int port) {
   return Succeed();
 }
 
+// How the terminals' protocol travels over a USB cable is not described
+// anywhere we can build from: terminals are reached over the network only.
 bool TCZKEM::Connect_USB(int) { return Fail(kErrUnsupported); }
 
 void TCZKEM::Disconnect() {
@@ -321,6 +325,7 @@ bool TCZKEM::ReadGeneralLogData(int machineNumber) {
   for (std::size_t at = 0; at + *size <= records->size(); at += *size)
     if (auto punch = DecodeAttRecord(records->data() + at, *size)) read.push_back(std::move(*punch));
   if (records->empty()) return Fail(kErrNone);
+  if (*size == kAttSizeShort && !read.empty() && !MapInternalNumbers(read)) return false;
   if (read.empty()) return Fail(kErrData);
   punches_ = std::move(read);
   return Succeed();
@@ -347,6 +352,16 @@ bool TCZKEM::GetGeneralLogData(int, int& tMachineNumber, int& enrollNumber, int&
   verifyMode = r.verifyMode, inOutMode = r.inOutMode;
   year = r.time.year, month = r.time.month, day = r.time.day, hour = r.time.hour, minute = r.time.minute;
   return Succeed();
+}
+
+bool TCZKEM::MapInternalNumbers(std::vector<AttRecord>& punches) {
+  if (!LoadUsers()) return false;
+  std::unordered_map<std::uint16_t, const std::string*> byUid;
+  for (const auto& user : *users_) byUid.emplace(user.uid, &user.enrollNumber);
+  // A number the user table lacks stays as it came.
+  for (auto& punch : punches)
+    if (const auto found = byUid.find(punch.uid); found != byUid.end()) punch.enrollNumber = *found->second;
+  return true;
 }
 
 bool TCZKEM::ClearGLog(int) { return Simple(cmd::kClearAttLog); }
@@ -571,7 +586,7 @@ bool TCZKEM::LoadTemplates() {
   if (templates_) return true;
   if (!RequireConnection()) return false;
   int error = kErrNone;
-  const auto table = session_.ReadBuffered(cmd::kUserTempRrq, table::kFingerTemplates, 0, &error);
+  const auto table = session_.ReadBuffered(cmd::kDbRrq, table::kFingerTemplates, 0, &error);
   if (!table) return Fail(error);
   const auto records = table->empty() ? std::optional<Bytes>(Bytes{}) : RecordsOfTable(*table);
   if (!records) return Fail(kErrData);
@@ -590,17 +605,36 @@ bool TCZKEM::GetTemplate(const std::string& enrollNumber, int finger, int* flag,
                          int& tmpLength) {
   const UserRecord* user = FindUser(enrollNumber);
   if (!user) return false;
-  const std::uint16_t uid = user->uid;
-  if (!LoadTemplates()) return false;
-  for (const auto& entry : *templates_) {
-    if (entry.uid == uid && entry.finger == finger) {
-      tmpData = TemplateText(entry.data);
-      tmpLength = static_cast<int>(entry.data.size());
-      if (flag) *flag = entry.flag;
-      return Succeed();
-    }
+  const auto entry = templates_ ? CachedTemplate(user->uid, finger) : ReadTemplate(user->uid, finger);
+  if (!entry) return false;
+  tmpData = TemplateText(entry->data);
+  tmpLength = static_cast<int>(entry->data.size());
+  if (flag) *flag = entry->flag;
+  return Succeed();
+}
+
+std::optional<TemplateEntry> TCZKEM::CachedTemplate(std::uint16_t uid, int finger) {
+  for (const auto& entry : *templates_)
+    if (entry.uid == uid && entry.finger == finger) return entry;
+  Fail(kErrNone);
+  return std::nullopt;
+}
+
+std::optional<TemplateEntry> TCZKEM::ReadTemplate(std::uint16_t uid, int finger) {
+  const auto reply = Ask(cmd::kGetUserTemp, UidFinger(uid, finger));
+  if (!reply) {
+    // The terminal refuses the read of a finger it does not hold.
+    if (lastError_ == kErrCommand) Fail(kErrNone);
+    return std::nullopt;
   }
-  return Fail(kErrNone);
+  auto entry = reply->command == cmd::kData ? DecodeSingleTemplate(reply->data) : std::nullopt;
+  if (!entry) {
+    Fail(kErrData);
+    return std::nullopt;
+  }
+  entry->uid = uid;
+  entry->finger = finger;
+  return entry;
 }
 
 bool TCZKEM::SetTemplate(const std::string& enrollNumber, int finger, int flag, const std::string& tmpData) {
@@ -613,7 +647,10 @@ bool TCZKEM::SetTemplate(const std::string& enrollNumber, int finger, int flag, 
   PutU16(header, static_cast<std::uint16_t>(data->size()));
   if (!RequireConnection()) return false;
   if (!session_.SendLargeData(*data)) return Fail(session_.IsOpen() ? kErrCommand : kErrIo);
-  if (!Simple(cmd::kTmpWrite, header)) return false;
+  const bool written = Simple(cmd::kTmpWrite, header);
+  // The terminal keeps the uploaded data until it is released.
+  if (session_.IsOpen()) session_.Exchange(cmd::kFreeData);
+  if (!written) return false;
   templates_.reset();
   return true;
 }
@@ -621,7 +658,15 @@ bool TCZKEM::SetTemplate(const std::string& enrollNumber, int finger, int flag, 
 bool TCZKEM::DeleteTemplate(const std::string& enrollNumber, int finger) {
   const UserRecord* user = FindUser(enrollNumber);
   if (!user) return false;
-  if (!Simple(cmd::kDeleteUserTemp, UidFinger(user->uid, finger))) return false;
+  // One finger goes by the enrol number as text; the internal-number command
+  // may take away every finger of the user, so it serves only terminals that
+  // lack the first.
+  Bytes byId;
+  PutText(byId, enrollNumber, 24);
+  byId.push_back(static_cast<std::uint8_t>(finger));
+  const bool deleted = Simple(cmd::kDeleteFingerById, byId) ||
+                       (lastError_ == kErrUnsupported && Simple(cmd::kDeleteUserTemp, UidFinger(user->uid, finger)));
+  if (!deleted) return false;
   templates_.reset();
   return true;
 }
@@ -767,6 +812,7 @@ bool TCZKEM::StartEnrollEx(const std::string& enrollNumber, int finger, int flag
   data.push_back(static_cast<std::uint8_t>(flag));
   if (!Simple(cmd::kStartEnroll, data)) return false;
   templates_.reset();
+  enrolling_ = {0, 0, enrollNumber, finger};
   return true;
 }
 
@@ -774,23 +820,33 @@ bool TCZKEM::StartEnroll(int enrollNumber, int finger) {
   return StartEnrollEx(std::to_string(enrollNumber), finger, 0);
 }
 
+void TCZKEM::DispatchEnrollment(const Bytes& data) {
+  auto event = DecodeEnrollEvent(data);
+  if (!event) return;
+  // A failure carries only its result, and the event's number field is
+  // shorter than a colour terminal's: the enrolment asked for names them.
+  const bool ours = event->enrollNumber.empty() ||
+                    enrolling_.enrollNumber.compare(0, event->enrollNumber.size(), event->enrollNumber) == 0;
+  if (ours && !enrolling_.enrollNumber.empty()) {
+    event->enrollNumber = enrolling_.enrollNumber;
+    if (event->finger < 0) event->finger = enrolling_.finger;
+  }
+  templates_.reset();
+  const std::string& id = event->enrollNumber;
+  if (OnEnrollFingerEx) OnEnrollFingerEx(id, event->finger, event->result, event->templateSize);
+  if (OnEnrollFinger) OnEnrollFinger(WholeNumber(id).value_or(0), event->finger, event->result, event->templateSize);
+}
+
 void TCZKEM::Dispatch(const Packet& event) {
   const Bytes& d = event.data;
   switch (event.session) {
     case event::kFingerFeature:
-      if (d.size() >= 2 && OnFingerFeature) OnFingerFeature(GetU16(d.data()));
+      // The score comes as one byte on some terminals, as a 16-bit number on others.
+      if (!d.empty() && OnFingerFeature) OnFingerFeature(d.size() == 1 ? d[0] : GetU16(d.data()));
       break;
-    case event::kEnrollFinger: {
-      if (d.size() < 29) break;
-      const int result = GetU16(d.data());
-      const int length = GetU16(d.data() + 2);
-      const int finger = d[4];
-      const std::string id = GetText(d.data() + 5, 24);
-      templates_.reset();
-      if (OnEnrollFingerEx) OnEnrollFingerEx(id, finger, result, length);
-      if (OnEnrollFinger) OnEnrollFinger(WholeNumber(id).value_or(0), finger, result, length);
+    case event::kEnrollFinger:
+      DispatchEnrollment(d);
       break;
-    }
     case event::kHidNum:
       if (d.size() >= 4 && OnHIDNum) OnHIDNum(static_cast<int>(GetU32(d.data())));
       break;

@@ -169,11 +169,17 @@ private:
                 bool& enabled);
   bool LoadTemplates();
   bool GetTemplate(const std::string& enrollNumber, int finger, int* flag, std::string& tmpData, int& tmpLength);
+  // From the table ReadAllTemplate loaded, else with the terminal's single-template read.
+  std::optional<TemplateEntry> CachedTemplate(std::uint16_t uid, int finger);
+  std::optional<TemplateEntry> ReadTemplate(std::uint16_t uid, int finger);
+  // 8-byte punches name the internal user number: the user table gives the enrol number.
+  bool MapInternalNumbers(std::vector<AttRecord>& punches);
   bool SetTemplate(const std::string& enrollNumber, int finger, int flag, const std::string& tmpData);
   bool DeleteTemplate(const std::string& enrollNumber, int finger);
   std::optional<GroupZones> ReadGroup(int group);
   void ForgetCaches();
   void Dispatch(const Packet& event);
+  void DispatchEnrollment(const Bytes& data);
 
   ZkSession session_;
   Timeouts timeouts_;
@@ -188,6 +194,7 @@ private:
   std::vector<OpLogRecord> opLog_;
   std::size_t opLogCursor_ = 0;
   std::optional<std::uint32_t> cardForNextWrite_;
+  EnrollEvent enrolling_;  // the enrolment last started
   std::string lastCard_;
 };
 

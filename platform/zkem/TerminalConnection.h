@@ -66,8 +66,8 @@ public:
   TCZKEM& Sdk() { return *sdk_; }
   // False with ErrorCode() set when the terminal cannot be reached or refuses the key.
   bool Open(const std::string& address, int port, int key);
-  // The USB cable road of the windows that offer it; not carried here, so it
-  // fails with the SDK's unsupported code.
+  // The USB cable road of the windows that offer it; terminals are reached
+  // over the network only, so it fails with the SDK's unsupported code.
   bool OpenUsb(int key);
   bool IsOpen() const { return open_; }
   int ErrorCode() const { return errorCode_; }

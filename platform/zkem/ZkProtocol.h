@@ -39,11 +39,15 @@ constexpr std::uint16_t kUnlock = 31;
 constexpr std::uint16_t kClearOpLog = 33;
 constexpr std::uint16_t kOpLogRrq = 34;
 constexpr std::uint16_t kGetFreeSizes = 50;
+constexpr std::uint16_t kGetPinWidth = 69;
 constexpr std::uint16_t kStartVerify = 60;
 constexpr std::uint16_t kStartEnroll = 61;
 constexpr std::uint16_t kCancelCapture = 62;
 constexpr std::uint16_t kTmpWrite = 87;
 constexpr std::uint16_t kGetUserTemp = 88;
+constexpr std::uint16_t kSaveUserTemps = 110;
+constexpr std::uint16_t kChecksumBuffer = 119;
+constexpr std::uint16_t kDeleteFingerById = 134;
 constexpr std::uint16_t kGetTime = 201;
 constexpr std::uint16_t kSetTime = 202;
 constexpr std::uint16_t kRegEvent = 500;
@@ -66,9 +70,11 @@ constexpr std::uint16_t kAckError = 2001;
 constexpr std::uint16_t kAckData = 2002;
 constexpr std::uint16_t kAckUnauth = 2005;
 constexpr std::uint16_t kAckUnknown = 0xFFFF;
+constexpr std::uint16_t kAckErrorCmd = 0xFFFD;
 }  // namespace cmd
 
-// Table codes of a buffered read (kPrepareBuffer).
+// Table codes of a buffered read (kPrepareBuffer): users are read with
+// kUserTempRrq, the template table with kDbRrq.
 namespace table {
 constexpr std::uint32_t kAttLog = 1;
 constexpr std::uint32_t kFingerTemplates = 2;
@@ -78,6 +84,7 @@ constexpr std::uint32_t kUsers = 5;
 
 // Real-time event flags (kRegEvent); the flag travels in the session field.
 namespace event {
+constexpr std::uint16_t kFinger = 0x0002;  // a finger was placed; no data
 constexpr std::uint16_t kEnrollFinger = 0x0008;
 constexpr std::uint16_t kHidNum = 0x0040;
 constexpr std::uint16_t kFingerFeature = 0x0100;
@@ -86,8 +93,6 @@ constexpr std::uint16_t kFingerFeature = 0x0100;
 constexpr std::uint16_t kDefaultPort = 4370;
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kFramePrefixSize = 8;
-// The most a terminal hands over in one buffered-read chunk.
-constexpr std::uint32_t kMaxChunk = 0xFFC0;
 // Refuse absurd lengths before allocating: no packet of the protocol is near this.
 constexpr std::uint32_t kMaxPacket = 16u * 1024u * 1024u;
 

@@ -66,7 +66,7 @@ Bytes EncodeAttRecord(const AttRecord& r, std::size_t size, std::uint16_t uid) {
   const std::uint32_t time =
       PackTime(r.time.year, r.time.month, r.time.day, r.time.hour, r.time.minute, r.time.second);
   if (size == kAttSizeShort) {
-    PutU16(out, static_cast<std::uint16_t>(NumericId(r.enrollNumber)));
+    PutU16(out, uid);
     out.push_back(static_cast<std::uint8_t>(r.verifyMode));
     PutU32(out, time);
     out.push_back(static_cast<std::uint8_t>(r.inOutMode));
@@ -93,7 +93,8 @@ std::optional<AttRecord> DecodeAttRecord(const std::uint8_t* at, std::size_t siz
   AttRecord r;
   std::uint32_t time = 0;
   if (size == kAttSizeShort) {
-    r.enrollNumber = std::to_string(GetU16(at));
+    r.uid = GetU16(at);
+    r.enrollNumber = std::to_string(r.uid);
     r.verifyMode = at[2];
     time = GetU32(at + 3);
     r.inOutMode = at[7];
@@ -104,6 +105,7 @@ std::optional<AttRecord> DecodeAttRecord(const std::uint8_t* at, std::size_t siz
     r.inOutMode = at[9];
     r.workCode = static_cast<int>(GetU32(at + 12));
   } else if (size == kAttSizeText) {
+    r.uid = GetU16(at);
     r.enrollNumber = GetText(at + 2, 24);
     r.verifyMode = at[26];
     time = GetU32(at + 27);
@@ -162,9 +164,8 @@ Bytes EncodeUser(const UserRecord& u, bool colour) {
     PutText(out, u.password, 8);
     PutText(out, u.name, kNameSizeColour);
     PutU32(out, u.card);
-    out.push_back(0);
-    PutText(out, std::to_string(u.group), 7);
-    out.push_back(0);
+    out.push_back(static_cast<std::uint8_t>(u.group));
+    out.insert(out.end(), 8, 0);
     PutText(out, u.enrollNumber, 24);
   } else {
     PutText(out, u.password, 5);
@@ -187,7 +188,7 @@ std::optional<UserRecord> DecodeUser(const std::uint8_t* at, std::size_t size) {
     u.password = GetText(at + 3, 8);
     u.name = GetText(at + 11, kNameSizeColour);
     u.card = GetU32(at + 35);
-    u.group = WholeNumber(GetText(at + 40, 7)).value_or(1);
+    u.group = at[39];
     u.enrollNumber = GetText(at + 48, 24);
   } else if (size == kUserSizeMono) {
     u.password = GetText(at + 3, 5);
@@ -231,6 +232,92 @@ std::optional<std::vector<TemplateEntry>> DecodeTemplateTable(const Bytes& recor
     at += size;
   }
   return entries;
+}
+
+Bytes EncodeSingleTemplate(const Bytes& data, int flag) {
+  Bytes out = data;
+  out.push_back(static_cast<std::uint8_t>(flag));
+  return out;
+}
+
+std::optional<TemplateEntry> DecodeSingleTemplate(const Bytes& answer) {
+  if (answer.size() < 2) return std::nullopt;
+  TemplateEntry entry;
+  entry.flag = answer.back();
+  entry.data.assign(answer.begin(), answer.end() - 1);
+  return entry;
+}
+
+namespace {
+
+constexpr std::uint8_t kBulkMark = 2;
+constexpr std::size_t kBulkEntrySize = 8;
+constexpr std::uint8_t kBulkFingerBase = 0x10;
+
+bool ReadBulkUsers(const std::uint8_t* at, std::size_t size, bool colour, BulkUpload& out) {
+  const std::size_t record = 1 + (colour ? kUserSizeColour : kUserSizeMono);
+  if (size % record != 0) return false;
+  for (std::size_t i = 0; i < size; i += record) {
+    if (at[i] != kBulkMark) return false;
+    auto user = DecodeUser(at + i + 1, record - 1);
+    if (!user) return false;
+    out.users.push_back(std::move(*user));
+  }
+  return true;
+}
+
+bool ReadBulkTemplates(const std::uint8_t* table, std::size_t tableSize, const std::uint8_t* data,
+                       std::size_t dataSize, BulkUpload& out) {
+  if (tableSize % kBulkEntrySize != 0) return false;
+  for (std::size_t i = 0; i < tableSize; i += kBulkEntrySize) {
+    const std::uint8_t* entry = table + i;
+    const std::size_t offset = GetU32(entry + 4);
+    if (entry[0] != kBulkMark || entry[3] < kBulkFingerBase || offset > dataSize || dataSize - offset < 2) return false;
+    const std::size_t size = GetU16(data + offset);
+    if (dataSize - offset - 2 < size) return false;
+    TemplateEntry t;
+    t.uid = GetU16(entry + 1);
+    t.finger = entry[3] - kBulkFingerBase;
+    t.data.assign(data + offset + 2, data + offset + 2 + size);
+    out.templates.push_back(std::move(t));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<BulkUpload> DecodeBulkUpload(const Bytes& data, bool colour) {
+  if (data.size() < 12) return std::nullopt;
+  const std::size_t users = GetU32(data.data()), table = GetU32(data.data() + 4), templates = GetU32(data.data() + 8);
+  if (users > data.size() - 12 || table > data.size() - 12 - users || templates != data.size() - 12 - users - table)
+    return std::nullopt;
+  BulkUpload out;
+  const std::uint8_t* at = data.data() + 12;
+  if (!ReadBulkUsers(at, users, colour, out) ||
+      !ReadBulkTemplates(at + users, table, at + users + table, templates, out))
+    return std::nullopt;
+  return out;
+}
+
+Bytes EncodeEnrollEvent(const EnrollEvent& e) {
+  Bytes out;
+  PutU16(out, static_cast<std::uint16_t>(e.result));
+  if (e.enrollNumber.empty()) return out;
+  PutU16(out, static_cast<std::uint16_t>(e.templateSize));
+  PutText(out, e.enrollNumber, 9);
+  out.push_back(static_cast<std::uint8_t>(e.finger));
+  return out;
+}
+
+std::optional<EnrollEvent> DecodeEnrollEvent(const Bytes& d) {
+  if (d.size() < 2) return std::nullopt;
+  EnrollEvent e;
+  e.result = GetU16(d.data());
+  if (d.size() < kEnrollEventSize) return e;
+  e.templateSize = GetU16(d.data() + 2);
+  e.enrollNumber = GetText(d.data() + 4, 9);
+  e.finger = d[13];
+  return e;
 }
 
 std::optional<Bytes> EncodeTimeZone(int index, const std::string& text) {
@@ -308,10 +395,10 @@ std::string JoinZones(int tz1, int tz2, int tz3) {
 
 std::optional<std::size_t> SlotOfStatus(int code) {
   switch (code) {
-    case 1: return 1;    // administrators
+    case 1: return 12;   // administrators
     case 2: return 4;    // users
     case 3: return 6;    // fingerprints
-    case 4: return 3;    // passwords
+    case 4: return 13;   // passwords
     case 5: return 10;   // operation-log records
     case 6: return 8;    // punches
     case 7: return 14;   // fingerprint capacity

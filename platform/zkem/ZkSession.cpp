@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZkErrors.h"
+#include "ZkTransfer.h"
 
 namespace marvek::zkem {
 
@@ -64,7 +65,33 @@ std::optional<Packet> ZkSession::ReceiveReply(std::uint16_t reply) {
 
 std::optional<Packet> ZkSession::Exchange(std::uint16_t command, const Bytes& data) {
   if (!Send(command, data)) return std::nullopt;
-  return ReceiveReply(reply_);
+  const std::uint16_t reply = reply_;
+  auto first = ReceiveReply(reply);
+  if (!first || first->command != cmd::kPrepareData) return first;
+  const auto size = AnnouncedSize(first->data);
+  auto announced = size ? ReceiveAnnounced(reply, *size) : std::nullopt;
+  if (!announced) {
+    if (!link_.IsOpen()) return std::nullopt;
+    return Packet{cmd::kAckError, first->session, reply, {}};
+  }
+  return Packet{cmd::kData, first->session, reply, std::move(*announced)};
+}
+
+std::optional<Bytes> ZkSession::ReceiveAnnounced(std::uint16_t reply, std::uint32_t size) {
+  if (size > kMaxPacket * 16u) return std::nullopt;
+  Bytes data;
+  data.reserve(std::min<std::uint32_t>(size, 1u << 20));
+  // Data frames of any size (terminals split at their own frame size), closed by an acknowledgement.
+  while (true) {
+    auto packet = ReceiveReply(reply);
+    if (!packet) return std::nullopt;
+    if (packet->command == cmd::kData && packet->data.size() <= size - data.size()) {
+      data.insert(data.end(), packet->data.begin(), packet->data.end());
+      continue;
+    }
+    if (packet->command == cmd::kAckOk && data.size() == size) return data;
+    return std::nullopt;
+  }
 }
 
 bool ZkSession::SendLargeData(const Bytes& data) {
@@ -72,33 +99,12 @@ bool ZkSession::SendLargeData(const Bytes& data) {
   PutU32(size, static_cast<std::uint32_t>(data.size()));
   auto prepared = Exchange(cmd::kPrepareData, size);
   if (!prepared || prepared->command != cmd::kAckOk) return false;
-  auto sent = Exchange(cmd::kData, data);
-  return sent && sent->command == cmd::kAckOk;
-}
-
-std::optional<Bytes> ZkSession::ReadChunk(std::uint32_t offset, std::uint32_t size) {
-  Bytes request;
-  PutU32(request, offset);
-  PutU32(request, size);
-  auto first = Exchange(cmd::kReadBuffer, request);
-  if (!first) return std::nullopt;
-  if (first->command == cmd::kData) return first->data;
-  if (first->command != cmd::kPrepareData) return std::nullopt;
-  const std::uint16_t reply = reply_;
-  Bytes chunk;
-  chunk.reserve(size);
-  // The chunk comes as data packets closed by an acknowledgement.
-  while (true) {
-    auto packet = ReceiveReply(reply);
-    if (!packet) return std::nullopt;
-    if (packet->command == cmd::kData) {
-      chunk.insert(chunk.end(), packet->data.begin(), packet->data.end());
-      if (chunk.size() > size) return std::nullopt;
-      continue;
-    }
-    if (packet->command == cmd::kAckOk && chunk.size() == size) return chunk;
-    return std::nullopt;
+  for (std::size_t at = 0; at < data.size(); at += kUploadPiece) {
+    const auto end = data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), at + kUploadPiece));
+    auto sent = Exchange(cmd::kData, Bytes(data.begin() + static_cast<std::ptrdiff_t>(at), end));
+    if (!sent || sent->command != cmd::kAckOk) return false;
   }
+  return true;
 }
 
 std::optional<Bytes> ZkSession::ReadBuffered(std::uint16_t command, std::uint32_t table, std::uint32_t extra,
@@ -111,25 +117,28 @@ std::optional<Bytes> ZkSession::ReadBuffered(std::uint16_t command, std::uint32_
   auto prepared = Exchange(cmd::kPrepareBuffer, request);
   if (!prepared) return std::nullopt;
   if (prepared->command == cmd::kData) return prepared->data;
-  if (prepared->command != cmd::kAckOk || prepared->data.size() < 5) {
+  const auto info = prepared->command == cmd::kAckOk ? DecodeBufferInfo(prepared->data) : std::nullopt;
+  if (!info) {
     *error = kErrCommand;
     return std::nullopt;
   }
-  const std::uint32_t total = GetU32(prepared->data.data() + 1);
-  if (total > kMaxPacket * 16u) {
+  if (info->size > kMaxPacket * 16u) {
     *error = kErrData;
     return std::nullopt;
   }
   Bytes buffer;
-  buffer.reserve(total);
-  for (std::uint32_t offset = 0; offset < total;) {
-    const std::uint32_t size = std::min(kMaxChunk, total - offset);
-    auto chunk = ReadChunk(offset, size);
-    if (!chunk || chunk->size() != size) {
+  buffer.reserve(info->size);
+  for (std::uint32_t offset = 0; offset < info->size;) {
+    const std::uint32_t size = std::min(kMaxChunk, info->size - offset);
+    Bytes request;
+    PutU32(request, offset);
+    PutU32(request, size);
+    auto chunk = Exchange(cmd::kReadBuffer, request);
+    if (!chunk || chunk->command != cmd::kData || chunk->data.size() != size) {
       if (link_.IsOpen()) *error = kErrData;
       return std::nullopt;
     }
-    buffer.insert(buffer.end(), chunk->begin(), chunk->end());
+    buffer.insert(buffer.end(), chunk->data.begin(), chunk->data.end());
     offset += size;
   }
   auto freed = Exchange(cmd::kFreeData);

@@ -29,13 +29,16 @@ public:
 
   // Sends a command and waits for its reply; empty (and the link closed) when
   // the link fails. A reply of another command is skipped; events are queued.
+  // Data announced in the reply is gathered from its frames and comes back as
+  // one kData packet (a broken announcement as kAckError).
   std::optional<Packet> Exchange(std::uint16_t command, const Bytes& data = {});
   // Sends a command without waiting for any answer.
   bool SendOnly(std::uint16_t command, const Bytes& data = {});
   // The whole buffer of a table read (what the terminal prepares for the request),
   // or empty with *error set. Nothing partial is ever returned.
   std::optional<Bytes> ReadBuffered(std::uint16_t command, std::uint32_t table, std::uint32_t extra, int* error);
-  // Hands a block of data to the terminal ahead of the command that uses it.
+  // Hands a block of data to the terminal ahead of the command that uses it,
+  // in pieces as terminals take them.
   bool SendLargeData(const Bytes& data);
 
   // Waits up to `timeout` for an event packet; empty when none came.
@@ -44,7 +47,7 @@ public:
 private:
   bool Send(std::uint16_t command, const Bytes& data);
   std::optional<Packet> ReceiveReply(std::uint16_t reply);
-  std::optional<Bytes> ReadChunk(std::uint32_t offset, std::uint32_t size);
+  std::optional<Bytes> ReceiveAnnounced(std::uint16_t reply, std::uint32_t size);
   void QueueEvent(Packet packet);
 
   TcpLink link_;

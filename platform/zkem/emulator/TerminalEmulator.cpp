@@ -15,6 +15,7 @@
 #include "Clock.h"
 #include "DeviceOptions.h"
 #include "TcpLink.h"
+#include "ZkTransfer.h"
 
 namespace marvek::zkem::emulator {
 
@@ -32,6 +33,12 @@ TimeParts PartsOf(const DateTime& d) { return {d.Year(), d.Month(), d.Day(), d.H
 Bytes TextData(const std::string& text) {
   Bytes out(text.begin(), text.end());
   out.push_back(0);
+  return out;
+}
+
+Bytes U32Data(std::uint32_t value) {
+  Bytes out;
+  PutU32(out, value);
   return out;
 }
 
@@ -57,12 +64,25 @@ private:
   bool Options(TerminalState& s);
   bool WriteOption(TerminalState& s);
   bool Counters(TerminalState& s);
+  // A table with its length in front; empty for a table this terminal does not have.
+  std::optional<Bytes> TableOf(TerminalState& s, std::uint16_t command, std::uint32_t table);
   bool PrepareBuffer(TerminalState& s);
+  bool ReadTableAtOnce(TerminalState& s);
   bool ReadBuffer();
+  // Data as terminals send it: announcement, data frames, acknowledgement.
+  bool ReplyData(const Bytes& data, bool dropMidway = false);
+  bool ReceiveData();
+  bool ReadTemplate(TerminalState& s, bool withFlag);
+  const EmulatedTemplate* TemplateOf(TerminalState& s, const Bytes& uidFinger);
   bool WriteUser(TerminalState& s);
+  bool StoreUser(TerminalState& s, const UserRecord& user);
+  // Users and templates uploaded together, as some clients write them.
+  bool SaveUsersAndTemplates(TerminalState& s);
   bool DeleteUser(TerminalState& s);
   bool WriteTemplate(TerminalState& s);
   bool DeleteTemplate(TerminalState& s);
+  bool DeleteTemplateById(TerminalState& s);
+  bool EraseTemplate(TerminalState& s, const std::string& enrollNumber, int finger);
   bool UserGroup(TerminalState& s, bool write);
   bool UserZones(TerminalState& s, bool write);
   bool TimeZone(TerminalState& s, bool write);
@@ -72,6 +92,7 @@ private:
     return link_.SendAll(EncodeFrame({cmd::kRegEvent, flag, 0, data}));
   }
   EmulatedUser* UserByUid(TerminalState& s, std::uint16_t uid);
+  std::uint16_t InternalNumber(TerminalState& s, const std::string& enrollNumber);
 
   TerminalEmulator& owner_;
   TcpLink& link_;
@@ -80,10 +101,17 @@ private:
   bool authenticated_ = false;
   Bytes table_;
   bool tableIsPunches_ = false;
-  std::size_t expectedData_ = 0;
+  std::size_t expectedData_ = 0;  // what the last upload announcement promised
   Bytes data_;
   std::uint32_t eventMask_ = 0;
 };
+
+std::uint16_t TerminalEmulator::Connection::InternalNumber(TerminalState& s, const std::string& enrollNumber) {
+  for (const auto& u : s.users)
+    if (u.enrollNumber == enrollNumber) return u.uid;
+  // A punch of a user removed since keeps the number it was taken under.
+  return static_cast<std::uint16_t>(WholeNumber(enrollNumber).value_or(0));
+}
 
 EmulatedUser* TerminalEmulator::Connection::UserByUid(TerminalState& s, std::uint16_t uid) {
   for (auto& u : s.users)
@@ -145,32 +173,50 @@ bool TerminalEmulator::Connection::Dispatch(TerminalState& s) {
       const TimeParts t = UnpackTime(GetU32(d.data()));
       const auto set = DateTime::TryFromParts(t.year, t.month, t.day, t.hour, t.minute, t.second);
       if (!set) return Error();
-      s.clockOffsetSeconds = (set->Ms() - Now().Ms()) / 1000;
+      // Counted from the current whole second, so the clock reads back what was set.
+      s.clockOffsetSeconds = set->Ms() / 1000 - Now().Ms() / 1000;
       return Ok();
     }
+    case cmd::kGetPinWidth:
+      return Ok(Bytes{static_cast<std::uint8_t>(s.pinWidth)});
     case cmd::kPrepareBuffer:
       return PrepareBuffer(s);
     case cmd::kReadBuffer:
       return ReadBuffer();
     case cmd::kFreeData:
       table_.clear();
+      data_.clear();
+      expectedData_ = 0;
       return Ok();
     case cmd::kPrepareData:
-      if (d.size() < 4) return Error();
+      if (d.size() < 4 || GetU32(d.data()) > kMaxPacket) return Error();
       expectedData_ = GetU32(d.data());
       data_.clear();
       return Ok();
     case cmd::kData:
-      data_ = d;
-      return Answer(data_.size() == expectedData_);
+      return ReceiveData();
+    case cmd::kChecksumBuffer:
+      return Ok(U32Data(BufferChecksum(data_)));
+    case cmd::kGetUserTemp:
+      return ReadTemplate(s, true);
+    case cmd::kUserTempRrq:
+      // Three bytes name one user's finger; one byte names the user table.
+      return d.size() >= 3 ? ReadTemplate(s, false) : ReadTableAtOnce(s);
+    case cmd::kAttLogRrq:
+    case cmd::kOpLogRrq:
+      return ReadTableAtOnce(s);
     case cmd::kUserWrq:
       return WriteUser(s);
+    case cmd::kSaveUserTemps:
+      return SaveUsersAndTemplates(s);
     case cmd::kDeleteUser:
       return DeleteUser(s);
     case cmd::kTmpWrite:
       return WriteTemplate(s);
     case cmd::kDeleteUserTemp:
       return DeleteTemplate(s);
+    case cmd::kDeleteFingerById:
+      return DeleteTemplateById(s);
     case cmd::kUserGrpRrq:
     case cmd::kUserGrpWrq:
       return UserGroup(s, request_.command == cmd::kUserGrpWrq);
@@ -208,6 +254,29 @@ bool TerminalEmulator::Connection::Dispatch(TerminalState& s) {
   }
 }
 
+bool TerminalEmulator::Connection::ReceiveData() {
+  // An upload may come in several packets; they are put together in order.
+  const Bytes& d = request_.data;
+  if (d.size() > expectedData_ - data_.size()) return Error();
+  data_.insert(data_.end(), d.begin(), d.end());
+  return Ok();
+}
+
+const EmulatedTemplate* TerminalEmulator::Connection::TemplateOf(TerminalState& s, const Bytes& d) {
+  if (d.size() < 3) return nullptr;
+  const EmulatedUser* user = UserByUid(s, GetU16(d.data()));
+  if (!user) return nullptr;
+  for (const auto& t : s.templates)
+    if (t.enrollNumber == user->enrollNumber && t.finger == d[2]) return &t;
+  return nullptr;
+}
+
+bool TerminalEmulator::Connection::ReadTemplate(TerminalState& s, bool withFlag) {
+  const EmulatedTemplate* found = TemplateOf(s, request_.data);
+  if (!found) return Error();
+  return ReplyData(withFlag ? EncodeSingleTemplate(found->data, found->flag) : found->data);
+}
+
 bool TerminalEmulator::Connection::Options(TerminalState& s) {
   const std::string name = GetText(request_.data.data(), request_.data.size());
   std::string value;
@@ -219,6 +288,10 @@ bool TerminalEmulator::Connection::Options(TerminalState& s) {
   else if (name == option::kCardReader) value = s.cardFun == 0 ? "0" : "1";
   else if (name == option::kCardOnly) value = s.cardFun == 1 ? "1" : "0";
   else if (name == option::kIpAddress) value = s.ipAddress;
+  else if (name == option::kMac) value = s.mac;
+  else if (name == option::kPinWidth) value = std::to_string(s.pinWidth);
+  else if (name == option::kFaceOn) value = s.faceCapacity > 0 ? "1" : "0";
+  else if (name == option::kExtendedPunches || name == option::kExtendedUsers) value = s.colour ? "1" : "0";
   else if (auto found = s.options.find(name); found != s.options.end()) value = found->second;
   else return Error();
   return Ok(TextData(name + "=" + value));
@@ -248,6 +321,7 @@ bool TerminalEmulator::Connection::WriteOption(TerminalState& s) {
 }
 
 bool TerminalEmulator::Connection::Counters(TerminalState& s) {
+  // Slots no status code names stay zero, as on terminals.
   std::vector<std::int32_t> slots(kFreeSizesCount, 0);
   auto set = [&](int code, std::size_t value) { slots[*SlotOfStatus(code)] = static_cast<std::int32_t>(value); };
   const auto admins = std::count_if(s.users.begin(), s.users.end(), [](const auto& u) { return u.privilege > 0; });
@@ -275,23 +349,15 @@ bool TerminalEmulator::Connection::Counters(TerminalState& s) {
   return Ok(out);
 }
 
-bool TerminalEmulator::Connection::PrepareBuffer(TerminalState& s) {
-  const Bytes& d = request_.data;
-  if (d.size() < 11) return Error();
-  const std::uint16_t command = GetU16(&d[1]);
-  const std::uint32_t table = GetU32(&d[3]);
+std::optional<Bytes> TerminalEmulator::Connection::TableOf(TerminalState& s, std::uint16_t command,
+                                                          std::uint32_t table) {
   Bytes records;
-  tableIsPunches_ = false;
   if (command == cmd::kAttLogRrq) {
-    tableIsPunches_ = true;
     records.reserve(s.punches.size() * s.punchRecordSize);
     for (std::size_t i = 0; i < s.punches.size(); ++i) {
       AttRecord punch = s.punches[i];
       if (static_cast<int>(i) == s.faults.badRecord) punch.time = {2026, 2, 31, 8, 0, 0};
-      std::uint16_t uid = 0;
-      for (const auto& u : s.users)
-        if (u.enrollNumber == punch.enrollNumber) uid = u.uid;
-      const Bytes one = EncodeAttRecord(punch, s.punchRecordSize, uid);
+      const Bytes one = EncodeAttRecord(punch, s.punchRecordSize, InternalNumber(s, punch.enrollNumber));
       records.insert(records.end(), one.begin(), one.end());
     }
   } else if (command == cmd::kOpLogRrq) {
@@ -304,21 +370,39 @@ bool TerminalEmulator::Connection::PrepareBuffer(TerminalState& s) {
       const Bytes one = EncodeUser(u, s.colour);
       records.insert(records.end(), one.begin(), one.end());
     }
-  } else if (command == cmd::kUserTempRrq && table == table::kFingerTemplates) {
+  } else if (command == cmd::kDbRrq && table == table::kFingerTemplates) {
     std::vector<TemplateEntry> entries;
     for (const auto& t : s.templates)
       for (const auto& u : s.users)
         if (u.enrollNumber == t.enrollNumber) entries.push_back({u.uid, t.finger, t.flag, t.data});
     records = EncodeTemplateTable(entries);
   } else {
-    return Reply(cmd::kAckUnknown);
+    return std::nullopt;
   }
-  table_ = WithLengthPrefix(records);
+  return WithLengthPrefix(records);
+}
+
+bool TerminalEmulator::Connection::PrepareBuffer(TerminalState& s) {
+  const Bytes& d = request_.data;
+  if (d.size() < 11) return Error();
+  const std::uint16_t command = GetU16(&d[1]);
+  auto table = TableOf(s, command, GetU32(&d[3]));
+  if (!table) return Reply(cmd::kAckUnknown);
+  table_ = std::move(*table);
+  tableIsPunches_ = command == cmd::kAttLogRrq;
   if (table_.size() <= kDirectTableLimit && !(tableIsPunches_ && s.faults.dropDuringLogRead))
     return Reply(cmd::kData, table_);
-  Bytes answer{0};
-  PutU32(answer, static_cast<std::uint32_t>(table_.size()));
-  return Ok(answer);
+  return Ok(EncodeBufferInfo({static_cast<std::uint32_t>(table_.size()), BufferChecksum(table_)}));
+}
+
+bool TerminalEmulator::Connection::ReadTableAtOnce(TerminalState& s) {
+  // Older clients ask for a whole table with its own command: the punch log and
+  // the operation log with no data, the users with the table code in one byte.
+  const Bytes& d = request_.data;
+  const std::uint32_t code = d.empty() ? 0 : d[0];
+  auto table = TableOf(s, request_.command, code);
+  if (!table) return Error();
+  return ReplyData(*table, request_.command == cmd::kAttLogRrq && s.faults.dropDuringLogRead);
 }
 
 bool TerminalEmulator::Connection::ReadBuffer() {
@@ -327,32 +411,57 @@ bool TerminalEmulator::Connection::ReadBuffer() {
   const std::uint32_t offset = GetU32(&d[0]);
   const std::uint32_t size = GetU32(&d[4]);
   if (offset > table_.size() || size > table_.size() - offset || size > kMaxChunk) return Error();
-  Bytes announce;
-  PutU32(announce, size);
-  if (!Reply(cmd::kPrepareData, announce)) return false;
   const Bytes chunk(table_.begin() + offset, table_.begin() + offset + size);
-  const Bytes frame = EncodeFrame({cmd::kData, session_, request_.reply, chunk});
-  if (tableIsPunches_ && owner_.state_.faults.dropDuringLogRead) {
-    // Half a packet, then the line goes dead.
-    link_.SendAll(frame.data(), frame.size() / 2);
-    return false;
+  return ReplyData(chunk, tableIsPunches_ && owner_.state_.faults.dropDuringLogRead);
+}
+
+bool TerminalEmulator::Connection::ReplyData(const Bytes& data, bool dropMidway) {
+  if (!Reply(cmd::kPrepareData, EncodeAnnouncement(static_cast<std::uint32_t>(data.size())))) return false;
+  const auto frames = SplitIntoFrames(data);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    // Terminals number the data frames of an answer in the session field.
+    const Bytes frame = EncodeFrame({cmd::kData, static_cast<std::uint16_t>(i), request_.reply, frames[i]});
+    if (dropMidway) {
+      // Half a frame, then the line goes dead.
+      link_.SendAll(frame.data(), frame.size() / 2);
+      return false;
+    }
+    if (!link_.SendAll(frame)) return false;
   }
-  return link_.SendAll(frame) && Ok();
+  return Ok();
 }
 
 bool TerminalEmulator::Connection::WriteUser(TerminalState& s) {
   const std::size_t size = s.colour ? kUserSizeColour : kUserSizeMono;
   if (request_.data.size() < size) return Error();
   const auto user = DecodeUser(request_.data.data(), size);
-  if (!user || user->uid == 0) return Error();
-  auto existing = std::find_if(s.users.begin(), s.users.end(), [&](const auto& u) { return u.uid == user->uid; });
+  return Answer(user && StoreUser(s, *user));
+}
+
+bool TerminalEmulator::Connection::StoreUser(TerminalState& s, const UserRecord& user) {
+  if (user.uid == 0) return false;
+  auto existing = std::find_if(s.users.begin(), s.users.end(), [&](const auto& u) { return u.uid == user.uid; });
   if (existing == s.users.end()) {
-    if (static_cast<int>(s.users.size()) >= s.userCapacity) return Error();
+    if (static_cast<int>(s.users.size()) >= s.userCapacity) return false;
     s.users.push_back({});
     existing = std::prev(s.users.end());
-    existing->uid = user->uid;
   }
-  static_cast<UserRecord&>(*existing) = *user;
+  static_cast<UserRecord&>(*existing) = user;
+  return true;
+}
+
+bool TerminalEmulator::Connection::SaveUsersAndTemplates(TerminalState& s) {
+  const auto bulk = data_.size() == expectedData_ ? DecodeBulkUpload(data_, s.colour) : std::nullopt;
+  if (!bulk) return Error();
+  for (const auto& user : bulk->users)
+    if (!StoreUser(s, user)) return Error();
+  for (const auto& t : bulk->templates) {
+    const EmulatedUser* user = UserByUid(s, t.uid);
+    if (!user || t.finger > 9 || t.data.empty()) return Error();
+    std::erase_if(s.templates, [&](const auto& x) { return x.enrollNumber == user->enrollNumber && x.finger == t.finger; });
+    s.templates.push_back({user->enrollNumber, t.finger, t.flag, t.data});
+  }
+  data_.clear();
   return Ok();
 }
 
@@ -386,10 +495,18 @@ bool TerminalEmulator::Connection::DeleteTemplate(TerminalState& s) {
   if (d.size() < 3) return Error();
   EmulatedUser* user = UserByUid(s, GetU16(&d[0]));
   if (!user) return Error();
-  const int finger = d[2];
-  const auto removed =
-      std::erase_if(s.templates, [&](const auto& t) { return t.enrollNumber == user->enrollNumber && t.finger == finger; });
-  return Answer(removed > 0);
+  return Answer(EraseTemplate(s, user->enrollNumber, d[2]));
+}
+
+bool TerminalEmulator::Connection::DeleteTemplateById(TerminalState& s) {
+  const Bytes& d = request_.data;
+  if (!s.deleteFingerById) return Reply(cmd::kAckUnknown);
+  if (d.size() < 25) return Error();
+  return Answer(EraseTemplate(s, GetText(d.data(), 24), d[24]));
+}
+
+bool TerminalEmulator::Connection::EraseTemplate(TerminalState& s, const std::string& enrollNumber, int finger) {
+  return std::erase_if(s.templates, [&](const auto& t) { return t.enrollNumber == enrollNumber && t.finger == finger; }) > 0;
 }
 
 bool TerminalEmulator::Connection::UserGroup(TerminalState& s, bool write) {
@@ -453,26 +570,25 @@ bool TerminalEmulator::Connection::StartEnroll(TerminalState& s) {
   const bool known = std::any_of(s.users.begin(), s.users.end(), [&](const auto& u) { return u.enrollNumber == id; });
   if (!known || finger > 9) return Error();
   if (!Ok()) return false;
-  // The person places the finger three times; then the terminal reports the enrolment.
+  // The person places the finger three times: each placement, then its score.
   for (int score : s.enrollScores) {
-    if (!(eventMask_ & event::kFingerFeature)) break;
+    if ((eventMask_ & event::kFinger) && !SendEvent(event::kFinger, {})) return false;
+    if (!(eventMask_ & event::kFingerFeature)) continue;
     Bytes data;
     PutU16(data, static_cast<std::uint16_t>(score));
     if (!SendEvent(event::kFingerFeature, data)) return false;
   }
   Bytes captured;
   for (int i = 0; i < 64; ++i) captured.push_back(static_cast<std::uint8_t>(id.size() * 31 + finger * 7 + i));
+  EnrollEvent result{s.enrollResult, 0, "", finger};
   if (s.enrollResult == 0) {
     std::erase_if(s.templates, [&](const auto& t) { return t.enrollNumber == id && t.finger == finger; });
     s.templates.push_back({id, finger, 1, captured});
+    result.templateSize = static_cast<int>(captured.size());
+    result.enrollNumber = id;
   }
   if (!(eventMask_ & event::kEnrollFinger)) return true;
-  Bytes data;
-  PutU16(data, static_cast<std::uint16_t>(s.enrollResult));
-  PutU16(data, static_cast<std::uint16_t>(s.enrollResult == 0 ? captured.size() : 0));
-  data.push_back(static_cast<std::uint8_t>(finger));
-  PutText(data, id, 24);
-  return SendEvent(event::kEnrollFinger, data);
+  return SendEvent(event::kEnrollFinger, EncodeEnrollEvent(result));
 }
 
 TerminalEmulator::TerminalEmulator(TerminalState state) : state_(std::move(state)) {}

@@ -60,6 +60,9 @@ void ReadLine(TerminalState& s, const std::vector<std::string>& f) {
   else if (kind == "acfun") s.acFun = static_cast<int>(num(1));
   else if (kind == "commkey") s.commKey = static_cast<std::uint32_t>(num(1));
   else if (kind == "ip") s.ipAddress = text(1);
+  else if (kind == "mac") s.mac = text(1);
+  else if (kind == "pinwidth") s.pinWidth = static_cast<int>(num(1));
+  else if (kind == "deletebyid") s.deleteFingerById = num(1) != 0;
   else if (kind == "punchsize") s.punchRecordSize = static_cast<std::size_t>(num(1));
   else if (kind == "clockoffset") s.clockOffsetSeconds = num(1);
   else if (kind == "facecapacity") s.faceCapacity = static_cast<int>(num(1));
@@ -111,7 +114,9 @@ TerminalState ExampleState(bool colour) {
   s.faceCapacity = colour ? 400 : 0;
   s.timeZones[1] = "00002359000023590000235900002359000023590000235900002359";
   s.groups[1] = {1, 1, 0, 0, 0, 0};
-  s.options = {{"DeviceID", "1"}, {"Language", "1"}, {"IdleMinute", "0"}, {"LockOn", "5"}};
+  s.options = {{"DeviceID", "1"},  {"Language", "1"},  {"IdleMinute", "0"},
+               {"LockOn", "5"},    {"NetMask", "255.255.255.0"}, {"GATEIPAddress", "0.0.0.0"},
+               {"~OS", "1"}};
   s.users.push_back({{1, "1", "Administrador", "", 3, true, 0, 1}, false, 0, 0, 0});
   s.users.push_back({{2, "25", "Ana Torres", "", 0, true, 12345, 1}, false, 0, 0, 0});
   s.punches.push_back({"25", 1, 0, {2026, 12, 1, 8, 2, 15}, 0});
@@ -125,7 +130,7 @@ void SaveState(const TerminalState& s, const std::string& path) {
   out << "address\t" << Clean(s.address) << "\nport\t" << s.port << "\nserial\t" << Clean(s.serial)
       << "\nproduct\t" << Clean(s.productCode) << "\nfirmware\t" << Clean(s.firmware) << "\ncolour\t"
       << (s.colour ? 1 : 0) << "\nalgorithm\t" << s.algorithm << "\ncardfun\t" << s.cardFun << "\nacfun\t"
-      << s.acFun << "\ncommkey\t" << s.commKey << "\nip\t" << Clean(s.ipAddress) << "\npunchsize\t"
+      << s.acFun << "\ncommkey\t" << s.commKey << "\nip\t" << Clean(s.ipAddress) << "\nmac\t" << Clean(s.mac) << "\npinwidth\t" << s.pinWidth << "\ndeletebyid\t" << (s.deleteFingerById ? 1 : 0) << "\npunchsize\t"
       << s.punchRecordSize << "\nclockoffset\t" << s.clockOffsetSeconds << "\nfacecapacity\t" << s.faceCapacity
       << "\nfault-drop\t" << (s.faults.dropDuringLogRead ? 1 : 0) << "\nfault-badrecord\t" << s.faults.badRecord
       << "\n";

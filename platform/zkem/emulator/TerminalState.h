@@ -45,6 +45,10 @@ struct TerminalState {
   int acFun = 15;   // 0 no access control
   std::uint32_t commKey = 0;
   std::string ipAddress = "127.0.0.1";
+  std::string mac = "00:17:61:00:00:01";
+  int pinWidth = 9;  // digits of an enrol number
+  // Older firmware lacks the one-finger delete by enrol number.
+  bool deleteFingerById = true;
   std::size_t punchRecordSize = kAttSizeNumeric;
   std::int64_t clockOffsetSeconds = 0;
   int faceCapacity = 0;  // above 0: a face terminal
@@ -56,7 +60,8 @@ struct TerminalState {
   std::map<int, std::string> timeZones;
   std::map<int, GroupZones> groups;
   std::map<std::string, std::string> options;
-  std::vector<int> enrollScores{80, 85, 90};
+  // Score of each of the three placements of an enrolment (terminals report 100 for a good one).
+  std::vector<int> enrollScores{100, 100, 100};
   int enrollResult = 0;
   Faults faults;
   // What clients did.

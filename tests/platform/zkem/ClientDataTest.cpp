@@ -31,6 +31,12 @@ TEST_P(ZkemPunches, TenThousandPunchesComeBackInOrder) {
   auto state = LoopbackState(c.colour);
   state.punchRecordSize = c.recordSize;
   state.punches = ManyPunches(10000);
+  if (c.recordSize == kAttSizeShort) {
+    // Short records carry the internal number: make it differ from the enrol number.
+    state.users.clear();
+    for (int id = 1; id <= 500; ++id)
+      state.users.push_back({{static_cast<std::uint16_t>(1000 + id), std::to_string(id), "", "", 0, true, 0, 1}});
+  }
   EmulatedTerminal t(state);
   ASSERT_TRUE(t.Connect());
   ASSERT_TRUE(t.sdk.ReadGeneralLogData(1));
@@ -263,4 +269,21 @@ TEST(ZkemAccess, TimeZonesGroupsAndUserZones) {
   EXPECT_EQ((std::array{user.tz1, user.tz2, user.tz3}), (std::array{2, 1, 1}));
   EXPECT_FALSE(t.sdk.SetUserGroup(1, 999, 3));
   EXPECT_FALSE(t.sdk.SetUserTZStr(1, 25, "2-1-1"));
+}
+
+TEST(ZkemUsers, DeletingOneFingerKeepsTheOthers) {
+  // Newer terminals take the enrol number as text; older ones only the internal number.
+  for (const bool byId : {true, false}) {
+    auto state = LoopbackState(false);
+    state.deleteFingerById = byId;
+    state.templates = {{"25", 1, 1, {1, 2, 3}}, {"25", 2, 1, {4, 5, 6}}};
+    EmulatedTerminal t(state);
+    ASSERT_TRUE(t.Connect());
+    ASSERT_TRUE(t.sdk.DelUserTmp(1, 25, 1)) << byId;
+    const auto left = t.terminal->Snapshot().templates;
+    ASSERT_EQ(left.size(), 1u) << byId;
+    EXPECT_EQ(left[0].finger, 2);
+    EXPECT_FALSE(t.sdk.SSR_DelUserTmpExt(1, "25", 1));
+    EXPECT_EQ(t.LastError(), kErrCommand);
+  }
 }

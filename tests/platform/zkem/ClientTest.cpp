@@ -205,7 +205,7 @@ TEST(ZkemEnrol, CaptureOnTheTerminalReportsSamplesAndTheTemplate) {
     if (colour) ASSERT_TRUE(t.sdk.StartEnrollEx("25", 3, 0));
     else ASSERT_TRUE(t.sdk.StartEnroll(25, 3));
     for (int i = 0; i < 50 && result < 0; ++i) t.sdk.PollEvents(100);
-    EXPECT_EQ(scores, (std::vector<int>{80, 85, 90}));
+    EXPECT_EQ(scores, (std::vector<int>{100, 100, 100}));
     EXPECT_EQ(enrolled, "25");
     EXPECT_EQ(enrolledNumber, 25);
     EXPECT_EQ(result, 0);
@@ -217,6 +217,29 @@ TEST(ZkemEnrol, CaptureOnTheTerminalReportsSamplesAndTheTemplate) {
     EXPECT_FALSE(t.sdk.StartEnroll(999, 3));  // no such user
     EXPECT_EQ(t.sdk.PollEvents(0), 0);
   }
+}
+
+TEST(ZkemEnrol, AFailedEnrolmentNamesTheUserAndFingerAskedFor) {
+  auto state = LoopbackState(true);
+  state.enrollResult = 4;
+  EmulatedTerminal t(state);
+  ASSERT_TRUE(t.Connect());
+  std::string enrolled;
+  int finger = -1, result = -1, length = -1;
+  t.sdk.OnEnrollFingerEx = [&](const std::string& id, int f, int r, int l) {
+    enrolled = id, finger = f, result = r, length = l;
+  };
+  ASSERT_TRUE(t.sdk.RegEvent(1, 65535));
+  ASSERT_TRUE(t.sdk.StartEnrollEx("25", 7, 0));
+  for (int i = 0; i < 50 && result < 0; ++i) t.sdk.PollEvents(100);
+  EXPECT_EQ(result, 4);
+  EXPECT_EQ(enrolled, "25");
+  EXPECT_EQ(finger, 7);
+  EXPECT_EQ(length, 0);
+  std::string tmp;
+  int tmpLength = 0;
+  EXPECT_FALSE(t.sdk.SSR_GetUserTmpStr(1, "25", 7, tmp, tmpLength));
+  EXPECT_EQ(t.LastError(), kErrNone);
 }
 
 TEST(ZkemConnection, ManyClientsAtOnceEachWithItsOwnObject) {

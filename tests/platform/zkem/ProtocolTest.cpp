@@ -1,11 +1,15 @@
-// Framing, checksum, key token and clock packing against vectors worked out
-// by hand from the protocol's description (the working is in each comment).
+// Framing, checksum, key token, clock packing and record layouts: vectors
+// worked out by hand from the protocol's description (the working is in each
+// comment) and bytes as terminals sent them.
 #include <gtest/gtest.h>
 
 #include "ZkProtocol.h"
 #include "ZkRecords.h"
+#include "ZkTransfer.h"
+#include "HexBytes.h"
 
 using namespace marvek::zkem;
+using marvek::zkem::testing::HexBytes;
 
 TEST(ZkProtocol, ChecksumVectors) {
   struct Case {
@@ -21,6 +25,20 @@ TEST(ZkProtocol, ChecksumVectors) {
        "0x000B + 0x1234 + 0x0001 + 0x417E + 0x00 = 0x53BE, inverted"},
   };
   for (const auto& c : cases) EXPECT_EQ(Checksum(c.bytes.data(), c.bytes.size()), c.expected) << c.working;
+}
+
+TEST(ZkProtocol, ChecksumOfPublishedPackets) {
+  // An options read ("ZKFaceVersion") and the one-byte answer to another
+  // request, checksum bytes zeroed: the stored checksums are 0x175A and 0x6A29.
+  Bytes request = HexBytes("0b005a17f38d03005a4b4661636556657273696f6e00");
+  Bytes answer = HexBytes("d007296af38d0a0009");
+  for (auto* packet : {&request, &answer}) {
+    bool ok = false;
+    ASSERT_TRUE(DecodePacket(*packet, &ok));
+    EXPECT_TRUE(ok);
+  }
+  request[2] = request[3] = 0;
+  EXPECT_EQ(Checksum(request.data(), request.size()), 0x175A);
 }
 
 TEST(ZkProtocol, FramesTheConnectPacket) {
@@ -80,7 +98,9 @@ TEST(ZkRecords, PunchLayoutsRoundTripAndRejectImpossibleDates) {
     ASSERT_EQ(bytes.size(), size);
     const auto back = DecodeAttRecord(bytes.data(), size);
     ASSERT_TRUE(back) << size;
-    EXPECT_EQ(back->enrollNumber, "4321");
+    // The short record names the internal number alone; the client maps it through the user table.
+    EXPECT_EQ(back->enrollNumber, size == kAttSizeShort ? "7" : "4321");
+    EXPECT_EQ(back->uid, size == kAttSizeNumeric ? 0 : 7);
     EXPECT_EQ(back->inOutMode, 2);
     EXPECT_EQ(back->time.minute, 58);
     EXPECT_EQ(back->workCode, size == kAttSizeShort ? 0 : 5);
@@ -127,4 +147,142 @@ TEST(ZkRecords, TablesAndZones) {
   EXPECT_EQ(ParseZones("2:1:1"), (std::array{2, 1, 1}));
   EXPECT_FALSE(ParseZones("2:1"));
   EXPECT_FALSE(ParseZones("2:x:1"));
+}
+
+TEST(ZkRecords, UserRecordOfAColourTerminal) {
+  // One record of a user table read from a colour terminal: uid 2, privilege
+  // 0x0E, password and enrol number "3494866", name "NievesLopez", no card,
+  // group 1 in byte 39, bytes 40-47 zero.
+  const Bytes record = HexBytes(
+      "02000e33343934383636004e69657665734c6f70657a0000000000000000000000000000000000010000000000000000"
+      "333439343836360000000000000000000000000000000000");
+  ASSERT_EQ(record.size(), kUserSizeColour);
+  const auto user = DecodeUser(record.data(), record.size());
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->uid, 2);
+  EXPECT_EQ(user->privilege, 3);
+  EXPECT_TRUE(user->enabled);
+  EXPECT_EQ(user->password, "3494866");
+  EXPECT_EQ(user->name, "NievesLopez");
+  EXPECT_EQ(user->enrollNumber, "3494866");
+  EXPECT_EQ(user->group, 1);
+  // Written back it is the same record, byte for byte.
+  EXPECT_EQ(EncodeUser(*user, true), record);
+  UserRecord other = *user;
+  other.group = 7;
+  const Bytes moved = EncodeUser(other, true);
+  EXPECT_EQ(moved[39], 7);
+  EXPECT_EQ(Bytes(moved.begin() + 40, moved.begin() + 48), Bytes(8, 0));
+}
+
+TEST(ZkRecords, CountersOfAColourTerminal) {
+  // The counters answer of a colour terminal (the first 86 bytes of its data): 7 users,
+  // 6 templates, 605 punches, 3087 operation records, 1 administrator, no
+  // passwords, capacities 3000/10000/100000 and what is left of them.
+  const Bytes data = HexBytes(
+      "0000000000000000000000000000000007000000000000000600000000000000"
+      "5d020000000000000f0c0000000000000100000000000000b80b000010270000"
+      "a0860100b20b00000927000043840100000000000000");
+  struct Case {
+    int code;
+    std::int32_t value;
+  } cases[] = {{1, 1},     {2, 7},     {3, 6},      {4, 0},     {5, 3087}, {6, 605},    {7, 3000},
+               {8, 10000}, {9, 100000}, {10, 2994}, {11, 9993}, {12, 99395}, {21, 0}};
+  for (const auto& c : cases) {
+    const auto slot = SlotOfStatus(c.code);
+    ASSERT_TRUE(slot && (*slot + 1) * 4 <= data.size()) << c.code;
+    EXPECT_EQ(static_cast<std::int32_t>(GetU32(&data[*slot * 4])), c.value) << c.code;
+  }
+  EXPECT_FALSE(SlotOfStatus(13));
+}
+
+TEST(ZkTransfer, BufferedTableAnnouncements) {
+  // A user table of 5044 bytes prepared by a colour terminal: 0, the size
+  // twice, the terminal's checksum; then the chunk announced as 5044 bytes in
+  // frames of 1008.
+  const auto info = DecodeBufferInfo(HexBytes("00b4130000b4130000cdef2300"));
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->size, 5044u);
+  EXPECT_EQ(info->checksum, 0x0023EFCDu);
+  EXPECT_EQ(EncodeBufferInfo(*info), HexBytes("00b4130000b4130000cdef2300"));
+  const Bytes announcement = HexBytes("b4130000f0030000");
+  EXPECT_EQ(AnnouncedSize(announcement), 5044u);
+  EXPECT_EQ(EncodeAnnouncement(5044), announcement);
+  EXPECT_FALSE(AnnouncedSize({1, 2}));
+  const auto frames = SplitIntoFrames(Bytes(5044, 1));
+  ASSERT_EQ(frames.size(), 6u);
+  EXPECT_EQ(frames[0].size(), 1008u);
+  EXPECT_EQ(frames[5].size(), 4u);
+  EXPECT_EQ(SplitIntoFrames({}).size(), 1u);
+}
+
+TEST(ZkRecords, ShortPunchNamesTheInternalNumber) {
+  // Internal number 2 (u16), verification 1, packed time of 2026-12-18
+  // 21:48:44 (u32, 866670524 = 0x33A857BC), state 0.
+  const Bytes record = HexBytes("020001bc57a83300");
+  const auto punch = DecodeAttRecord(record.data(), record.size());
+  ASSERT_TRUE(punch);
+  EXPECT_EQ(punch->uid, 2);
+  EXPECT_EQ(punch->verifyMode, 1);
+  EXPECT_EQ(punch->time.hour, 21);
+  EXPECT_EQ(EncodeAttRecord(*punch, kAttSizeShort, 2), record);
+}
+
+TEST(ZkRecords, EnrolmentEventsAndSingleTemplates) {
+  // Result 0, template size 0x043A, enrol number "1234" in nine bytes, finger 6.
+  const Bytes done = HexBytes("00003a0431323334000000000006");
+  const auto event = DecodeEnrollEvent(done);
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->result, 0);
+  EXPECT_EQ(event->templateSize, 0x043A);
+  EXPECT_EQ(event->enrollNumber, "1234");
+  EXPECT_EQ(event->finger, 6);
+  EXPECT_EQ(EncodeEnrollEvent(*event), done);
+  // A failed enrolment carries its result alone.
+  const auto failed = DecodeEnrollEvent({0x04, 0x00});
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->result, 4);
+  EXPECT_TRUE(failed->enrollNumber.empty());
+  EXPECT_EQ(EncodeEnrollEvent(*failed), (Bytes{0x04, 0x00}));
+  EXPECT_FALSE(DecodeEnrollEvent({0x04}));
+
+  const auto single = DecodeSingleTemplate({9, 8, 7, 3});
+  ASSERT_TRUE(single);
+  EXPECT_EQ(single->data, (Bytes{9, 8, 7}));
+  EXPECT_EQ(single->flag, 3);
+  EXPECT_EQ(EncodeSingleTemplate({9, 8, 7}, 3), (Bytes{9, 8, 7, 3}));
+  EXPECT_FALSE(DecodeSingleTemplate({1}));
+}
+
+namespace {
+
+// Users and templates written at once: part sizes 73, 8 and 5; the colour
+// user record above marked by a byte 2; one entry (2, uid 2, 0x10 + finger 6,
+// offset 0); one template of three bytes.
+const char* const kBulkUpload =
+    "490000000800000005000000"
+    "02"
+    "02000e33343934383636004e69657665734c6f70657a0000000000000000000000000000000000010000000000000000"
+    "333439343836360000000000000000000000000000000000"
+    "0202001600000000"
+    "0300aabbcc";
+
+}  // namespace
+
+TEST(ZkRecords, UsersAndTemplatesWrittenAtOnce) {
+  const auto bulk = DecodeBulkUpload(HexBytes(kBulkUpload), true);
+  ASSERT_TRUE(bulk);
+  ASSERT_EQ(bulk->users.size(), 1u);
+  EXPECT_EQ(bulk->users[0].enrollNumber, "3494866");
+  ASSERT_EQ(bulk->templates.size(), 1u);
+  EXPECT_EQ(bulk->templates[0].uid, 2);
+  EXPECT_EQ(bulk->templates[0].finger, 6);
+  EXPECT_EQ(bulk->templates[0].data, (Bytes{0xaa, 0xbb, 0xcc}));
+  EXPECT_FALSE(DecodeBulkUpload(HexBytes(kBulkUpload), false));  // not a black-and-white record
+  Bytes pointsOutside = HexBytes(kBulkUpload);
+  pointsOutside[12 + 73 + 4] = 9;  // the entry's offset
+  EXPECT_FALSE(DecodeBulkUpload(pointsOutside, true));
+  Bytes cut = HexBytes(kBulkUpload);
+  cut.pop_back();
+  EXPECT_FALSE(DecodeBulkUpload(cut, true));
 }
