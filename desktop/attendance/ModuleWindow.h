@@ -1,0 +1,53 @@
+// What the planning and attendance windows share: the boxes titled "Marvek",
+// the main window's status text, date conversions between the toolkit and
+// the suite, and the one way a window's write runs: in one transaction,
+// rolled back and logged when it fails.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "DateTime.h"
+#include "ui/Backend.h"
+#include "ui/Value.h"
+
+namespace soci {
+class session;
+class row;
+}
+
+namespace marvek {
+
+inline constexpr const char* kTituloMarvek = "Marvek";
+
+void InfoBox(const std::string& text, const std::string& title = kTituloMarvek);
+void ErrorBox(const std::string& text, const std::string& title = kTituloMarvek);
+// Yes/No with No preselected; true for Yes.
+bool AskYesNoNo(const std::string& text, ui::MessageKind icon = ui::MessageKind::Question);
+
+// Panel 0 of the main window's status bar, when the main window exists.
+void SetMainStatus(const std::string& text);
+std::string MainStatus();
+
+ui::Date ToUiDate(const DateTime& value);
+ui::Time ToUiTime(const DateTime& value);
+DateTime FromUiDate(const ui::Date& date);
+DateTime FromUiTime(const ui::Time& time);
+// The moment a grid cell shows for a date and a time of day.
+ui::Moment ToUiMoment(const DateTime& value);
+
+// Runs work in one transaction of the session. A failure rolls it back,
+// writes "|module|message|Error: |" and the exception's text to the text
+// log and gives false.
+bool EnTransaccion(soci::session& db, std::string_view module, std::string_view message,
+                   const std::function<void()>& work);
+// Runs a read; a failure is logged in the same way and gives false.
+bool Lectura(std::string_view module, std::string_view message, const std::function<void()>& work);
+
+// Column values of a row read by position; null reads as 0, empty text or the start of time.
+int IntAt(const soci::row& row, std::size_t column);
+std::string TextAt(const soci::row& row, std::size_t column);
+DateTime DateAt(const soci::row& row, std::size_t column);
+
+}  // namespace marvek
