@@ -2,6 +2,7 @@
 #include "AppPath.h"
 #include "AttendanceWindows.h"
 #include "QtApplication.h"
+#include "SchedulesWindows.h"
 #include "SignInSession.h"
 #include "StartApplication.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
   marvek::SetAppPathFromCommand(argv[0]);
   marvek::ui::qt::QtApplication application(argc, argv);
   marvek::RegisterAttendanceWindows();
+  marvek::RegisterSchedulesWindows();
   return marvek::MarvekMain(marvek::MarvekSignIn());
 }

@@ -7,7 +7,8 @@
 namespace marvek {
 
 void RegisterAttendanceWindows() {
-  RegisterModuleWindow("TfraPeriodos", [] { return std::make_unique<TfraPeriodos>(*TfrmMainMarvek::Instance()->State); });
+  RegisterModuleWindow("TfraPeriodos",
+                       [] { return std::make_unique<TfraPeriodos>(*TfrmMainMarvek::Instance()->State); });
 }
 
 }  // namespace marvek

@@ -44,7 +44,7 @@ void TfrmFiltrarPorPeriodo::FormShow() {
 
 void TfrmFiltrarPorPeriodo::OpenData() {
   std::vector<PeriodoFila> rows;
-  Lectura("Periodos", "Error al leer la tabla", [&] {
+  Lectura(state_, "Periodos", "Error al leer la tabla", [&] {
     rows = LeePeriodos(state_.Session(), static_cast<int>(seYear->IntValue()), cbTipoPeriodo->ItemIndex());
   });
   LlenaPeriodos(*gcPeriodos, rows);
@@ -67,10 +67,10 @@ void TfrmFiltrarPorPeriodo::FocoEnFecha() {
 }
 
 TfrmFiltrarPorPeriodo::Escritura TfrmFiltrarPorPeriodo::EscrituraDe(const std::string& opcion) {
-  static const std::set<std::string> todo{"ControlAsistencia",     "ReporteAsistencia",     "ReporteAsistenciaPorColumna",
-                                          "ReportePuntualidad",    "ReporteTiempoExtra",    "ReporteTiempoLaborado",
-                                          "ReporteDiasIncompletos", "ReporteIncidencias",   "ResumenPuntualidad",
-                                          "ResumenTiempoExtra",    "ResumenTiempoLaborado", "ResumenIncidencias"};
+  static const std::set<std::string> todo{
+      "ControlAsistencia",  "ReporteAsistencia",     "ReporteAsistenciaPorColumna", "ReportePuntualidad",
+      "ReporteTiempoExtra", "ReporteTiempoLaborado", "ReporteDiasIncompletos",      "ReporteIncidencias",
+      "ResumenPuntualidad", "ResumenTiempoExtra",    "ResumenTiempoLaborado",       "ResumenIncidencias"};
   if (todo.count(opcion)) return Escritura::Todo;
   if (opcion == "NOI" || opcion == "iNominas") return Escritura::Fechas;
   return Escritura::Nada;

@@ -30,7 +30,7 @@ struct PeriodoDestino {
 };
 
 class TfrmFiltrarPorPeriodo : public ui::Form {
-public:
+ public:
   explicit TfrmFiltrarPorPeriodo(MainState& state);
 
   std::string Opcion;
@@ -50,7 +50,7 @@ public:
   enum class Escritura { Nada, Fechas, Todo };
   static Escritura EscrituraDe(const std::string& opcion);
 
-private:
+ private:
   void FocoEnFecha();
   MainState& state_;
   bool loaded_ = false;

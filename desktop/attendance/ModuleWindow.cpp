@@ -5,6 +5,7 @@
 #include "Bitacora.h"
 #include "CreateSchema.h"
 #include "MainMarvek.h"
+#include "MainState.h"
 #include "ui/Ui.h"
 
 namespace marvek {
@@ -43,6 +44,8 @@ ui::Moment ToUiMoment(const DateTime& value) { return {ToUiDate(value), ToUiTime
 bool EnTransaccion(soci::session& db, std::string_view module, std::string_view message,
                    const std::function<void()>& work) {
   try {
+    // The session keeps a transaction open between statements; ending it gives the write a fresh snapshot.
+    db.commit();
     soci::transaction tr(db);
     work();
     tr.commit();
@@ -53,8 +56,9 @@ bool EnTransaccion(soci::session& db, std::string_view module, std::string_view 
   }
 }
 
-bool Lectura(std::string_view module, std::string_view message, const std::function<void()>& work) {
+bool Lectura(MainState& state, std::string_view module, std::string_view message, const std::function<void()>& work) {
   try {
+    state.Session().commit();
     work();
     return true;
   } catch (const std::exception& e) {
@@ -63,15 +67,34 @@ bool Lectura(std::string_view module, std::string_view message, const std::funct
   }
 }
 
+bool ExisteClaveEn(soci::session& db, std::string_view table, std::string_view keyColumn, int clave) {
+  int n = 0;
+  db << "Select Count(*) From " + std::string(table) + " Where " + std::string(keyColumn) + " = :Clave",
+      soci::use(clave, "Clave"), soci::into(n);
+  return n > 0;
+}
+
+int SiguienteClaveEn(soci::session& db, std::string_view table, std::string_view keyColumn) {
+  int next = 1;
+  db << "Select Coalesce(Max(" + std::string(keyColumn) + "), 0) + 1 From " + std::string(table), soci::into(next);
+  return next;
+}
+
 int IntAt(const soci::row& row, std::size_t column) {
   if (row.get_indicator(column) == soci::i_null) return 0;
   switch (row.get_properties(column).get_data_type()) {
-    case soci::dt_integer: return row.get<int>(column);
-    case soci::dt_long_long: return static_cast<int>(row.get<long long>(column));
-    case soci::dt_unsigned_long_long: return static_cast<int>(row.get<unsigned long long>(column));
-    case soci::dt_double: return static_cast<int>(row.get<double>(column));
-    case soci::dt_string: return std::atoi(row.get<std::string>(column).c_str());
-    default: return 0;
+    case soci::dt_integer:
+      return row.get<int>(column);
+    case soci::dt_long_long:
+      return static_cast<int>(row.get<long long>(column));
+    case soci::dt_unsigned_long_long:
+      return static_cast<int>(row.get<unsigned long long>(column));
+    case soci::dt_double:
+      return static_cast<int>(row.get<double>(column));
+    case soci::dt_string:
+      return std::atoi(row.get<std::string>(column).c_str());
+    default:
+      return 0;
   }
 }
 
@@ -82,7 +105,10 @@ std::string TextAt(const soci::row& row, std::size_t column) {
 
 DateTime DateAt(const soci::row& row, std::size_t column) {
   if (row.get_indicator(column) == soci::i_null) return DateTime::FromParts(1899, 12, 30);
-  return DateTime::FromTm(row.get<std::tm>(column));
+  const std::tm tm = row.get<std::tm>(column);
+  // A TIME column comes without a date: it stands on the day the tables keep times on.
+  if (tm.tm_mday == 0) return DateTime::FromParts(1899, 12, 30, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return DateTime::FromTm(tm);
 }
 
 }  // namespace marvek

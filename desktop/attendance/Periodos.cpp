@@ -19,7 +19,8 @@ TfraPeriodos::TfraPeriodos(MainState& state) : ui::Form("TfraPeriodos"), state_(
   gbSemanal = Add<ui::GroupBox>("gbSemanal", "Semanal", ui::Layout::Row);
   gbSemanal->Add<ui::Label>("lblIniciarEn", "Iniciar en ");
   cbIniciarEn = gbSemanal->Add<ui::ComboBox>(
-      "cbIniciarEn", std::vector<std::string>{"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"});
+      "cbIniciarEn",
+      std::vector<std::string>{"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"});
   gbCatorcenal = Add<ui::GroupBox>("gbCatorcenal", "Catorcenal", ui::Layout::Row);
   gbCatorcenal->Add<ui::Label>("lblIniciarCatorcenal", "Iniciar el día ");
   dtCatorcenal = gbCatorcenal->Add<ui::DateEdit>("dtCatorcenal");
@@ -68,7 +69,7 @@ void TfraPeriodos::cbTipoPeriodoChange() {
 bool TfraPeriodos::OpenData() {
   if (!state_.ConnectDB()) return false;
   std::vector<PeriodoFila> rows;
-  const bool ok = Lectura("Periodos", "Error al leer la tabla", [&] {
+  const bool ok = Lectura(state_, "Periodos", "Error al leer la tabla", [&] {
     rows = LeePeriodos(state_.Session(), static_cast<int>(seYear->IntValue()), cbTipoPeriodo->ItemIndex());
   });
   LlenaPeriodos(*gcPeriodos, rows);
@@ -79,11 +80,16 @@ bool TfraPeriodos::OpenData() {
 std::vector<PayrollPeriod> TfraPeriodos::PeriodosElegidos() const {
   const int year = static_cast<int>(seYear->IntValue());
   switch (cbTipoPeriodo->ItemIndex()) {
-    case kPeriodWeekly: return WeeklyPeriods(year, cbIniciarEn->ItemIndex() + 1);
-    case kPeriodFortnightly: return FortnightlyPeriods(year);
-    case kPeriodMonthly: return MonthlyPeriods(year);
-    case kPeriodFourteenDays: return DayPeriods(year, FromUiDate(dtCatorcenal->Date()), 14);
-    case kPeriodSpecial: return DayPeriods(year, FromUiDate(dtEspecial->Date()), static_cast<int>(seDias->IntValue()));
+    case kPeriodWeekly:
+      return WeeklyPeriods(year, cbIniciarEn->ItemIndex() + 1);
+    case kPeriodFortnightly:
+      return FortnightlyPeriods(year);
+    case kPeriodMonthly:
+      return MonthlyPeriods(year);
+    case kPeriodFourteenDays:
+      return DayPeriods(year, FromUiDate(dtCatorcenal->Date()), 14);
+    case kPeriodSpecial:
+      return DayPeriods(year, FromUiDate(dtEspecial->Date()), static_cast<int>(seDias->IntValue()));
   }
   return {};
 }
@@ -93,11 +99,10 @@ void TfraPeriodos::btnGenerarClick() {
   const int year = static_cast<int>(seYear->IntValue());
   const int tipo = cbTipoPeriodo->ItemIndex();
   int firstId = 0;
-  bool ok = Lectura("Periodos", "Error al leer la tabla Periodos",
+  bool ok = Lectura(state_, "Periodos", "Error al leer la tabla Periodos",
                     [&] { firstId = SiguienteIdPeriodo(state_.Session()); });
-  ok = ok && EnTransaccion(state_.Session(), "Registro Manual", "Error actualizar la asistencia", [&] {
-         ReemplazaPeriodos(state_.Session(), year, tipo, firstId, PeriodosElegidos());
-       });
+  ok = ok && EnTransaccion(state_.Session(), "Registro Manual", "Error actualizar la asistencia",
+                           [&] { ReemplazaPeriodos(state_.Session(), year, tipo, firstId, PeriodosElegidos()); });
   OpenData();
   if (!ok) {
     // The periods stored before stay as they were; say so instead of reporting success.
@@ -116,8 +121,10 @@ void TfraPeriodos::btnSuprimirClick() {
   const bool ok = EnTransaccion(state_.Session(), "Registro Manual", "Error suprimir los periodos",
                                 [&] { SuprimePeriodos(state_.Session(), year, tipo); });
   OpenData();
-  if (ok) InfoBox("Se suprimieron los periodos del año seleccionado");
-  else ErrorBox("No se suprimieron los periodos, consulte la bitácora");
+  if (ok)
+    InfoBox("Se suprimieron los periodos del año seleccionado");
+  else
+    ErrorBox("No se suprimieron los periodos, consulte la bitácora");
 }
 
 }  // namespace marvek

@@ -13,7 +13,7 @@ namespace marvek {
 class MainState;
 
 class TfraPeriodos : public ui::Form {
-public:
+ public:
   explicit TfraPeriodos(MainState& state);
 
   ui::ComboBox* cbTipoPeriodo = nullptr;
@@ -37,7 +37,7 @@ public:
   // The periods that the chosen type, year and options give.
   std::vector<PayrollPeriod> PeriodosElegidos() const;
 
-private:
+ private:
   MainState& state_;
   bool bEditing = false;
 };

@@ -26,11 +26,7 @@ std::vector<PeriodoFila> LeePeriodos(soci::session& db, int year, int tipo) {
   return out;
 }
 
-int SiguienteIdPeriodo(soci::session& db) {
-  int next = 1;
-  db << "Select Coalesce(Max(ID), 0) + 1 From Periodos", soci::into(next);
-  return next;
-}
+int SiguienteIdPeriodo(soci::session& db) { return SiguienteClaveEn(db, "Periodos", "ID"); }
 
 void SuprimePeriodos(soci::session& db, int year, int tipo) {
   db << "Delete From Periodos Where Extract(Year From FechaINI) = :Year And TipoPeriodo = :Tipo",
@@ -41,11 +37,10 @@ void ReemplazaPeriodos(soci::session& db, int year, int tipo, int firstId, const
   SuprimePeriodos(db, year, tipo);
   int id = firstId, num = 0;
   std::tm ini{}, fin{};
-  soci::statement insert =
-      (db.prepare << "Insert Into Periodos (ID, FechaINI, FechaFIN, TipoPeriodo, NumPeriodo) "
-                     "Values (:ID, :FechaINI, :FechaFIN, :TipoPeriodo, :NumPeriodo)",
-       soci::use(id, "ID"), soci::use(ini, "FechaINI"), soci::use(fin, "FechaFIN"), soci::use(tipo, "TipoPeriodo"),
-       soci::use(num, "NumPeriodo"));
+  soci::statement insert = (db.prepare << "Insert Into Periodos (ID, FechaINI, FechaFIN, TipoPeriodo, NumPeriodo) "
+                                          "Values (:ID, :FechaINI, :FechaFIN, :TipoPeriodo, :NumPeriodo)",
+                            soci::use(id, "ID"), soci::use(ini, "FechaINI"), soci::use(fin, "FechaFIN"),
+                            soci::use(tipo, "TipoPeriodo"), soci::use(num, "NumPeriodo"));
   for (const PayrollPeriod& p : periods) {
     ini = p.start.ToTm();
     fin = p.end.ToTm();

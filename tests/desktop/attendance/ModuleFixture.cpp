@@ -58,8 +58,8 @@ bool ModuleTest::LogHas(const std::string& text) const {
 std::vector<std::string> ModuleTest::Audit() {
   Db().commit();
   std::vector<std::string> out;
-  soci::rowset<soci::row> rows =
-      Db().prepare << "Select ClaveConcepto, Coalesce(Referencia, '') From Bitacora Order By NumEvento";
+  soci::rowset<soci::row> rows = Db().prepare
+                                 << "Select ClaveConcepto, Coalesce(Referencia, '') From Bitacora Order By NumEvento";
   for (const soci::row& r : rows) out.push_back(std::to_string(r.get<int>(0)) + "|" + r.get<std::string>(1));
   return out;
 }
@@ -67,7 +67,7 @@ std::vector<std::string> ModuleTest::Audit() {
 void ModuleTest::FailInserts(const std::string& table) {
   Db().commit();
   Db() << "Create Exception TEST_FALLA 'falla de prueba'";
-  Db() << "Create Trigger TEST_FALLA_" + table + " For " + table +
+  Db() << "Create Trigger TF_" + table.substr(0, 24) + " For " + table +
               " Before Insert As Begin Exception TEST_FALLA; End";
   Db().commit();
 }

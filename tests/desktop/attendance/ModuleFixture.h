@@ -4,15 +4,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <soci/soci.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <soci/soci.h>
-
 #include "MainMarvek.h"
 #include "MainState.h"
+#include "ModuleWindow.h"
 #include "support/SeededDatabase.h"
 #include "support/TempDir.h"
 #include "ui/Headless.h"
@@ -20,7 +20,7 @@
 namespace marvek::test {
 
 class QuietBoxes : public MessageBoxes {
-public:
+ public:
   void Error(const std::string&, const std::string& text) override { errors.push_back(text); }
   void Information(const std::string&, const std::string&) override {}
   bool AskYesNo(const std::string&, const std::string&) override { return false; }
@@ -28,7 +28,7 @@ public:
 };
 
 class ModuleTest : public ::testing::Test {
-protected:
+ protected:
   ModuleTest();
   ~ModuleTest() override;
 

@@ -15,7 +15,7 @@ using namespace marvek::test;
 namespace {
 
 class PeriodosTest : public ModuleTest {
-protected:
+ protected:
   ~PeriodosTest() override { ResetClock(); }
 
   std::unique_ptr<TfraPeriodos> Ventana(int tipo, int year) {
@@ -49,18 +49,19 @@ struct Generacion {
 
 TEST_F(PeriodosTest, EachTypeGeneratesItsPeriodsOfTheYear) {
   const std::vector<Generacion> cases{
-      {"semanal desde lunes", 0, 2025, [](TfraPeriodos&) {}, 52, "2025-01-06", "2025-01-12", "2025-12-29",
-       "2026-01-04", 52},
-      {"semanal desde miercoles", 0, 2025, [this](TfraPeriodos& w) { ui.Choose(*w.cbIniciarEn, 2); }, 53,
-       "2025-01-01", "2025-01-07", "2025-12-31", "2026-01-06", 53},
-      {"quincenal bisiesto", 1, 2024, [](TfraPeriodos&) {}, 24, "2024-01-01", "2024-01-15", "2024-12-16",
-       "2024-12-31", 12},
+      {"semanal desde lunes", 0, 2025, [](TfraPeriodos&) {}, 52, "2025-01-06", "2025-01-12", "2025-12-29", "2026-01-04",
+       52},
+      {"semanal desde miercoles", 0, 2025, [this](TfraPeriodos& w) { ui.Choose(*w.cbIniciarEn, 2); }, 53, "2025-01-01",
+       "2025-01-07", "2025-12-31", "2026-01-06", 53},
+      {"quincenal bisiesto", 1, 2024, [](TfraPeriodos&) {}, 24, "2024-01-01", "2024-01-15", "2024-12-16", "2024-12-31",
+       12},
       {"mensual", 2, 2025, [](TfraPeriodos&) {}, 12, "2025-01-01", "2025-01-31", "2025-12-01", "2025-12-31", 12},
-      {"especial de 3 dias", 4, 2025, [](TfraPeriodos& w) {
+      {"especial de 3 dias", 4, 2025,
+       [](TfraPeriodos& w) {
          w.seDias->SetValue(3);
          w.dtEspecial->SetDate({2025, 1, 1});
-       }, 122, "2025-01-01",
-       "2025-01-03", "2025-12-30", "2026-01-01", 122},
+       },
+       122, "2025-01-01", "2025-01-03", "2025-12-30", "2026-01-01", 122},
   };
   for (const Generacion& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,7 +69,8 @@ TEST_F(PeriodosTest, EachTypeGeneratesItsPeriodsOfTheYear) {
     c.options(*w);
     ui.Click(*w->btnGenerar);
     const auto rows = Stored(c.year, c.tipo);
-    ASSERT_EQ(rows.size(), c.count) << ::testing::PrintToString(ui.MessageTexts()) << ::testing::PrintToString(LogLines());
+    ASSERT_EQ(rows.size(), c.count) << ::testing::PrintToString(ui.MessageTexts())
+                                    << ::testing::PrintToString(LogLines());
     EXPECT_EQ(Text(rows.front().fechaIni), c.firstStart);
     EXPECT_EQ(Text(rows.front().fechaFin), c.firstEnd);
     EXPECT_EQ(Text(rows.back().fechaIni), c.lastStart);
@@ -158,7 +160,7 @@ TEST_F(PeriodosTest, AFailedGenerationKeepsTheStoredPeriodsAndSaysSo) {
 
 // The picker, as a report window would open it.
 class PeriodPickerTest : public PeriodosTest {
-protected:
+ protected:
   PeriodPickerTest() {
     auto w = Ventana(0, 2025);
     ui.Click(*w->btnGenerar);
