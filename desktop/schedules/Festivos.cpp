@@ -41,6 +41,7 @@ TfraFestivos::TfraFestivos(MainState& state) : ui::Form("TfraFestivos"), state_(
   SetDefaultCloseAction(ui::CloseAction::Free);
   SetLayout(ui::Layout::Row);
   auto* pnlIzquierdo = Add<ui::Panel>("pnlIzquierdo");
+  pnlIzquierdo->SetWidth(340);
   auto* gbEspeciales = pnlIzquierdo->Add<ui::GroupBox>("gbEspeciales", "Especiales");
   gbEspeciales->Add<ui::Label>("lblFecha", "Fecha");
   dtFecha = gbEspeciales->Add<ui::DateEdit>("dtFecha");
@@ -61,6 +62,7 @@ TfraFestivos::TfraFestivos(MainState& state) : ui::Form("TfraFestivos"), state_(
   cbSel = pnlYear->Add<ui::CheckBox>("cbSel", "Sel");
   cxNoOficiales = gbNoOficiales->Add<ui::Grid>("cxNoOficiales");
   cxNoOficiales->SetStretch(true);
+  cxNoOficiales->SetHeight(260);
   cxNoOficiales->SetSortable(false);
   cxNoOficiales->AddColumn({"Sel", "Sel", 40, true, false, ui::ColumnKind::Tick});
   cxNoOficiales->AddColumn({"Fecha", "Fecha", 90, true, false, ui::ColumnKind::Date});
@@ -71,13 +73,14 @@ TfraFestivos::TfraFestivos(MainState& state) : ui::Form("TfraFestivos"), state_(
 
   auto* pnlDerecho = Add<ui::Panel>("pnlDerecho");
   pnlDerecho->SetStretch(true);
-  cxFestivos = pnlDerecho->Add<ui::Grid>("cxFestivos");
+  cxFestivos = pnlDerecho->Add<ui::GroupedGrid>("cxFestivos");
   cxFestivos->SetStretch(true);
   cxFestivos->AddColumn({"Year", "Año", 60, true, false, ui::ColumnKind::Number});
   cxFestivos->AddColumn({"Fecha", "Fecha", 90, true, false, ui::ColumnKind::Date});
   cxFestivos->AddColumn({"Dia", "Día", 60});
   cxFestivos->AddColumn({"DescripcionFestivo", "Descripción", 260});
   cxFestivos->AddColumn({"Tipo", "Tipo", 100});
+  cxFestivos->SetGroupColumns({fcYear});
   pmFestivos = Add<ui::Menu>("pmFestivos");
   mnuSuprimir = pmFestivos->AddItem("mnuSuprimir", "Suprimir");
   cxFestivos->SetContextMenu(pmFestivos);
@@ -132,6 +135,7 @@ bool TfraFestivos::OpenData() {
   });
   cxFestivos->ClearRows();
   for (const Festivo& f : rows) PonEnLista(f);
+  cxFestivos->CollapseAll();
   if (ok && rows.empty()) InfoBox("El Calendario de Vacaciones no ha sido registrado");
   return ok;
 }

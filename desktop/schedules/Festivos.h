@@ -31,7 +31,7 @@ class TfraFestivos : public ui::Form {
   ui::Grid* cxNoOficiales = nullptr;
   ui::CheckBox* cbSel = nullptr;
   ui::Button* btnNoOficiales = nullptr;
-  ui::Grid* cxFestivos = nullptr;
+  ui::GroupedGrid* cxFestivos = nullptr;
   ui::Menu* pmFestivos = nullptr;
   ui::MenuItem* mnuSuprimir = nullptr;
   ui::Button* btnExportaExcel = nullptr;

@@ -120,7 +120,7 @@ void TfraPlanAsistencia::BuildControls() {
   pmCalendarios = Add<ui::Menu>("pmCalendarios");
   mnuSuprimir = pmCalendarios->AddItem("mnuSuprimir", "Suprimir");
   cxCalendarios->SetContextMenu(pmCalendarios);
-  gcPlanAsistencia = Add<ui::Grid>("gcPlanAsistencia");
+  gcPlanAsistencia = Add<ui::GroupedGrid>("gcPlanAsistencia");
   gcPlanAsistencia->SetStretch(true);
   gcPlanAsistencia->SetSortable(false);
   auto* pnlExporta = Add<ui::Panel>("pnlExporta", ui::Layout::Row);
@@ -196,6 +196,7 @@ void TfraPlanAsistencia::CreaColumnas() {
   col("SalidaDespues", "SD", K::Number, 40);
   col("Year", "Año", K::Number, 50);
   col("Mes", "Mes", K::Number, 40);
+  gcPlanAsistencia->SetGroupColumns({gcPlanAsistencia->ColumnIndex("Year"), gcPlanAsistencia->ColumnIndex("Mes")});
 }
 
 void TfraPlanAsistencia::CreaColumnasCalendarios() {

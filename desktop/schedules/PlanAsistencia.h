@@ -59,7 +59,7 @@ class TfraPlanAsistencia : public ui::Form {
   ui::Grid* cxCalendarios = nullptr;
   ui::Menu* pmCalendarios = nullptr;
   ui::MenuItem* mnuSuprimir = nullptr;
-  ui::Grid* gcPlanAsistencia = nullptr;
+  ui::GroupedGrid* gcPlanAsistencia = nullptr;
   ui::Button* btnExportaExcel = nullptr;
   ui::Button* btnExportaXML = nullptr;
   ui::Button* btnExportaTXT = nullptr;

@@ -33,6 +33,7 @@
 #include "Dialogs.h"
 #include "Form.h"
 #include "Grid.h"
+#include "GroupedGrid.h"
 #include "Menu.h"
 #include "Skins.h"
 #include "StatusBar.h"

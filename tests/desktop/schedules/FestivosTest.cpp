@@ -114,6 +114,17 @@ TEST_F(FestivosTest, AFailedSaveIsShownAndTheListStaysAsStored) {
   EXPECT_TRUE(LogHas("|Festivos|Error al actualizar el Calendario de Festivos en la DB|Error: |"));
 }
 
+TEST_F(FestivosTest, TheListOpensWithItsYearGroupsFolded) {
+  const int years = Count("Select Count(Distinct Extract(Year From Fecha)) From Festivos");
+  ASSERT_GT(years, 0);
+  auto w = Ventana();
+  const auto lines = w->cxFestivos->Lines();
+  ASSERT_EQ(static_cast<int>(lines.size()), years);
+  EXPECT_EQ(lines.front().row, -1);
+  EXPECT_EQ(lines.front().caption.rfind("Año: ", 0), 0u);
+  EXPECT_EQ(w->cxFestivos->Data().rows.size(), static_cast<std::size_t>(w->cxFestivos->RowCount()));
+}
+
 TEST_F(FestivosTest, AnEmptyTableIsSaidOnOpening) {
   Db() << "Delete From Festivos";
   Db().commit();

@@ -28,7 +28,7 @@ char program[] = "planning_qt_tests";
 char* argv[] = {program, nullptr};
 
 class QtPlanningTest : public SignInTest {
-protected:
+ protected:
   QtPlanningTest() { SetRegistryFolder(dir_.File("config")); }
   ~QtPlanningTest() override { ResetRegistryFolder(); }
   ui::qt::QtApplication app{argc, argv};
