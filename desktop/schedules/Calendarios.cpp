@@ -119,6 +119,8 @@ void TfraCalendarios::AjustaDias(int NumDias) {
   bEditing = true;
   for (int n = cxDias->RowCount() + 1; n <= NumDias; ++n) AgregaDia(n, n);
   while (cxDias->RowCount() > NumDias && cxDias->RowCount() > 0) cxDias->DeleteRow(cxDias->RowCount() - 1);
+  // "Buscar Horario" fills the current row: there is one whenever the table has rows.
+  if (cxDias->FocusedRow() < 0 && cxDias->RowCount() > 0) cxDias->SetFocusedRow(0);
   bEditing = false;
 }
 

@@ -114,6 +114,12 @@ TEST_F(CalendariosTest, ScheduleAndCalendarPickersAnswerThroughTheirOpener) {
   auto w = Ventana();
   ui.OnModal([this](ui::Form& form) {
     auto& picker = dynamic_cast<TfrmSeleccionarHorarios&>(form);
+    ui.DoubleClickRow(*picker.gcHorarios, picker.gcHorarios->FindRow(0, 4LL));
+  });
+  ui.Click(*w->btnBuscaHorario);  // the first row is the current one of a new table
+  EXPECT_EQ(Cell(*w, 0, C::clDescripcion), "Vespertino");
+  ui.OnModal([this](ui::Form& form) {
+    auto& picker = dynamic_cast<TfrmSeleccionarHorarios&>(form);
     const int row = picker.gcHorarios->FindRow(0, 3LL);
     EXPECT_EQ(ui::ValueText(picker.gcHorarios->Cell(row, picker.gcHorarios->ColumnByCaption("Tipo"))), "Normal");
     ui.DoubleClickRow(*picker.gcHorarios, row);

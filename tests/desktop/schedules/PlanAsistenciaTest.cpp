@@ -244,3 +244,40 @@ TEST_F(PlanAsistenciaTest, AFailedSaveLeavesTheStoredPlanAsItWas) {
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"El Plan de Asistencia no ha sido registrado"});
   EXPECT_EQ(MainStatus(), "Plan 999 no registrado");
 }
+
+namespace {
+
+// An employee window as the plan picker sees it.
+class EmployeeWindow : public ui::Form, public RecibePlan {
+public:
+  EmployeeWindow() : ui::Form("TfrmExpedientes") {}
+  void TraePlan(int ClavePlan) override { plan = ClavePlan; }
+  int plan = 0;
+};
+
+}  // namespace
+
+TEST_F(PlanAsistenciaTest, PickersAnswerThePlanWindowAndTheEmployeeWindows) {
+  auto w = Ventana();
+  ui.OnModal([this](ui::Form& form) {
+    auto& picker = dynamic_cast<TfrmSeleccionarHorarios&>(form);
+    ui.DoubleClickRow(*picker.gcHorarios, picker.gcHorarios->FindRow(0, 4LL));
+  });
+  ui.Click(*w->btnBuscaHorario);
+  EXPECT_EQ(w->lblDescripcion->Caption(), "Horario: 4 Vespertino");
+  EXPECT_EQ(w->lClaveHorario, 4);
+  EXPECT_TRUE(w->bHorario);
+
+  for (const char* opcion : {"Expedientes", "HerramientasEmpleados", "FiltrarEmpleados", "Otro"}) {
+    EmployeeWindow employee;
+    ui.OnModal([this](ui::Form& form) {
+      auto& picker = dynamic_cast<TfrmSeleccionarPlanes&>(form);
+      ui.DoubleClickRow(*picker.gcPlanes, picker.gcPlanes->FindRow(0, 2LL));
+    });
+    auto picker = std::make_unique<TfrmSeleccionarPlanes>(state_);
+    picker->Opcion = opcion;
+    picker->ptr_Form = &employee;
+    picker->ShowModal();
+    EXPECT_EQ(employee.plan, std::string(opcion) == "Otro" ? 0 : 2) << opcion;
+  }
+}
