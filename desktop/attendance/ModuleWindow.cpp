@@ -39,6 +39,8 @@ DateTime FromUiTime(const ui::Time& time) {
   return DateTime::FromParts(1899, 12, 30, time.hour, time.minute, time.second);
 }
 
+std::string HoraTexto(const DateTime& value) { return value.Format("HH:mm"); }
+
 ui::Moment ToUiMoment(const DateTime& value) { return {ToUiDate(value), ToUiTime(value)}; }
 
 bool EnTransaccion(soci::session& db, std::string_view module, std::string_view message,

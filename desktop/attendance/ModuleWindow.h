@@ -36,6 +36,8 @@ ui::Date ToUiDate(const DateTime& value);
 ui::Time ToUiTime(const DateTime& value);
 DateTime FromUiDate(const ui::Date& date);
 DateTime FromUiTime(const ui::Time& time);
+// A time of day as the lists show it: "HH:mm".
+std::string HoraTexto(const DateTime& value);
 // The moment a grid cell shows for a date and a time of day.
 ui::Moment ToUiMoment(const DateTime& value);
 

@@ -94,10 +94,10 @@ void TfraCalendarios::CreaColumnas() {
   col("clID", "ID", K::Number);
   col("SelectHorario", "Sel. Horario", K::Button);
   col("Dia", "Día", K::Number, true);
-  col("Entrada", "Entrada", K::Time);
-  col("Salida", "Salida", K::Time);
-  col("EntradaComida", "Entrada Comida", K::Time);
-  col("SalidaComida", "Salida Comida", K::Time);
+  col("Entrada", "Entrada", K::Text);
+  col("Salida", "Salida", K::Text);
+  col("EntradaComida", "Entrada Comida", K::Text);
+  col("SalidaComida", "Salida Comida", K::Text);
   col("Tolerancia", "Tolerancia", K::Number);
   col("ClaveHorario", "Clave H.", K::Number, true);
   col("Tipo", "Tipo", K::Text, false, 120);
@@ -111,8 +111,9 @@ void TfraCalendarios::CreaColumnas() {
 }
 
 void TfraCalendarios::AgregaDia(int id, int dia) {
-  cxDias->AddRow({N(id), std::string(), N(dia), ui::Time{}, ui::Time{}, ui::Time{}, ui::Time{}, N(0), N(0),
-                  std::string("?"), std::string(), N(0), N(0), N(0), N(0), std::string()});
+  cxDias->AddRow({N(id), ui::Value{}, N(dia), std::string("00:00"), std::string("00:00"), std::string("00:00"),
+                  std::string("00:00"), N(0), N(0), std::string("?"), std::string(), N(0), N(0), N(0), N(0),
+                  std::string()});
 }
 
 void TfraCalendarios::AjustaDias(int NumDias) {
@@ -158,10 +159,10 @@ void PonHorario(ui::Grid& g, int row, const Horario& h) {
   g.SetCell(row, C::clTipo, TipoHorarioTexto(h.Tipo));
   g.SetCell(row, C::clClaveHorario, N(h.ClaveHorario));
   g.SetCell(row, C::clDescripcion, h.DescripcionHorario);
-  g.SetCell(row, C::clEntrada, ToUiTime(h.Entrada));
-  g.SetCell(row, C::clSalida, ToUiTime(h.Salida));
-  g.SetCell(row, C::clEntradaComida, ToUiTime(h.EntradaComida));
-  g.SetCell(row, C::clSalidaComida, ToUiTime(h.SalidaComida));
+  g.SetCell(row, C::clEntrada, HoraTexto(h.Entrada));
+  g.SetCell(row, C::clSalida, HoraTexto(h.Salida));
+  g.SetCell(row, C::clEntradaComida, HoraTexto(h.EntradaComida));
+  g.SetCell(row, C::clSalidaComida, HoraTexto(h.SalidaComida));
   g.SetCell(row, C::clSalidaDia,
             normal
                 ? std::string(h.Entrada.TimeOfDayMs() >= h.Salida.TimeOfDayMs() ? "Al Día Siguiente" : "El Mismo Día")
@@ -254,7 +255,6 @@ void TfraCalendarios::btnGuardarClick() {
   } else if (!UpdateCalendario(clave)) {
     return ErrorBox("Error al modificar el Calendario, consulte la bitácora");
   }
-  lblClaveCalendario->SetCaption(std::to_string(clave));
   SetMainStatus("Se actualizarón los datos");
 }
 

@@ -181,10 +181,10 @@ void TfraPlanAsistencia::CreaColumnas() {
   col("Dia", "Día", K::Text, 50);
   col("Fecha", "Fecha", K::Text, 80);
   col("NombreMes", "Mes", K::Text, 50);
-  col("Entrada", "Entrada", K::Time);
-  col("Salida", "Salida", K::Time);
-  col("EntradaComida", "Entrada Comida", K::Time);
-  col("SalidaComida", "Salida Comida", K::Time);
+  col("Entrada", "Entrada", K::Text);
+  col("Salida", "Salida", K::Text);
+  col("EntradaComida", "Entrada Comida", K::Text);
+  col("SalidaComida", "Salida Comida", K::Text);
   col("Tolerancia", "Tolerancia", K::Number);
   col("ClaveHorario", "Clave Horario", K::Number);
   col("DescripcionHorario", "Descripción Horario", K::Text, 160);
@@ -231,10 +231,10 @@ void TfraPlanAsistencia::Muestra() {
                               std::string(kDiasSemana[d.Entrada.DayOfTheWeek() - 1]),
                               d.Entrada.Format("dd/MM/yy"),
                               std::string(kMeses[d.Entrada.Month() - 1]),
-                              ToUiTime(d.Entrada),
-                              ToUiTime(d.Salida),
-                              ToUiTime(d.EntradaComida),
-                              ToUiTime(d.SalidaComida),
+                              HoraTexto(d.Entrada),
+                              HoraTexto(d.Salida),
+                              HoraTexto(d.EntradaComida),
+                              HoraTexto(d.SalidaComida),
                               N(d.Tolerancia),
                               N(d.ClaveHorario),
                               d.DescripcionHorario,
@@ -464,10 +464,7 @@ void TfraPlanAsistencia::btnGuardarClick() {
     ui::WaitCursor wait;
     SetMainStatus("Procesando...");
     if (!ExistePlan(clave)) {
-      if (InsertPlan(clave))
-        lblClavePlan->SetCaption(std::to_string(clave));
-      else
-        ErrorBox("Error al añadir el Plan, consulte la bitácora");
+      if (!InsertPlan(clave)) ErrorBox("Error al añadir el Plan, consulte la bitácora");
     } else if (!UpdatePlan(clave)) {
       ErrorBox("Error al modificar el Plan, consulte la bitácora");
     }

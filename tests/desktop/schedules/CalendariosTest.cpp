@@ -94,7 +94,7 @@ TEST_F(CalendariosTest, TwoWeeksAreStoredWithTheirWeekNumbersAndLoadBack) {
   ui.PressEnter(*otra->edClaveCalendario);
   EXPECT_EQ(otra->edDias->IntValue(), 14);
   EXPECT_EQ(otra->edDescripcionCalendario->Text(), "Dos semanas");
-  EXPECT_EQ(Cell(*otra, 0, C::clEntrada), "22:00:00");
+  EXPECT_EQ(Cell(*otra, 0, C::clEntrada), "22:00");
   EXPECT_EQ(Cell(*otra, 7, C::clDia), "1");
   EXPECT_EQ(Cell(*otra, 13, C::clID), "14");
 
