@@ -64,6 +64,7 @@ void LlenaPeriodos(ui::Grid& grid, const std::vector<PeriodoFila>& rows) {
   for (const PeriodoFila& p : rows)
     grid.AddRow({static_cast<long long>(p.numPeriodo), ToUiDate(p.fechaIni), ToUiDate(p.fechaFin),
                  static_cast<long long>(p.status)});
+  grid.FitColumns();
 }
 
 }  // namespace marvek
