@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include "AttendanceWindows.h"
@@ -87,4 +89,17 @@ TEST_F(QtPlanningTest, EachWindowOpensFromTheRibbonAfterSigningIn) {
   }
   guard.stop();
   EXPECT_EQ(main.dxTabbedMDIManager->ChildCount(), 5);
+
+  // The holidays open folded by year; a click on a year's header line opens it.
+  auto* festivos = Widget<QWidget>("cxFestivos");
+  ASSERT_NE(festivos, nullptr);
+  auto* view = festivos->findChild<QTableView*>();
+  ASSERT_NE(view, nullptr);
+  const int folded = view->model()->rowCount();
+  ASSERT_GT(folded, 0);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+  QApplication::processEvents();
+  EXPECT_GT(view->model()->rowCount(), folded);
+  EXPECT_EQ(view->columnSpan(0, 0), view->model()->columnCount());
+  view->window()->grab().toImage().save(QString::fromStdString(std::string(SCREENSHOT_DIR) + "/TfraFestivos-open.png"));
 }
