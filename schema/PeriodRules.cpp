@@ -26,4 +26,15 @@ std::vector<PayrollPeriod> MonthlyPeriods(int year) {
   return out;
 }
 
+std::vector<PayrollPeriod> DayPeriods(int year, const DateTime& firstStart, int days) {
+  std::vector<PayrollPeriod> out;
+  DateTime start = firstStart.DatePart();
+  int n = 1;
+  do {
+    out.push_back({start, start.AddDays(days - 1), n++});
+    start = start.AddDays(days);
+  } while (start.Year() <= year);
+  return out;
+}
+
 }  // namespace marvek

@@ -527,6 +527,7 @@ QWidget* FormHost::Build(Control& control) {
     layout->addWidget(view, 1);
     layout->addWidget(new QLabel(widget));
     QObject::connect(view, &QTableView::clicked, [grid, model](const QModelIndex& i) {
+      if (model->ToggleGroupAt(i.row())) return;
       grid->UserClickCell(model->DataRow(i.row()), i.column());
     });
     QObject::connect(view, &QTableView::doubleClicked, [grid, model](const QModelIndex& i) {
@@ -535,7 +536,9 @@ QWidget* FormHost::Build(Control& control) {
     QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, [grid](int c) { grid->UserSortBy(c); });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged,
                      [this, grid, model](const QModelIndex& current) {
-                       if (!syncing_ && current.isValid()) grid->SetFocusedRow(model->DataRow(current.row()));
+                       // A group header is no row of the grid.
+                       if (!syncing_ && current.isValid() && model->DataRow(current.row()) >= 0)
+                         grid->SetFocusedRow(model->DataRow(current.row()));
                      });
   } else if (auto* pages = dynamic_cast<PageControl*>(&control)) {
     auto* tabs = new QTabWidget;
@@ -759,6 +762,10 @@ void FormHost::SyncContent(Control& control, QWidget* widget) {
         const GridWidgets parts = GridParts(widget);
         syncing_ = true;
         parts.model->Reload();
+        // A group header reads across the whole line.
+        parts.view->clearSpans();
+        for (int r = 0; r < parts.model->rowCount(); ++r)
+          if (parts.model->IsGroupHeader(r) && grid->ColumnCount() > 1) parts.view->setSpan(r, 0, 1, grid->ColumnCount());
         QString sums;
         for (int c = 0; c < grid->ColumnCount(); ++c) {
           const Column& column = grid->ColumnAt(c);

@@ -31,19 +31,46 @@ Value FromText(const QString& text, ColumnKind kind) {
 
 }  // namespace
 
-GridModel::GridModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
+GridModel::GridModel(Grid& grid, QObject* parent)
+    : QAbstractTableModel(parent), grid_(grid), grouped_(dynamic_cast<const GroupedGrid*>(&grid)) {
+  if (Grouped()) lines_ = grouped_->Lines();
+}
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.RowCount(); }
+int GridModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return Grouped() ? static_cast<int>(lines_.size()) : grid_.RowCount();
+}
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.ColumnCount(); }
 
 int GridModel::DataRow(int viewRow) const {
+  if (Grouped()) return viewRow >= 0 && viewRow < static_cast<int>(lines_.size()) ? lines_[viewRow].row : -1;
   const auto& order = grid_.DisplayOrder();
   return viewRow >= 0 && viewRow < static_cast<int>(order.size()) ? order[viewRow] : -1;
 }
 
-int GridModel::ViewRow(int dataRow) const { return dataRow < 0 ? -1 : grid_.DisplayIndexOf(dataRow); }
+int GridModel::ViewRow(int dataRow) const {
+  if (dataRow < 0) return -1;
+  if (!Grouped()) return grid_.DisplayIndexOf(dataRow);
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].row == dataRow) return static_cast<int>(i);
+  return -1;
+}
+
+bool GridModel::ToggleGroupAt(int viewRow) {
+  if (!Grouped() || viewRow < 0 || viewRow >= static_cast<int>(lines_.size()) || lines_[viewRow].row >= 0) return false;
+  const_cast<GroupedGrid*>(grouped_)->UserToggleGroup(lines_[viewRow].key);
+  return true;
+}
+
+QVariant GridModel::HeaderData(const GroupedGrid::Line& line, const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || index.column() != 0) return {};
+  const QString mark = grouped_->Expanded(line.key) ? QString::fromUtf8("▾ ") : QString::fromUtf8("▸ ");
+  return QString(line.level * 2, ' ') + mark + QString::fromStdString(line.caption) + QString(" (%1)").arg(line.count);
+}
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
+  if (Grouped() && index.row() >= 0 && index.row() < static_cast<int>(lines_.size()) && lines_[index.row()].row < 0)
+    return HeaderData(lines_[index.row()], index, role);
   const int row = DataRow(index.row());
   if (row < 0 || index.column() >= grid_.ColumnCount()) return {};
   const Column& column = grid_.ColumnAt(index.column());
@@ -70,7 +97,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Vertical) return section + 1;
+  if (orientation == Qt::Vertical) {
+    if (!Grouped()) return section + 1;
+    const int row = DataRow(section);
+    return row < 0 ? QVariant() : QVariant(grid_.DisplayIndexOf(row) + 1);
+  }
   if (section >= grid_.ColumnCount()) return {};
   return QString::fromStdString(grid_.ColumnAt(section).caption);
 }
@@ -93,6 +124,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 
 void GridModel::Reload() {
   beginResetModel();
+  lines_ = Grouped() ? grouped_->Lines() : std::vector<GroupedGrid::Line>{};
   endResetModel();
 }
 

@@ -1,11 +1,15 @@
 // The table model of a toolkit grid: rows in the grid's display order,
 // ticks as check states, per-cell colours from OnCustomDrawCell, in-place
-// edits handed back to the grid.
+// edits handed back to the grid; a grouped grid's header lines open and
+// close their groups.
 #pragma once
 
 #include <QAbstractTableModel>
 
+#include <vector>
+
 #include "ui/Grid.h"
+#include "ui/GroupedGrid.h"
 
 namespace marvek::ui::qt {
 
@@ -20,13 +24,21 @@ public:
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-  // The grid's load-order row shown at a view row, and back.
+  // The grid's load-order row shown at a view row (-1 for a group header), and back.
   int DataRow(int viewRow) const;
   int ViewRow(int dataRow) const;
   void Reload();
+  // A click on a group header opens or closes the group; false for a row.
+  bool ToggleGroupAt(int viewRow);
+  bool IsGroupHeader(int viewRow) const { return Grouped() && viewRow >= 0 && viewRow < static_cast<int>(lines_.size()) && lines_[viewRow].row < 0; }
 
 private:
   Grid& grid_;
+  // The lines of a grouped grid, taken again at every reload.
+  const GroupedGrid* grouped_ = nullptr;
+  std::vector<GroupedGrid::Line> lines_;
+  bool Grouped() const { return grouped_ && !grouped_->GroupColumns().empty(); }
+  QVariant HeaderData(const GroupedGrid::Line& line, const QModelIndex& index, int role) const;
 };
 
 }  // namespace marvek::ui::qt

@@ -34,6 +34,7 @@
 #include "Form.h"
 #include "Grid.h"
 #include "ImageList.h"
+#include "GroupedGrid.h"
 #include "Menu.h"
 #include "Skins.h"
 #include "StatusBar.h"
