@@ -1,6 +1,7 @@
 // marvek-prepare DIR [--server HOST] [--port N] [--user U]
 // Prepares a program folder and creates its database with the whole schema
-// and first rows when the file does not exist yet; with a server named, the
+// and first rows when the file does not exist yet, or brings the one there up
+// to the complete structure; with a server named, the
 // database password is read from standard input. Used by
 // scripts/new-program-folder.
 #include <cstring>
@@ -29,6 +30,7 @@ public:
 const char* DatabaseState(marvek::dbtool::FolderDatabase state) {
   switch (state) {
     case marvek::dbtool::FolderDatabase::Existing: return " (existente)";
+    case marvek::dbtool::FolderDatabase::ExistingWithErrors: return " (existente, actualizada con errores, vea Bitacora)";
     case marvek::dbtool::FolderDatabase::Created: return " (creada)";
     case marvek::dbtool::FolderDatabase::CreatedWithErrors: return " (creada con errores, vea Bitacora)";
   }
@@ -74,7 +76,9 @@ int main(int argc, char** argv) {
               << (prepared.settingsCreated ? "  Marvek.ini creado\n" : "")
               << (prepared.profilesCreated ? "  Empresas.db creado\n" : "")
               << "  Base de datos: " << prepared.connection.Service() << DatabaseState(database) << "\n";
-    return database == marvek::dbtool::FolderDatabase::CreatedWithErrors ? 1 : 0;
+    return database == marvek::dbtool::FolderDatabase::Created || database == marvek::dbtool::FolderDatabase::Existing
+               ? 0
+               : 1;
   } catch (const std::exception& e) {
     std::cerr << "marvek-prepare: " << e.what() << "\n";
     return 1;

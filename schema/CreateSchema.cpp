@@ -7,6 +7,7 @@
 #include "Bitacora.h"
 #include "CreationOrder.h"
 #include "Objects.h"
+#include "SchemaUpgrade.h"
 #include "Tables.h"
 #include "Text.h"
 
@@ -138,12 +139,20 @@ bool SchemaCreator::CreateSchema() {
   return true;
 }
 
+bool SchemaCreator::CreateCompleteSchema() { return CreateSchema() && UpgradeSchema(); }
+
+bool SchemaCreator::UpgradeSchema() {
+  if (!EnsureConnected()) return false;
+  SchemaUpgrade upgrade(*session_, feedback_);
+  return upgrade.ActualizaEstructura() == SchemaUpgrade::Result::Done && !upgrade.Failed();
+}
+
 bool CreateDatabaseWithSchema(const ConnectionParams& params, SchemaFeedback& feedback, IncidenceVariant variant) {
   CreateDatabaseFile(params);
   SchemaCreator creator(feedback);
   creator.SetConnection(params);
   creator.SetIncidenceVariant(variant);
-  const bool ok = creator.CreateSchema();
+  const bool ok = creator.CreateCompleteSchema();
   creator.Disconnect();
   return ok;
 }

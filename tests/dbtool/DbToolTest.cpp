@@ -8,6 +8,7 @@
 #include "FolderDatabase.h"
 #include "Installation.h"
 #include "Settings.h"
+#include "Tables.h"
 #include "TextCipher.h"
 #include "TfrmMainMarvekFB.h"
 #include "schema/Recorder.h"
@@ -174,7 +175,7 @@ TEST_F(DbToolTest, CreateWithQuotesInFileUserAndPasswordBuildsTheChosenCatalogue
 
   {
     auto s = OpenSession(p);
-    EXPECT_EQ(CatalogTables(*s).size(), 86u);
+    EXPECT_EQ(CatalogTables(*s).size(), schema::ToolTables().size() + schema::UpgradeOnlyTables().size());
     EXPECT_EQ(CountRows(*s, "from CatalogoIncidencias"), 21);
     EXPECT_EQ(CountRows(*s, "from CatalogoIncidencias where ClaveIncidencia = 19 and Tipo = 3"), 1);
   }
