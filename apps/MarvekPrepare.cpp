@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AppPath.h"
+#include "ConsolePassword.h"
 #include "Database.h"
 #include "FolderDatabase.h"
 #include "ProgramFolder.h"
@@ -62,9 +63,8 @@ int main(int argc, char** argv) {
   }
   if (options.connection.port <= 0) return Usage();
   if (!options.connection.IsEmbedded()) {
-    std::getline(std::cin, options.connection.password);
-    if (!options.connection.password.empty() && options.connection.password.back() == '\r')
-      options.connection.password.pop_back();
+    marvek::ReadPasswordLine(std::cin, "Contraseña de " + options.connection.user + " en " + options.connection.server + ": ",
+                             options.connection.password);
   }
   try {
     const auto prepared = marvek::PrepareProgramFolder(options);
