@@ -237,7 +237,7 @@ TEST_F(DbToolTest, SavingWithoutASettingsFileWritesNothing) {
   EXPECT_FALSE(fs::exists(folder_.File("Marvek.ini")));
 }
 
-TEST_F(DbToolTest, FolderDatabaseIsMadeOnceWithTheSchema) {
+TEST_F(DbToolTest, FolderDatabaseIsMadeOnceWithTheSchemaAndUpgradedWhenItExists) {
   ConnectionParams p = ServerAdmin();
   p.database = folder_.File("DB/MarvekDB.fdb");
   fs::create_directories(folder_.File("DB"));
@@ -247,6 +247,15 @@ TEST_F(DbToolTest, FolderDatabaseIsMadeOnceWithTheSchema) {
   {
     auto s = OpenSession(p);
     EXPECT_EQ(CountRows(*s, "from Empresa where ID = 1"), 1);
+    // A folder of an older version: what the upgrade adds comes back.
+    *s << "DROP SEQUENCE NumLogADMS";
+    s->commit();
+  }
+  EXPECT_EQ(EnsureFolderDatabase(p, view_), FolderDatabase::Existing);
+  EXPECT_TRUE(view_.boxes.empty());
+  {
+    auto s = OpenSession(p);
+    EXPECT_EQ(CatalogGenerators(*s).count("NUMLOGADMS"), 1u);
   }
   DropDatabaseFile(p);
 }
