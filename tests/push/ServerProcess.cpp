@@ -164,7 +164,7 @@ std::string ServerProcess::Log() const {
 
 void ServerProcess::Stop() {
   if (pid_ <= 0) return;
-  // The database client library catches SIGTERM; a test's server has nothing to keep.
+  // A test's server has nothing to keep: it is killed at once.
   ::kill(pid_, SIGKILL);
   WaitExit(std::chrono::seconds(5));
 }
