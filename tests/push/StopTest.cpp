@@ -35,7 +35,6 @@ ServerOptions Options(const PushDatabase& db) {
   options.database = db.Params();
   options.password = db.Params().password;
   options.clock.clear();  // the batch's days are the real clock's
-  options.verbose = "0";
   return options;
 }
 
