@@ -143,8 +143,17 @@ bool SchemaCreator::CreateCompleteSchema() { return CreateSchema() && UpgradeSch
 
 bool SchemaCreator::UpgradeSchema() {
   if (!EnsureConnected()) return false;
-  SchemaUpgrade upgrade(*session_, feedback_);
-  return upgrade.ActualizaEstructura() == SchemaUpgrade::Result::Done && !upgrade.Failed();
+  try {
+    SchemaUpgrade upgrade(*session_, feedback_);
+    return upgrade.ActualizaEstructura() == SchemaUpgrade::Result::Done && !upgrade.Failed();
+  } catch (const std::exception& e) {
+    // A failure no step handles (a catalogue that cannot be read) ends the upgrade there.
+    const std::string text = ErrorText(e);
+    RollBack();
+    RegistraError(kModule, "Error al actualizar la DB", text);
+    feedback_.Message(SchemaFeedback::Box::Error, kTitle, "Error al actualizar la DB: " + text);
+    return false;
+  }
 }
 
 bool CreateDatabaseWithSchema(const ConnectionParams& params, SchemaFeedback& feedback, IncidenceVariant variant) {

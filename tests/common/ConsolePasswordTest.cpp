@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,6 +18,33 @@
 using namespace marvek;
 
 namespace {
+
+struct Pty {
+  Pty() : master(::posix_openpt(O_RDWR | O_NOCTTY)) {
+    if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0)
+      slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  }
+  ~Pty() {
+    if (slave >= 0) ::close(slave);
+    if (master >= 0) ::close(master);
+  }
+  // Waits until the reader has turned the echo off, as a person reads the prompt before typing.
+  bool WaitForEchoOff() const {
+    termios now{};
+    for (int i = 0; i < 200; ++i) {
+      if (::tcgetattr(slave, &now) != 0) return false;
+      if (!(now.c_lflag & ECHO)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  bool Echoes() const {
+    termios now{};
+    return ::tcgetattr(slave, &now) == 0 && (now.c_lflag & ECHO);
+  }
+  int master;
+  int slave = -1;
+};
 
 // What the terminal showed, read from the pty's master side without waiting long.
 std::string Shown(int master) {
@@ -43,40 +72,46 @@ TEST(ConsolePassword, FromAPipeTheLineIsReadSilentlyWithoutItsLineEnd) {
 
 // A person at a terminal: what is typed is not echoed, and the terminal gets its settings back.
 TEST(ConsolePassword, AtATerminalWhatIsTypedIsNotShown) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
+  const Pty pty;
+  ASSERT_GE(pty.slave, 0);
   const int savedStdin = ::dup(STDIN_FILENO);
-  ASSERT_EQ(::dup2(slave, STDIN_FILENO), STDIN_FILENO);
-
-  termios before{};
-  ASSERT_EQ(::tcgetattr(STDIN_FILENO, &before), 0);
-  ASSERT_TRUE(before.c_lflag & ECHO);
+  ASSERT_EQ(::dup2(pty.slave, STDIN_FILENO), STDIN_FILENO);
+  ASSERT_TRUE(pty.Echoes());
   std::string password;
   bool read = false;
   std::thread reader([&] { read = ReadPasswordLine(std::cin, "Contraseña: ", password); });
-  // Typed once the prompt has turned the echo off, as a person would after reading it.
-  termios now{};
-  for (int i = 0; i < 200 && ::tcgetattr(slave, &now) == 0 && (now.c_lflag & ECHO); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(pty.WaitForEchoOff());
   const std::string typed = "secreto\n";
-  EXPECT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  EXPECT_EQ(::write(pty.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   reader.join();
-  termios after{};
-  ::tcgetattr(STDIN_FILENO, &after);
-  const std::string shown = Shown(master);
-
+  const bool echoesAfter = pty.Echoes();
+  const std::string shown = Shown(pty.master);
   ::dup2(savedStdin, STDIN_FILENO);
   ::close(savedStdin);
-  ::close(slave);
-  ::close(master);
   std::cin.clear();
 
   EXPECT_TRUE(read);
   EXPECT_EQ(password, "secreto");
   EXPECT_EQ(shown.find("secreto"), std::string::npos) << shown;
-  EXPECT_TRUE(after.c_lflag & ECHO);
+  EXPECT_TRUE(echoesAfter);
+}
+
+// Ctrl+C at the prompt ends the program as usual, and the terminal echoes again.
+TEST(ConsolePassword, AnInterruptAtThePromptGivesTheTerminalItsEchoBack) {
+  const Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pty.slave, STDIN_FILENO);
+    std::string password;
+    ReadPasswordLine(std::cin, "", password);
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  EXPECT_TRUE(pty.WaitForEchoOff());
+  ::kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_TRUE(pty.Echoes());
 }
