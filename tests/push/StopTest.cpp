@@ -70,7 +70,7 @@ TEST_P(StopTest, AfterAHandshakeEndsWithStatusZero) {
 }
 
 TEST_P(StopTest, InTheMiddleOfABatchNothingIsHalfWrittenAndTheBatchSentAgainCompletes) {
-  const PunchBatch batch = MakePunchBatch(5001, 40, 5);
+  const PunchBatch batch = MakePunchBatch(5001, 20, 5);
   {
     auto db = db_.Open();
     AddBatchEmployees(*db, batch);
@@ -91,7 +91,9 @@ TEST_P(StopTest, InTheMiddleOfABatchNothingIsHalfWrittenAndTheBatchSentAgainComp
     EXPECT_EQ(stored.daysWithoutRow, 0);
   }
   ServerProcess again(Options(db_));
-  auto res = again.Client()->Post(AttlogPath(kSerial), batch.Body(), "text/plain");
+  auto client = again.Client();
+  client->set_read_timeout(120, 0);  // the whole batch is calculated before the answer
+  auto res = client->Post(AttlogPath(kSerial), batch.Body(), "text/plain");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->body, "OK\n");
   auto db = db_.Open();

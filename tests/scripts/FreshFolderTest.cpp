@@ -123,9 +123,10 @@ protected:
 
   void AddTerminalAndEmployees(const std::vector<const PunchBatch*>& batches) {
     auto db = OpenSession(database_);
+    const std::string serial = kSerial;
     db->begin();
     *db << "INSERT INTO Terminales (Estacion, Serial, Descripcion) VALUES (7, :S, 'Terminal de prueba')",
-        soci::use(std::string(kSerial), "S");
+        soci::use(serial, "S");
     db->commit();
     for (const PunchBatch* batch : batches) AddBatchEmployees(*db, *batch);
   }
