@@ -1,6 +1,7 @@
 // marvek-prepare DIR [--server HOST] [--port N] [--user U]
 // Prepares a program folder (with its help page) and creates its database
-// with the whole schema and first rows when the file does not exist yet; with a server named, the
+// with the whole schema and first rows when the file does not exist yet, or
+// brings the one there up to the complete structure; with a server named, the
 // database password is read from standard input. It also writes the
 // loader's velquora.ini from the same connection. Used by
 // scripts/new-program-folder.
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "AppPath.h"
+#include "ConsolePassword.h"
 #include "Database.h"
 #include "FolderDatabase.h"
 #include "HelpPage.h"
@@ -33,6 +35,7 @@ public:
 const char* DatabaseState(marvek::dbtool::FolderDatabase state) {
   switch (state) {
     case marvek::dbtool::FolderDatabase::Existing: return " (existente)";
+    case marvek::dbtool::FolderDatabase::ExistingWithErrors: return " (existente, actualizada con errores, vea Bitacora)";
     case marvek::dbtool::FolderDatabase::Created: return " (creada)";
     case marvek::dbtool::FolderDatabase::CreatedWithErrors: return " (creada con errores, vea Bitacora)";
   }
@@ -64,9 +67,8 @@ int main(int argc, char** argv) {
   }
   if (options.connection.port <= 0) return Usage();
   if (!options.connection.IsEmbedded()) {
-    std::getline(std::cin, options.connection.password);
-    if (!options.connection.password.empty() && options.connection.password.back() == '\r')
-      options.connection.password.pop_back();
+    marvek::ReadPasswordLine(std::cin, "Contraseña de " + options.connection.user + " en " + options.connection.server + ": ",
+                             options.connection.password);
   }
   try {
     const auto prepared = marvek::PrepareProgramFolder(options);
@@ -84,7 +86,9 @@ int main(int argc, char** argv) {
               << (helpInstalled ? "  Ayuda/Ayuda.html creado\n" : "")
               << (loaderSettingsCreated ? "  velquora.ini creado\n" : "")
               << "  Base de datos: " << prepared.connection.Service() << DatabaseState(database) << "\n";
-    return database == marvek::dbtool::FolderDatabase::CreatedWithErrors ? 1 : 0;
+    return database == marvek::dbtool::FolderDatabase::Created || database == marvek::dbtool::FolderDatabase::Existing
+               ? 0
+               : 1;
   } catch (const std::exception& e) {
     std::cerr << "marvek-prepare: " << e.what() << "\n";
     return 1;

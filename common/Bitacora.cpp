@@ -9,7 +9,7 @@ namespace marvek {
 namespace {
 
 bool Append(const char* fileName, const std::string& line) {
-  return AppendLine(AppPath() + "Bitacora", fileName, Utf8ToCp1252(line), "\r\n");
+  return AppendLine(AppPath() + "Bitacora", fileName, Utf8ToCp1252(BitacoraUnaLinea(line)), "\r\n");
 }
 
 }  // namespace
@@ -19,6 +19,13 @@ void EscribeBitacora(const std::string& line) {
 }
 
 void EscribeBitacoraLog(const std::string& line) { Append("Bitacora.log", line); }
+
+std::string BitacoraUnaLinea(std::string_view text) {
+  std::string line(text);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  return line;
+}
 
 std::string BitacoraStamp() { return Now().Format("yyyy/MM/dd HH:mm:ss"); }
 

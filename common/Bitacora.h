@@ -1,6 +1,7 @@
 // The text log Bitacora/Bitacora.txt beside the executable, with its
-// fallback Bitacora.log. Callers build the whole line; the writer adds the
-// line end and never raises.
+// fallback Bitacora.log. Callers build the whole line; the writer makes it
+// one line (database messages run over several), adds the line end and
+// never raises.
 #pragma once
 
 #include <string>
@@ -11,6 +12,8 @@ namespace marvek {
 void EscribeBitacora(const std::string& line);
 void EscribeBitacoraLog(const std::string& line);
 
+// The text with each line feed and carriage return made a blank.
+std::string BitacoraUnaLinea(std::string_view text);
 // "yyyy/MM/dd HH:mm:ss" of the clock's current moment.
 std::string BitacoraStamp();
 // stamp|module|message|Error: |error

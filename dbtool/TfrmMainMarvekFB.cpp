@@ -102,7 +102,7 @@ bool TfrmMainMarvekFB::EnsureConnected() {
 bool TfrmMainMarvekFB::CreateSchema() {
   creator_.SetConnection(FieldParams());
   creator_.SetIncidenceVariant(fields_.incidencias);
-  return creator_.CreateSchema();
+  return creator_.CreateCompleteSchema();
 }
 
 void TfrmMainMarvekFB::btnCrearBaseDeDatosClick() {

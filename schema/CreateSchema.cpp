@@ -7,6 +7,7 @@
 #include "Bitacora.h"
 #include "CreationOrder.h"
 #include "Objects.h"
+#include "SchemaUpgrade.h"
 #include "Tables.h"
 #include "Text.h"
 
@@ -138,12 +139,29 @@ bool SchemaCreator::CreateSchema() {
   return true;
 }
 
+bool SchemaCreator::CreateCompleteSchema() { return CreateSchema() && UpgradeSchema(); }
+
+bool SchemaCreator::UpgradeSchema() {
+  if (!EnsureConnected()) return false;
+  try {
+    SchemaUpgrade upgrade(*session_, feedback_);
+    return upgrade.ActualizaEstructura() == SchemaUpgrade::Result::Done && !upgrade.Failed();
+  } catch (const std::exception& e) {
+    // A failure no step handles (a catalogue that cannot be read) ends the upgrade there.
+    const std::string text = ErrorText(e);
+    RollBack();
+    RegistraError(kModule, "Error al actualizar la DB", text);
+    feedback_.Message(SchemaFeedback::Box::Error, kTitle, "Error al actualizar la DB: " + text);
+    return false;
+  }
+}
+
 bool CreateDatabaseWithSchema(const ConnectionParams& params, SchemaFeedback& feedback, IncidenceVariant variant) {
   CreateDatabaseFile(params);
   SchemaCreator creator(feedback);
   creator.SetConnection(params);
   creator.SetIncidenceVariant(variant);
-  const bool ok = creator.CreateSchema();
+  const bool ok = creator.CreateCompleteSchema();
   creator.Disconnect();
   return ok;
 }

@@ -69,6 +69,12 @@ public:
   int ExecSchemaBlock(const std::vector<Statement>& statements);
   // The whole creation order; false when a stopping step failed.
   bool CreateSchema();
+  // The creation order, then the upgrade that every login runs, so that a new
+  // database has the structure every program expects; false when a step of
+  // either failed.
+  bool CreateCompleteSchema();
+  // The upgrade alone, on the database of the connection fields.
+  bool UpgradeSchema();
   void Disconnect();
   bool Connected() const { return session_ != nullptr; }
 
@@ -86,9 +92,9 @@ private:
   std::unique_ptr<soci::session> session_;
 };
 
-// Creates the database file named by params and builds the schema with its
-// first rows in it; throws DatabaseError when the file cannot be created,
-// returns CreateSchema's result otherwise.
+// Creates the database file named by params and builds the complete schema
+// with its first rows in it; throws DatabaseError when the file cannot be
+// created, returns CreateCompleteSchema's result otherwise.
 bool CreateDatabaseWithSchema(const ConnectionParams& params, SchemaFeedback& feedback,
                               IncidenceVariant variant = IncidenceVariant::Marvek);
 

@@ -12,12 +12,14 @@
 #include <thread>
 
 #include "Clock.h"
+#include "ConsolePassword.h"
 #include "Settings.h"
 #include "data/Pool.h"
 #include "data/SettingsFile.h"
 #include "main/Frame.h"
 #include "main/Routes.h"
 #include "main/ServerContext.h"
+#include "main/StopSignals.h"
 #include "tools/Bitacora.h"
 
 namespace marvek::push {
@@ -53,9 +55,7 @@ private:
 };
 
 bool ReadPassword(std::istream& startChannel, std::string& password) {
-  if (!std::getline(startChannel, password)) return false;
-  if (!password.empty() && password.back() == '\r') password.pop_back();
-  return !password.empty();
+  return ReadPasswordLine(startChannel, "Contraseña de la base de datos: ", password) && !password.empty();
 }
 
 void FixTestClock() {
@@ -145,6 +145,10 @@ int RunMarvekADMS(std::istream& startChannel) {
   server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionWorkers); };
   RegisterRoutes(server, ctx, RouteTable());
   Latch stop;
+  const StopSignals signals([&ctx, &stop] {
+    ctx.stopRequested = true;
+    stop.Set();
+  });
   server.set_logger([&ctx, &stop](const httplib::Request& req, const httplib::Response& /*res*/) {
     // The logger runs after the answer has been written: only then may the stop begin.
     if (req.path == kShutdownPath && ctx.stopRequested) stop.Set();

@@ -25,7 +25,7 @@ struct ServerSettings {
 // the Part's message and keeps the defaults when there is none.
 ServerSettings ReadServerSettings();
 
-// Runs the server until the shutdown route stops it; the exit status.
+// Runs the server until the shutdown route, SIGINT or SIGTERM stops it; the exit status.
 int RunMarvekADMS(std::istream& startChannel);
 
 }  // namespace marvek::push

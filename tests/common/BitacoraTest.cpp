@@ -38,6 +38,16 @@ TEST_F(BitacoraTest, EventLinesAreWrittenUnchangedInTheCodePage) {
             "2026/01/02 03:04:05|Marvek Ver 1|Inicio de Marvek\r\nl\xEDnea sin error\r\n");
 }
 
+// A database message runs over several lines; each entry stays one line, in both files.
+TEST_F(BitacoraTest, MultiLineErrorsBecomeOneLine) {
+  const std::string error = "Dynamic SQL Error\nSQL error code = -204\r\nTable unknown\rCHECADAS";
+  EscribeBitacora(BitacoraError("Foto", "Error al leer la tabla Checadas", error));
+  EscribeBitacoraLog("uno\ndos");
+  EXPECT_EQ(dir.Read("Bitacora/Bitacora.txt"), "2026/01/02 03:04:05|Foto|Error al leer la tabla Checadas|Error: |"
+                                               "Dynamic SQL Error SQL error code = -204  Table unknown CHECADAS\r\n");
+  EXPECT_EQ(dir.Read("Bitacora/Bitacora.log"), "uno dos\r\n");
+}
+
 TEST_F(BitacoraTest, LockedFileGoesToTheFallback) {
   std::filesystem::create_directories(dir.File("Bitacora"));
   const int fd = ::open(dir.File("Bitacora/Bitacora.txt").c_str(), O_CREAT | O_WRONLY, 0644);

@@ -8,6 +8,7 @@
 #include "FolderDatabase.h"
 #include "Installation.h"
 #include "Settings.h"
+#include "Tables.h"
 #include "TextCipher.h"
 #include "TfrmMainMarvekFB.h"
 #include "schema/Recorder.h"
@@ -174,7 +175,7 @@ TEST_F(DbToolTest, CreateWithQuotesInFileUserAndPasswordBuildsTheChosenCatalogue
 
   {
     auto s = OpenSession(p);
-    EXPECT_EQ(CatalogTables(*s).size(), 86u);
+    EXPECT_EQ(CatalogTables(*s).size(), schema::ToolTables().size() + schema::UpgradeOnlyTables().size());
     EXPECT_EQ(CountRows(*s, "from CatalogoIncidencias"), 21);
     EXPECT_EQ(CountRows(*s, "from CatalogoIncidencias where ClaveIncidencia = 19 and Tipo = 3"), 1);
   }
@@ -236,7 +237,7 @@ TEST_F(DbToolTest, SavingWithoutASettingsFileWritesNothing) {
   EXPECT_FALSE(fs::exists(folder_.File("Marvek.ini")));
 }
 
-TEST_F(DbToolTest, FolderDatabaseIsMadeOnceWithTheSchema) {
+TEST_F(DbToolTest, FolderDatabaseIsMadeOnceWithTheSchemaAndUpgradedWhenItExists) {
   ConnectionParams p = ServerAdmin();
   p.database = folder_.File("DB/MarvekDB.fdb");
   fs::create_directories(folder_.File("DB"));
@@ -246,6 +247,15 @@ TEST_F(DbToolTest, FolderDatabaseIsMadeOnceWithTheSchema) {
   {
     auto s = OpenSession(p);
     EXPECT_EQ(CountRows(*s, "from Empresa where ID = 1"), 1);
+    // A folder of an older version: what the upgrade adds comes back.
+    *s << "DROP SEQUENCE NumLogADMS";
+    s->commit();
+  }
+  EXPECT_EQ(EnsureFolderDatabase(p, view_), FolderDatabase::Existing);
+  EXPECT_TRUE(view_.boxes.empty());
+  {
+    auto s = OpenSession(p);
+    EXPECT_EQ(CatalogGenerators(*s).count("NUMLOGADMS"), 1u);
   }
   DropDatabaseFile(p);
 }

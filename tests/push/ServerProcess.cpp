@@ -11,9 +11,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "Settings.h"
 
 extern char** environ;
 
@@ -66,8 +70,12 @@ ServerProcess::~ServerProcess() { Stop(); }
 
 void ServerProcess::Start(const ServerOptions& options) {
   status_.reset();
-  std::filesystem::create_directories(dir_.File("public"));
-  if (options.writeSettings) dir_.Write(options.settingsName, SettingsText(options, port_));
+  workFolder_ = options.workFolder.empty() ? dir_.Path() : options.workFolder;
+  std::filesystem::create_directories(std::filesystem::path(workFolder_) / "public");
+  if (!options.workFolder.empty())
+    Settings((std::filesystem::path(workFolder_) / options.settingsName).string()).SetInt("Server", "Port", port_);
+  else if (options.writeSettings)
+    dir_.Write(options.settingsName, SettingsText(options, port_));
 
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
@@ -83,7 +91,7 @@ void ServerProcess::Start(const ServerOptions& options) {
   char* argv[] = {binary.data(), nullptr};
   const std::string out = dir_.File("stdout.txt");
   const std::string err = dir_.File("stderr.txt");
-  const std::string folder = dir_.Path();
+  const std::string folder = workFolder_;
 
   int channel[2];
   if (::pipe2(channel, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -145,9 +153,18 @@ std::optional<int> ServerProcess::WaitExit(std::chrono::milliseconds within) {
   }
 }
 
+void ServerProcess::Signal(int signal) const {
+  if (pid_ > 0) ::kill(pid_, signal);
+}
+
+std::string ServerProcess::Log() const {
+  std::ifstream in(std::filesystem::path(workFolder_) / "Bitacora" / "Bitacora.txt", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 void ServerProcess::Stop() {
   if (pid_ <= 0) return;
-  // The database client library catches SIGTERM; a test's server has nothing to keep.
+  // A test's server has nothing to keep: it is killed at once.
   ::kill(pid_, SIGKILL);
   WaitExit(std::chrono::seconds(5));
 }

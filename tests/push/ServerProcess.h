@@ -27,6 +27,9 @@ struct ServerOptions {
   std::string clock = "2026-03-01 10:00:00";  // the server's fixed clock; empty: the real one
   std::optional<std::string> password = std::string("contraseña-de-prueba");
   bool waitReady = true;
+  // A program folder to run in, whose settings file settingsName keeps its
+  // Firebird section and gets the chosen port; empty: a folder of the test's own.
+  std::string workFolder;
 };
 
 class ServerProcess {
@@ -43,9 +46,11 @@ public:
   // The exit status once the process has ended within the time, or nothing.
   std::optional<int> WaitExit(std::chrono::milliseconds within);
   bool Running();
+  // Sends the signal to the server process.
+  void Signal(int signal) const;
   std::string Stdout() const { return dir_.Read("stdout.txt"); }
   std::string Stderr() const { return dir_.Read("stderr.txt"); }
-  std::string Log() const { return dir_.Read("Bitacora/Bitacora.txt"); }
+  std::string Log() const;
 
 private:
   void Start(const ServerOptions& options);
@@ -53,6 +58,7 @@ private:
   void Stop();
 
   TempDir dir_;
+  std::string workFolder_;
   int port_ = 0;
   pid_t pid_ = -1;
   std::optional<int> status_;

@@ -1,20 +1,70 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include "CreateSchema.h"
+#include "Objects.h"
+#include "Tables.h"
+#include "schema/Recorder.h"
 #include "support/Catalog.h"
 #include "support/SeededDatabase.h"
+#include "support/TempDir.h"
+#include "support/TestServer.h"
 
+using namespace marvek;
 using namespace marvek::test;
+
+namespace {
+
+std::string Upper(std::string_view name) {
+  std::string s(name);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string StoredTable(const schema::TableDef& t) { return t.QuotedNames() ? std::string(t.name) : Upper(t.name); }
+
+}  // namespace
 
 TEST(SeededDatabase, EveryCopyHoldsTheSchemaAndIsIndependentOfTheOthers) {
   SeededDatabase first;
   SeededDatabase second;
   EXPECT_NE(first.Params().database, second.Params().database);
   auto a = first.Open();
-  EXPECT_EQ(CatalogTables(*a).size(), 86u);
+  EXPECT_EQ(CatalogTables(*a).size(), schema::ToolTables().size() + schema::UpgradeOnlyTables().size());
   *a << "insert into Puestos (ClavePuesto, DescripcionPuesto) values (900, 'Prueba')";
   a->commit();
   auto b = second.Open();
   EXPECT_EQ(CountRows(*b, "from Puestos where ClavePuesto = 900"), 0);
   EXPECT_EQ(CountRows(*a, "from Puestos where ClavePuesto = 900"), 1);
+}
+
+// A new database (the seed is one) already has what the login's upgrade
+// would add, so the push server and the loader work on it before any login.
+TEST(SeededDatabase, NewDatabaseHasTheCompleteStructureAndAnUpgradeFindsNothingToDo) {
+  TempDir folder;
+  PrepareProgramFolder(folder);
+  SeededDatabase db;
+  auto s = db.Open();
+  const auto tables = CatalogTables(*s);
+  for (const schema::TableDef& t : schema::UpgradeOnlyTables()) {
+    EXPECT_TRUE(tables.count(StoredTable(t))) << t.name;
+    EXPECT_FALSE(CatalogPrivileges(*s, schema::kSuiteRole, StoredTable(t)).empty()) << t.name;
+  }
+  for (const schema::AddedColumn& a : schema::UpgradeAddedColumns()) {
+    bool found = false;
+    for (const CatalogColumn& c : CatalogColumns(*s, Upper(a.table))) found = found || c.name == Upper(a.column.name);
+    EXPECT_TRUE(found) << a.table << "." << a.column.name;
+  }
+  EXPECT_TRUE(CatalogGenerators(*s).count("NUMLOGADMS"));
+  EXPECT_EQ(CatalogPrivileges(*s, schema::kSuiteRole, "NUMLOGADMS"), std::set<std::string>{"G"});
+  s->commit();
+  s.reset();
+
+  Recorder recorder;
+  schema::SchemaCreator creator(recorder);
+  creator.SetConnection(db.Params());
+  EXPECT_TRUE(creator.UpgradeSchema());
+  creator.Disconnect();
+  EXPECT_TRUE(recorder.boxes.empty()) << recorder.boxes.front().text;
+  EXPECT_EQ(folder.Read("Bitacora/Bitacora.txt"), "");
 }

@@ -6,6 +6,7 @@
 #include "CreateSchema.h"
 #include "DateTime.h"
 #include "MainState.h"
+#include "Text.h"
 #include "Tools.h"
 
 namespace marvek {
@@ -25,7 +26,36 @@ bool NeedsRebuild(soci::session& db) {
   return daysA != daysB || DateTime::FromTm(latest).Year() < LoginMaintenance::kRebuildBefore;
 }
 
+// The upgrade's boxes through the login's message boxes.
+class HostFeedback : public schema::SchemaFeedback {
+public:
+  explicit HostFeedback(SignInHost& host) : host_(host) {}
+  void Status(const std::string&) override {}
+  void Message(Box kind, const std::string& title, const std::string& text) override {
+    if (kind == Box::Error) host_.Error(title, text);
+    else host_.Information(title, text);
+  }
+
+private:
+  SignInHost& host_;
+};
+
 }  // namespace
+
+LoginUpgrade::LoginUpgrade(MainState& state, SignInHost& host) : state_(state), host_(host) {}
+
+schema::SchemaUpgrade::Result LoginUpgrade::ActualizaDB() {
+  HostFeedback feedback(host_);
+  schema::SchemaUpgrade upgrade(state_.Session(), feedback);
+  const auto result = upgrade.ActualizaEstructura();
+  endRequested_ = upgrade.EndRequested();
+  if (result == schema::SchemaUpgrade::Result::Refused) return result;
+  LoginMaintenance maintenance(state_, host_);
+  maintenance.InsertaFechas();
+  maintenance.ChecadasRepetidas();
+  maintenance.ChecaUsuariosHV();
+  return result;
+}
 
 LoginMaintenance::LoginMaintenance(MainState& state, SignInHost& host) : state_(state), host_(host) {}
 
@@ -103,6 +133,43 @@ void LoginMaintenance::ChecadasRepetidas() {
     }
   }
   host_.SetCaption("Marvek Zentrove " + TraeVersion());
+}
+
+void LoginMaintenance::ChecaUsuariosHV() {
+  try {
+    soci::session& db = state_.Session();
+    struct Missing {
+      int id;
+      std::string nombre;
+    };
+    std::vector<Missing> missing;
+    {
+      soci::transaction tr(db);
+      soci::rowset<soci::row> rows =
+          db.prepare << "Select e.ClaveEmpleado, e.Nombre, e.ApellidoPaterno, e.ApellidoMaterno From Empleados e "
+                        "Where not exists (Select 1 From HVUsuariosTerminal h Where h.ID = e.ClaveEmpleado) "
+                        "Order By e.ClaveEmpleado";
+      for (const soci::row& r : rows) {
+        auto text = [&](std::size_t i) { return r.get_indicator(i) == soci::i_null ? "" : r.get<std::string>(i); };
+        missing.push_back({r.get<int>(0), Trim(Trim(text(1)) + " " + Trim(text(2)) + " " + Trim(text(3)))});
+      }
+      tr.commit();
+    }
+    const std::tm from = DateTime::FromParts(2018, 1, 1).ToTm();
+    const std::tm to = DateTime::FromParts(2037, 12, 31, 23, 59, 59, 999).ToTm();
+    for (const Missing& m : missing) {
+      const std::string key = std::to_string(m.id);
+      const std::string empty;
+      soci::transaction tr(db);
+      db << "Insert Into HVUsuariosTerminal (ID, IDMask, Card, Nombre, Password, FechaINI, FechaFIN) "
+            "Values (:ID, :IDMask, :Card, :Nombre, :Password, :FechaINI, :FechaFIN)",
+          soci::use(m.id, "ID"), soci::use(key, "IDMask"), soci::use(key, "Card"), soci::use(m.nombre, "Nombre"),
+          soci::use(empty, "Password"), soci::use(from, "FechaINI"), soci::use(to, "FechaFIN");
+      tr.commit();
+    }
+  } catch (const std::exception& e) {
+    EscribeBitacora(BitacoraStamp() + "|Empresa|Error" + schema::ErrorText(e));
+  }
 }
 
 }  // namespace marvek

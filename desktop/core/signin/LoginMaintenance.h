@@ -1,13 +1,30 @@
-// Upkeep of the attendance tables at every login: the dates table Fechas is
-// rebuilt when it has a gap or ends before 2040, and punches stored twice
-// for one employee and instant are disabled, the first of each run kept.
+// The login's database work: the structure's upgrade of the schema library,
+// then the upkeep of the attendance tables at every login: the dates table
+// Fechas is rebuilt when it has a gap or ends before 2040, punches stored
+// twice for one employee and instant are disabled, the first of each run
+// kept, and every employee gets its HIKVISION terminal user.
 #pragma once
 
+#include "SchemaUpgrade.h"
 #include "SignInHost.h"
 
 namespace marvek {
 
 class MainState;
+
+class LoginUpgrade {
+public:
+  LoginUpgrade(MainState& state, SignInHost& host);
+  // The upgrade, then the upkeep; a refused database is left untouched.
+  schema::SchemaUpgrade::Result ActualizaDB();
+  // A column could not be added: the program ends after the login.
+  bool EndRequested() const { return endRequested_; }
+
+private:
+  MainState& state_;
+  SignInHost& host_;
+  bool endRequested_ = false;
+};
 
 class LoginMaintenance {
 public:
@@ -22,6 +39,8 @@ public:
   void ChecadasRepetidas();
   // Disables one punch in its own transaction; a failure is logged and gives false.
   bool MarcaInhabilitado(int numChecada);
+  // Employees without a HIKVISION terminal user get one, valid 2018 to 2037.
+  void ChecaUsuariosHV();
 
 private:
   MainState& state_;

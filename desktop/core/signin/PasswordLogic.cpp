@@ -7,8 +7,8 @@
 #include "CreateSchema.h"
 #include "Database.h"
 #include "Installation.h"
+#include "LoginMaintenance.h"
 #include "MainState.h"
-#include "SchemaUpgrade.h"
 #include "Settings.h"
 #include "Text.h"
 #include "TextCipher.h"
@@ -115,8 +115,8 @@ void PasswordLogic::RunSignInChain() {
   state_.TraeEmpresa();
   host_.ApplyVisibility(InitMarveks(state_));
   if (state_.ConnectDB()) {
-    SchemaUpgrade upgrade(state_, host_);
-    SchemaUpgrade::Result result = SchemaUpgrade::Result::Done;
+    LoginUpgrade upgrade(state_, host_);
+    auto result = schema::SchemaUpgrade::Result::Done;
     try {
       result = upgrade.ActualizaDB();
     } catch (const std::exception& e) {
@@ -125,7 +125,7 @@ void PasswordLogic::RunSignInChain() {
       RegistraError("Marvek", "Error al actualizar la DB", text);
       host_.Error(kTitle, "Error al actualizar la DB: " + text);
     }
-    if (result == SchemaUpgrade::Result::Refused) {
+    if (result == schema::SchemaUpgrade::Result::Refused) {
       // Nothing was written to the refused database; the program ends.
       ConexionValida = false;
       host_.EndProgram();

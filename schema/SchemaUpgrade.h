@@ -1,8 +1,10 @@
-// The upgrade that every login runs on the open database: it looks at the
-// database itself (tables, columns, types, generators), creates and adds
-// only what is missing, and ends with the login-time maintenance of dates,
-// repeated punches and terminal users. A database without DatosPersonales
-// is refused before anything is written to it.
+// The upgrade of a database's structure to the one every program of the suite
+// expects: it looks at the database itself (tables, columns, types,
+// generators), creates and adds only what is missing, so a database on which
+// everything exists passes with reads only. The login runs it on every
+// sign-in, the database tool and the program-folder preparation right after
+// the creation order. A database without DatosPersonales is refused before
+// anything is written to it.
 #pragma once
 
 #include <map>
@@ -10,35 +12,31 @@
 #include <string>
 #include <vector>
 
-#include "SignInHost.h"
-
 namespace soci {
 class session;
 }
 
-namespace marvek {
+namespace marvek::schema {
 
-class MainState;
-
-namespace schema {
+class SchemaFeedback;
 struct TableDef;
-}
 
 class SchemaUpgrade {
 public:
-  SchemaUpgrade(MainState& state, SignInHost& host);
+  SchemaUpgrade(soci::session& db, SchemaFeedback& feedback);
 
   enum class Result { Done, Refused };
-  Result ActualizaDB();
-  // A column could not be added: the program ends after the login.
+  Result ActualizaEstructura();
+  // A column could not be added: the login ends the program afterwards.
   bool EndRequested() const { return endRequested_; }
+  // Some statement failed (shown and logged as it happened).
+  bool Failed() const { return failures_ > 0; }
 
-  // Steps, public for the login-time maintenance and the tests.
+  // Steps, public for the tests.
   void CreaBitacora();
   void ActualizaTablas();
   void ActualizaTablasControlMarvek();
   void ActualizaHV();
-  void ChecaUsuariosHV();
   // Indexes of a new database that an older one lacks.
   void CreaIndicesFaltantes();
 
@@ -65,15 +63,17 @@ public:
 
 private:
   bool HasTable(const std::set<std::string>& tables, const std::string& name) const;
-  void CreateTable(const schema::TableDef& table, bool grant = true);
+  void CreateTable(const TableDef& table, bool grant = true);
   void CreateGenerator(const std::string& name);
   std::vector<std::string> ColumnSection(const std::string& table, const std::string& module);
   void RebuildNumIncidencia();
   void InsertSeedRows(const char* block);
+  void Error(const std::string& title, const std::string& text);
 
-  MainState& state_;
-  SignInHost& host_;
+  soci::session& db_;
+  SchemaFeedback& feedback_;
   bool endRequested_ = false;
+  int failures_ = 0;
 };
 
-}  // namespace marvek
+}  // namespace marvek::schema

@@ -4,20 +4,13 @@
 
 #include "Bitacora.h"
 #include "CreateSchema.h"
-#include "DateTime.h"
-#include "LoginMaintenance.h"
-#include "MainState.h"
 #include "Objects.h"
 #include "Seeds.h"
 #include "Tables.h"
 #include "Text.h"
 
-namespace marvek {
+namespace marvek::schema {
 namespace {
-
-using schema::ErrorText;
-using schema::Table;
-using schema::TableDef;
 
 constexpr const char* kTitle = "Marvek";
 constexpr const char* kIncompatible =
@@ -92,10 +85,15 @@ std::string RunAlone(soci::session& db, const std::string& statement) {
 
 }  // namespace
 
-SchemaUpgrade::SchemaUpgrade(MainState& state, SignInHost& host) : state_(state), host_(host) {}
+SchemaUpgrade::SchemaUpgrade(soci::session& db, SchemaFeedback& feedback) : db_(db), feedback_(feedback) {}
+
+void SchemaUpgrade::Error(const std::string& title, const std::string& text) {
+  ++failures_;
+  feedback_.Message(SchemaFeedback::Box::Error, title, text);
+}
 
 std::set<std::string> SchemaUpgrade::Tables() {
-  soci::session& db = state_.Session();
+  soci::session& db = db_;
   soci::transaction tr(db);
   std::set<std::string> names;
   soci::rowset<std::string> rows = db.prepare << "select trim(rdb$relation_name) from rdb$relations "
@@ -108,15 +106,15 @@ std::set<std::string> SchemaUpgrade::Tables() {
 void SchemaUpgrade::CreaIndicesFaltantes() {
   std::set<std::string> existing;
   {
-    soci::session& db = state_.Session();
+    soci::session& db = db_;
     soci::transaction tr(db);
     soci::rowset<std::string> rows = db.prepare << "select trim(rdb$index_name) from rdb$indices "
                                                    "where coalesce(rdb$system_flag, 0) = 0";
     for (const std::string& n : rows) existing.insert(ToUpperAscii(n));
     tr.commit();
   }
-  for (const schema::IndexDef& index : schema::Indexes())
-    if (!existing.count(ToUpperAscii(index.name))) CreaEstructura(schema::CreateIndexDdl(index));
+  for (const IndexDef& index : Indexes())
+    if (!existing.count(ToUpperAscii(index.name))) CreaEstructura(CreateIndexDdl(index));
 }
 
 bool SchemaUpgrade::HasTable(const std::set<std::string>& tables, const std::string& name) const {
@@ -128,7 +126,7 @@ bool SchemaUpgrade::HasTable(const std::set<std::string>& tables, const std::str
 }
 
 std::map<std::string, SchemaUpgrade::ColumnInfo> SchemaUpgrade::Columns(const std::string& table) {
-  soci::session& db = state_.Session();
+  soci::session& db = db_;
   soci::transaction tr(db);
   const std::string stored = ToUpperAscii(table);
   std::map<std::string, ColumnInfo> out;
@@ -146,37 +144,37 @@ std::map<std::string, SchemaUpgrade::ColumnInfo> SchemaUpgrade::Columns(const st
 }
 
 bool SchemaUpgrade::CreaEstructura(const std::string& statement) {
-  const std::string error = RunAlone(state_.Session(), statement);
+  const std::string error = RunAlone(db_, statement);
   if (error.empty()) return true;
   EscribeBitacora(BitacoraEvento({"Crea Estructura", "Error: ", error}));
-  host_.Error(kTitle, "Error, reportelo a soporte");
+  Error(kTitle, "Error, reportelo a soporte");
   return false;
 }
 
 void SchemaUpgrade::CreateTable(const TableDef& table, bool grant) {
-  CreaEstructura(schema::CreateTableDdl(table));
+  CreaEstructura(CreateTableDdl(table));
   // A failed CREATE is still followed by its grant, which then fails the same way.
-  if (grant) CreaEstructura(schema::GrantTableDdl(table));
+  if (grant) CreaEstructura(GrantTableDdl(table));
 }
 
 void SchemaUpgrade::CreateGenerator(const std::string& name) {
-  if (CreaEstructura(schema::CreateGeneratorDdl(name))) CreaEstructura(schema::GrantGeneratorDdl(name));
+  if (CreaEstructura(CreateGeneratorDdl(name))) CreaEstructura(GrantGeneratorDdl(name));
 }
 
-SchemaUpgrade::Result SchemaUpgrade::ActualizaDB() {
+SchemaUpgrade::Result SchemaUpgrade::ActualizaEstructura() {
   std::set<std::string> tables = Tables();
   // Refused before anything is written: this version cannot work with such a database.
   if (!HasTable(tables, "DatosPersonales")) {
-    host_.Information(kTitle, kIncompatible);
+    feedback_.Message(SchemaFeedback::Box::Information, kTitle, kIncompatible);
     return Result::Refused;
   }
   CreaEstructura("Update Terminales Set Port = 4370 Where Port < 2;");
   if (!HasTable(tables, "Bitacora")) CreaBitacora();
   if (!HasTable(tables, "TerminalesComedor")) CreateTable(Table("TerminalesComedor"));
   if (!HasTable(tables, "ChecadasComedor")) {
-    CreaEstructura(schema::CreateTableDdl(Table("ChecadasComedor")));
+    CreaEstructura(CreateTableDdl(Table("ChecadasComedor")));
     CreateGenerator("NumChecadaComedor");
-    CreaEstructura(schema::GrantTableDdl(Table("ChecadasComedor")));
+    CreaEstructura(GrantTableDdl(Table("ChecadasComedor")));
   }
   if (!HasTable(tables, "Reportes")) CreateTable(Table("Reportes"));
   if (!HasTable(tables, "ChecadasRep")) CreateTable(Table("ChecadasRep"));
@@ -196,32 +194,27 @@ SchemaUpgrade::Result SchemaUpgrade::ActualizaDB() {
       if (!HasTable(tables, t)) CreateTable(Table(t));
   ActualizaTablas();
   CreaIndicesFaltantes();
-
-  LoginMaintenance maintenance(state_, host_);
-  maintenance.InsertaFechas();
-  maintenance.ChecadasRepetidas();
-  ChecaUsuariosHV();
   return Result::Done;
 }
 
 void SchemaUpgrade::CreaBitacora() {
-  CreaEstructura(schema::CreateTableDdl(Table("Bitacora")));
-  CreaEstructura(schema::GrantTableDdl(Table("Bitacora")));
+  CreaEstructura(CreateTableDdl(Table("Bitacora")));
+  CreaEstructura(GrantTableDdl(Table("Bitacora")));
   CreateGenerator("NumEvento");
-  if (!CreaEstructura(schema::CreateTableDdl(Table("BitacoraConceptos")))) return;
-  CreaEstructura(schema::GrantTableDdl(Table("BitacoraConceptos")));
+  if (!CreaEstructura(CreateTableDdl(Table("BitacoraConceptos")))) return;
+  CreaEstructura(GrantTableDdl(Table("BitacoraConceptos")));
   InsertSeedRows("BitacoraConceptos");
 }
 
 // The first rows come from the same data as a new database's.
 void SchemaUpgrade::InsertSeedRows(const char* block) {
-  for (const schema::SchemaCreator::Statement& row : schema::RowStatements(block)) CreaEstructura(row.text);
+  for (const SchemaCreator::Statement& row : RowStatements(block)) CreaEstructura(row.text);
 }
 
 void SchemaUpgrade::AddField(const std::string& table, const std::string& column, const std::string& ddl) {
-  const std::string error = RunAlone(state_.Session(), ddl);
+  const std::string error = RunAlone(db_, ddl);
   if (error.empty()) return;
-  host_.Error("Marvek 3", std::string("Error: Ingrese como SYSDBA.") + kBreak2 + "Tabla: " + table + "  Campo: " +
+  Error("Marvek 3", std::string("Error: Ingrese como SYSDBA.") + kBreak2 + "Tabla: " + table + "  Campo: " +
                               column + kBreak2 + error);
   endRequested_ = true;
 }
@@ -240,7 +233,7 @@ bool SchemaUpgrade::EsInteger(const std::string& table, const std::string& colum
 
 std::string SchemaUpgrade::TraePK(const std::string& table) {
   try {
-    soci::session& db = state_.Session();
+    soci::session& db = db_;
     soci::transaction tr(db);
     const std::string stored = ToUpperAscii(table);
     std::string name;
@@ -257,11 +250,13 @@ std::string SchemaUpgrade::TraePK(const std::string& table) {
 }
 
 void SchemaUpgrade::SmallIntToInt(const std::string& table, const std::string& column, bool hasPrimaryKey) {
-  soci::session& db = state_.Session();
+  soci::session& db = db_;
   auto run = [&](const std::string& sql) {
     const std::string error = RunAlone(db, sql);
-    if (!error.empty()) RegistraError("SmallIntToInt", "Error al cambiar a Integer la tabla " + table, error);
-    return error.empty();
+    if (error.empty()) return true;
+    ++failures_;
+    RegistraError("SmallIntToInt", "Error al cambiar a Integer la tabla " + table, error);
+    return false;
   };
 
   std::string constraint;
@@ -288,12 +283,12 @@ std::vector<std::string> SchemaUpgrade::ColumnSection(const std::string& table, 
   const TableDef& def = Table(table);
   // Only the first lunch-window column of Horarios is looked for; the three arrived together.
   const bool lunchMissing = EqualsNoCase(table, "Horarios") && !existing.count("HORARIODECOMIDAABIERTO");
-  for (const schema::AddedColumn& a : schema::UpgradeAddedColumns()) {
+  for (const AddedColumn& a : UpgradeAddedColumns()) {
     if (!EqualsNoCase(a.table, table)) continue;
     const bool missing = EqualsNoCase(table, "Horarios") ? lunchMissing
                                                           : !existing.count(ToUpperAscii(a.column.name));
     if (!missing) continue;
-    AddField(table, std::string(a.column.name), schema::AddColumnDdl(def, a.column));
+    AddField(table, std::string(a.column.name), AddColumnDdl(def, a.column));
     added.emplace_back(a.column.name);
   }
   return added;
@@ -343,35 +338,35 @@ void SchemaUpgrade::ActualizaTablasControlMarvek() {
   for (const char* t : kControlTables)
     if (!HasTable(tables, t)) CreateTable(Table(t));
   if (!HasTable(tables, "TipoDocumento")) {
-    CreaEstructura(schema::CreateTableDdl(Table("TipoDocumento")));
-    CreaEstructura(schema::GrantTableDdl(Table("TipoDocumento")));
+    CreaEstructura(CreateTableDdl(Table("TipoDocumento")));
+    CreaEstructura(GrantTableDdl(Table("TipoDocumento")));
     InsertSeedRows("TipoDocumento");
   }
   if (!HasTable(tables, "Fotos")) {
-    CreaEstructura(schema::CreateTableDdl(Table("Fotos")));
+    CreaEstructura(CreateTableDdl(Table("Fotos")));
     CreateGenerator("NumFoto");
-    CreaEstructura(schema::GrantTableDdl(Table("Fotos")));
+    CreaEstructura(GrantTableDdl(Table("Fotos")));
   }
   // LogADMS gets its grant with its sequence.
   if (!HasTable(tables, "LogADMS")) CreateTable(Table("LogADMS"), false);
   if (!ExisteGeneratorlogADMS("NumLogADMS")) {
     CreaEstructura("Create SEQUENCE NumLogADMS;");
     CreaEstructura("ALTER SEQUENCE NumLogADMS RESTART WITH " + std::to_string(MaxNumLogADMS()) + ";");
-    CreaEstructura(schema::GrantTableDdl(Table("LogADMS")));
-    CreaEstructura(schema::GrantGeneratorDdl("NumLogADMS"));
+    CreaEstructura(GrantTableDdl(Table("LogADMS")));
+    CreaEstructura(GrantGeneratorDdl("NumLogADMS"));
   }
   for (const char* t : kPushTables)
     if (!HasTable(tables, t)) CreateTable(Table(t));
   if (!HasTable(tables, "Consultas")) {
-    CreaEstructura(schema::CreateTableDdl(Table("Consultas")));
+    CreaEstructura(CreateTableDdl(Table("Consultas")));
     CreateGenerator("ClaveConsulta");
-    CreaEstructura(schema::GrantTableDdl(Table("Consultas")));
+    CreaEstructura(GrantTableDdl(Table("Consultas")));
   }
 }
 
 bool SchemaUpgrade::ExisteGeneratorlogADMS(const std::string& generator) {
   try {
-    soci::session& db = state_.Session();
+    soci::session& db = db_;
     soci::transaction tr(db);
     const std::string upper = ToUpperAscii(generator);
     int count = 0;
@@ -387,7 +382,7 @@ bool SchemaUpgrade::ExisteGeneratorlogADMS(const std::string& generator) {
 
 int SchemaUpgrade::MaxNumLogADMS() {
   try {
-    soci::session& db = state_.Session();
+    soci::session& db = db_;
     soci::transaction tr(db);
     long long max = 0;
     db << "Select Coalesce(Max(NumLog),0) as MaxNumLog From LogAdms", soci::into(max);
@@ -404,52 +399,15 @@ void SchemaUpgrade::ActualizaHV() {
   if (!HasTable(tables, "HVTerminales")) {
     // Created without Card, which the column section adds right after.
     TableDef terminals = Table("HVTerminales");
-    std::erase_if(terminals.columns, [](const schema::ColumnDef& c) { return c.name == "Card"; });
+    std::erase_if(terminals.columns, [](const ColumnDef& c) { return c.name == "Card"; });
     CreateTable(terminals);
   }
   if (!HasTable(tables, "HVUsuariosTerminal")) {
     TableDef users = Table("HVUsuariosTerminal");
-    for (schema::ColumnDef& c : users.columns)
+    for (ColumnDef& c : users.columns)
       if (c.name == "FechaINI") c.defaultValue = "DATE '1970-01-01'";
     CreateTable(users);
   }
 }
 
-void SchemaUpgrade::ChecaUsuariosHV() {
-  try {
-    soci::session& db = state_.Session();
-    struct Missing {
-      int id;
-      std::string nombre;
-    };
-    std::vector<Missing> missing;
-    {
-      soci::transaction tr(db);
-      soci::rowset<soci::row> rows =
-          db.prepare << "Select e.ClaveEmpleado, e.Nombre, e.ApellidoPaterno, e.ApellidoMaterno From Empleados e "
-                        "Where not exists (Select 1 From HVUsuariosTerminal h Where h.ID = e.ClaveEmpleado) "
-                        "Order By e.ClaveEmpleado";
-      for (const soci::row& r : rows) {
-        auto text = [&](std::size_t i) { return r.get_indicator(i) == soci::i_null ? "" : r.get<std::string>(i); };
-        missing.push_back({r.get<int>(0), Trim(Trim(text(1)) + " " + Trim(text(2)) + " " + Trim(text(3)))});
-      }
-      tr.commit();
-    }
-    const std::tm from = DateTime::FromParts(2018, 1, 1).ToTm();
-    const std::tm to = DateTime::FromParts(2037, 12, 31, 23, 59, 59, 999).ToTm();
-    for (const Missing& m : missing) {
-      const std::string key = std::to_string(m.id);
-      const std::string empty;
-      soci::transaction tr(db);
-      db << "Insert Into HVUsuariosTerminal (ID, IDMask, Card, Nombre, Password, FechaINI, FechaFIN) "
-            "Values (:ID, :IDMask, :Card, :Nombre, :Password, :FechaINI, :FechaFIN)",
-          soci::use(m.id, "ID"), soci::use(key, "IDMask"), soci::use(key, "Card"), soci::use(m.nombre, "Nombre"),
-          soci::use(empty, "Password"), soci::use(from, "FechaINI"), soci::use(to, "FechaFIN");
-      tr.commit();
-    }
-  } catch (const std::exception& e) {
-    EscribeBitacora(BitacoraStamp() + "|Empresa|Error" + ErrorText(e));
-  }
-}
-
-}  // namespace marvek
+}  // namespace marvek::schema
