@@ -14,6 +14,11 @@ std::uint8_t Byte(const ui::Value& v, std::uint8_t fallback) {
 
 }  // namespace
 
+std::vector<ListColumn> WithHiddenColours(std::vector<ListColumn> columns) {
+  for (const char* c : kColourColumns) columns.push_back({c, c, false});
+  return columns;
+}
+
 RowColours ColoursOfValues(const ui::Value& red, const ui::Value& green, const ui::Value& blue,
                            const ui::Value& fontRed, const ui::Value& fontGreen, const ui::Value& fontBlue) {
   return {{Byte(red, 255), Byte(green, 255), Byte(blue, 255)}, {Byte(fontRed, 0), Byte(fontGreen, 0), Byte(fontBlue, 0)}};

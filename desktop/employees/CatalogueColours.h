@@ -4,6 +4,9 @@
 // column captioned "Descripción Corta" in them.
 #pragma once
 
+#include <vector>
+
+#include "ListColumns.h"
 #include "ui/Ui.h"
 
 namespace marvek::employees {
@@ -16,6 +19,9 @@ struct RowColours {
 
 // The six colour columns, in their stored order.
 inline constexpr const char* kColourColumns[] = {"Red", "Green", "Blue", "FontRed", "FontGreen", "FontBlue"};
+
+// The list's columns followed by the six colour columns, hidden.
+std::vector<ListColumn> WithHiddenColours(std::vector<ListColumn> columns);
 
 // The row's colours from its six columns found by name; white on black text when a column is missing.
 RowColours ColoursOfRow(const ui::Grid& grid, int row);

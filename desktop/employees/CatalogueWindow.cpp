@@ -1,6 +1,7 @@
 #include "CatalogueWindow.h"
 
 #include "Bitacora.h"
+#include "CatalogueColours.h"
 #include "ConfirmedKey.h"
 #include "MainMarvek.h"
 #include "MainState.h"
@@ -322,6 +323,30 @@ const ui::Value& CatalogueWindow::FocusedCell(int row, const std::string& column
 void CatalogueWindow::SetStatus(const std::string& text) {
   status_ = text;
   if (TfrmMainMarvek* main = TfrmMainMarvek::Instance()) main->dxStatusBar->SetPanelText(0, text);
+}
+
+void CatalogueWindow::ChangeColours(ui::Control& sample, int key, const LogText& failure) {
+  if (!ChooseColours(sample)) return;
+  const RowColours colours = SampleColours(sample);
+  SqlCommand update;
+  update << "Update " << spec_.table << " Set ";
+  const std::uint8_t bytes[] = {colours.back.red, colours.back.green, colours.back.blue,
+                                colours.font.red, colours.font.green, colours.font.blue};
+  for (int i = 0; i < 6; ++i) {
+    update << (i ? ", " : "") << kColourColumns[i] << " = :" << kColourColumns[i];
+    update.Bind(kColourColumns[i], static_cast<int>(bytes[i]));
+  }
+  update << " Where " << spec_.keyColumn << " = :Clave";
+  update.Bind("Clave", key);
+  try {
+    update.Write(state_.Session());
+  } catch (const std::exception& e) {
+    LogError(failure, e);
+    ui::MessageError("Error al modificar el Color, consulte la bitácora", "Marvek");
+  }
+  const int position = gcLista->DisplayIndexOf(gcLista->FocusedRow());
+  OpenData();
+  if (position >= 0 && position < gcLista->RowCount()) gcLista->SetFocusedRow(gcLista->DisplayOrder()[position]);
 }
 
 void CatalogueWindow::LogError(const LogText& text, const std::exception& e) const {

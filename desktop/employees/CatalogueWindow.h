@@ -110,13 +110,17 @@ protected:
   virtual std::string DescriptionText() const = 0;
   virtual ColumnValues FormValues(bool forUpdate) const = 0;
   // A refusal shown before a save or a delete (reserved keys); none by default.
-  virtual std::optional<std::string> SaveRefusal(int) const { return std::nullopt; }
-  virtual std::optional<std::string> DeleteRefusal(int) const { return std::nullopt; }
+  virtual std::optional<std::string> SaveRefusal(int) { return std::nullopt; }
+  virtual std::optional<std::string> DeleteRefusal(int) { return std::nullopt; }
 
   // The list's column of that table column; -1 when the list has none.
   int ListColumnOf(const std::string& column) const;
   const ui::Value& FocusedCell(int row, const std::string& column) const;
   void SetStatus(const std::string& text);
+  // The colour sample's click on a saved row: the chooser, and only when the
+  // operator accepts, the six colour columns of the key, the list reloaded and
+  // put back on the same position.
+  void ChangeColours(ui::Control& sample, int key, const LogText& failure);
   void LogError(const LogText& text, const std::exception& e) const;
   MainState& State() { return state_; }
 

@@ -74,7 +74,7 @@ class TraeIncidenciaOpener : public virtual PickerOpener {
 public:
   virtual bool TraeIncidencia(int aClaveIncidencia) = 0;
 };
-class GuardarIncidenciaOpener : public TraeIncidenciaOpener {
+class GuardarIncidenciaOpener : public virtual TraeIncidenciaOpener {
 public:
   virtual bool GuardarIncidencia(int aClaveIncidencia, const std::string& incidencia) = 0;
 };
@@ -95,16 +95,16 @@ public:
   virtual bool TraeEmpleado(int aClaveEmpleado) = 0;
 };
 // Followed by the reload of the employee's incidences or vacations.
-class IncidenciasPorEmpleadoOpener : public TraeEmpleadoOpener {
+class IncidenciasPorEmpleadoOpener : public virtual TraeEmpleadoOpener {
 public:
   virtual bool OpenDataIncidenciasPorEmpleado(int aClaveEmpleado) = 0;
 };
-class VacacionesPorEmpleadoOpener : public TraeEmpleadoOpener {
+class VacacionesPorEmpleadoOpener : public virtual TraeEmpleadoOpener {
 public:
   virtual bool OpenDataVacacionesPorEmpleado(int aClaveEmpleado) = 0;
 };
 // The attendance card: the employee, then the day's schedule and the punches.
-class TarjetaOpener : public TraeEmpleadoOpener {
+class TarjetaOpener : public virtual TraeEmpleadoOpener {
 public:
   virtual void TraePlanTarjeta() = 0;
   virtual void OpenDataChecadas() = 0;
@@ -133,13 +133,11 @@ public:
 class EmployeeFilterOpener : public virtual PickerOpener {
 public:
   EmployeeFilter Filter;
-  // Whether the filter dialog shows the opener's five location keys when it opens.
-  virtual bool FillsLocationGroups() const { return true; }
 };
 
 // The statistics window: its employee lookup, then its filter field takes
 // the key its own confirmed label shows.
-class EstadisticasOpener : public TraeEmpleadoOpener, public ClaveEmpleadoFilterOpener {
+class EstadisticasOpener : public virtual TraeEmpleadoOpener, public virtual ClaveEmpleadoFilterOpener {
 public:
   virtual int ClaveEmpleadoConfirmada() const = 0;
 };

@@ -56,6 +56,16 @@ SqlCommand& SqlCommand::BindValue(const std::string& name, const ui::Value& valu
   if (const auto* d = std::get_if<double>(&value)) return Bind(name, *d);
   if (const auto* b = std::get_if<bool>(&value)) return Bind(name, *b ? 1 : 0);
   if (const auto* s = std::get_if<std::string>(&value)) return Bind(name, *s);
+  if (const auto* m = std::get_if<ui::Moment>(&value)) {
+    std::tm t{};
+    t.tm_year = m->date.year - 1900;
+    t.tm_mon = m->date.month - 1;
+    t.tm_mday = m->date.day;
+    t.tm_hour = m->time.hour;
+    t.tm_min = m->time.minute;
+    t.tm_sec = m->time.second;
+    return Bind(name, t);
+  }
   return Bind(name, std::string());
 }
 

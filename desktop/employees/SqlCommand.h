@@ -29,7 +29,7 @@ public:
   SqlCommand& Bind(const std::string& name, double value);
   SqlCommand& Bind(const std::string& name, const std::string& value);
   SqlCommand& Bind(const std::string& name, const std::tm& value);
-  // A plain value: whole numbers, numbers and texts (empty binds as an empty text).
+  // A plain value: whole numbers, numbers, texts and moments (empty binds as an empty text).
   SqlCommand& BindValue(const std::string& name, const ui::Value& value);
 
   const std::string& Text() const { return sql_; }
