@@ -12,7 +12,7 @@ bool ToolkitBoxes::AskYesNo(const std::string& title, const std::string& text) {
   return ui::AskYesNo(text, title, ui::Answer::No) == ui::Answer::Yes;
 }
 
-EmployeesTest::EmployeesTest() {
+EmployeesDatabaseTest::EmployeesDatabaseTest() {
   PrepareProgramFolder(dir_);
   db_ = std::make_unique<SeededDatabase>();
   admin_ = db_->Open();
@@ -27,19 +27,19 @@ EmployeesTest::EmployeesTest() {
   state_.TraeUsuario(p.user);
 }
 
-EmployeesTest::~EmployeesTest() {
+EmployeesDatabaseTest::~EmployeesDatabaseTest() {
   state_.Disconnect();
   admin_.reset();
 }
 
-void EmployeesTest::SetScope(int departamento, int puesto, int sucursal, int centro) {
+void EmployeesDatabaseTest::SetScope(int departamento, int puesto, int sucursal, int centro) {
   state_.gClaveDepartamento = departamento;
   state_.gClavePuesto = puesto;
   state_.gClaveSucursal = sucursal;
   state_.gClaveCentroDeCosto = centro;
 }
 
-void EmployeesTest::AddEmployee(const EmployeeRow& e) {
+void EmployeesDatabaseTest::AddEmployee(const EmployeeRow& e) {
   *admin_ << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, ClaveDepartamento, "
              "ClavePuesto, ClaveSucursal, ClaveCentroDeCosto, ClavePlan, Status, RFC, CURP, Referencia) Values "
              "(:c, :n, :p, :m, :d, :pu, :s, :cc, :pl, :st, :rfc, :curp, :ref)",
@@ -50,14 +50,14 @@ void EmployeesTest::AddEmployee(const EmployeeRow& e) {
   admin_->commit();
 }
 
-long long EmployeesTest::Count(const std::string& sql) {
+long long EmployeesDatabaseTest::Count(const std::string& sql) {
   long long n = 0;
   *admin_ << sql, soci::into(n);
   admin_->commit();
   return n;
 }
 
-std::string EmployeesTest::Text(const std::string& sql) {
+std::string EmployeesDatabaseTest::Text(const std::string& sql) {
   std::string s;
   soci::indicator ind = soci::i_ok;
   *admin_ << sql, soci::into(s, ind);
@@ -65,6 +65,6 @@ std::string EmployeesTest::Text(const std::string& sql) {
   return ind == soci::i_null ? std::string("<null>") : s;
 }
 
-std::string EmployeesTest::Log() const { return dir_.Read("Bitacora/Bitacora.txt"); }
+std::string EmployeesDatabaseTest::Log() const { return dir_.Read("Bitacora/Bitacora.txt"); }
 
 }  // namespace marvek::test

@@ -35,10 +35,11 @@ struct EmployeeRow {
   std::string rfc, curp, referencia;
 };
 
-class EmployeesTest : public ::testing::Test {
+// A seeded database and the main state signed in on it, as the administrator.
+class EmployeesDatabaseTest : public ::testing::Test {
 protected:
-  EmployeesTest();
-  ~EmployeesTest() override;
+  EmployeesDatabaseTest();
+  ~EmployeesDatabaseTest() override;
 
   void SetScope(int departamento, int puesto = 0, int sucursal = 0, int centro = 0);
   void AddEmployee(const EmployeeRow& e);
@@ -52,6 +53,11 @@ protected:
   std::unique_ptr<soci::session> admin_;
   ToolkitBoxes boxes_;
   MainState state_{boxes_};
+};
+
+// The same, with the headless back end.
+class EmployeesTest : public EmployeesDatabaseTest {
+protected:
   ui::HeadlessBackend ui;
 };
 
