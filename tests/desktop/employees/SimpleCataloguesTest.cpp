@@ -105,6 +105,14 @@ TEST_P(SimpleCatalogueTest, DeleteOfAReferencedKeyIsRefusedNamingWhatRefersToIt)
   EXPECT_EQ(Rows(1), 1);
 }
 
+TEST_P(SimpleCatalogueTest, ExportsOfferTheCataloguesTitle) {
+  SimpleCatalogueWindow w(state_, Catalogue());
+  w.Show();
+  for (ui::Button* b : {w.btnExportaExcel, w.btnExportaXML, w.btnExportaTXT, w.btnExportaHTML}) ui.Click(*b);
+  ASSERT_EQ(ui.FileDialogs().size(), 4u);
+  for (const auto& d : ui.FileDialogs()) EXPECT_EQ(d.title, Definition().texts.exportTitle);
+}
+
 TEST_P(SimpleCatalogueTest, SaveAndDeleteWithoutAKeyAskForOne) {
   SimpleCatalogueWindow w(state_, Catalogue());
   w.Show();
