@@ -166,3 +166,17 @@ TEST_F(CatalogueFailureTest, FailedWritesAndLookupsAreShownLoggedAndNeverTurnInt
   EXPECT_EQ(w.edClave->IntValue(), 0);
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Error al proponer la clave nueva, consulte la bitácora"});
 }
+
+TEST_F(CatalogueFailureTest, AWageKeepsItsFourDecimalsThroughTheFormAndANewOneStartsAtZero) {
+  Db() << "Update Puestos Set SalarioDiario = 123.4567 Where ClavePuesto = 1";
+  Db().commit();
+  TfraPuestos w(state_);
+  w.Show();
+  auto& wage = dynamic_cast<ui::NumberEdit&>(w.Field("SalarioDiario"));
+  EXPECT_EQ(wage.Decimals(), 2);
+  EXPECT_DOUBLE_EQ(wage.Value(), 123.4567);
+  ui.Click(*w.btnGuardar);
+  EXPECT_EQ(Text("Select Cast(SalarioDiario As VarChar(20)) From Puestos Where ClavePuesto = 1"), "123.4567");
+  ui.Click(*w.btnNuevo);
+  EXPECT_EQ(wage.Value(), 0);
+}
