@@ -178,7 +178,9 @@ bool TfraDepartamentos::LookupParent(int key, bool operatorChoice) {
       padre.Clear();
       return false;
     }
-    padre.Confirm(key, " " + ui::ValueText(rows.front().front()));
+    std::string description(1, ' ');
+    description += ui::ValueText(rows.front().front());
+    padre.Confirm(key, description);
     return true;
   } catch (const std::exception& e) {
     LogLookupError(e);
