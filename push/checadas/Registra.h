@@ -29,6 +29,7 @@ struct Checada {
   std::optional<DateTime> checada;  // none when the record holds no punch time
   int tipoChecada = 0;
   std::string temperatura;
+  std::string rechazo;  // why the record can never be stored, or empty
 };
 Checada decodeRecord(std::string_view record);
 

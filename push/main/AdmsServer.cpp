@@ -16,6 +16,7 @@
 #include "data/Pool.h"
 #include "data/SettingsFile.h"
 #include "main/Frame.h"
+#include "main/HttpServer.h"
 #include "main/Routes.h"
 #include "main/ServerContext.h"
 #include "tools/Bitacora.h"
@@ -24,9 +25,6 @@ namespace marvek::push {
 namespace {
 
 constexpr auto kShutdownGrace = std::chrono::seconds(5);
-// Each connection holds a worker while it is kept alive between requests;
-// a site's terminals poll all day, so the pool is sized for many of them.
-constexpr std::size_t kConnectionWorkers = 64;
 
 // Set once, waited for once: the shutdown route's answer has gone out, or the
 // listener ended on its own.
@@ -141,11 +139,11 @@ int RunMarvekADMS(std::istream& startChannel) {
   const ServerSettings settings = ReadServerSettings();
   ctx.verbose = settings.verbose;
 
-  httplib::Server server;
-  server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionWorkers); };
+  AdmsHttpServer server;
   RegisterRoutes(server, ctx, RouteTable());
   Latch stop;
-  server.set_logger([&ctx, &stop](const httplib::Request& req, const httplib::Response& /*res*/) {
+  server.set_logger([&ctx, &stop](const httplib::Request& req, const httplib::Response& res) {
+    LogIfTooLarge(req, res);
     // The logger runs after the answer has been written: only then may the stop begin.
     if (req.path == kShutdownPath && ctx.stopRequested) stop.Set();
   });

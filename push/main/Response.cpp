@@ -12,6 +12,7 @@
 #include "data/DataAdms.h"
 #include "data/DataUsers.h"
 #include "main/Replies.h"
+#include "main/SerialCheck.h"
 #include "main/ServerContext.h"
 #include "tools/Address.h"
 #include "tools/Base64.h"
@@ -275,14 +276,9 @@ bool QueryDataBiophoto(ServerContext& ctx, const std::string& body) {
 }
 
 void iclock_devicecmd(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (const auto error = QueryError(req)) {
-    Bitacora("iclock_devicecmd: " + *error);
-    return ReplyLines(res, {"OK"});
-  }
+  if (!QueryReadable(req, "iclock_devicecmd: ", res)) return;
   const std::string serial = Serial(req);
-  const DbResult<bool> registered = ExisteSerial(ctx.db, serial);
-  if (!registered.error.empty()) Bitacora("ExisteSerial: " + registered.error);
-  if (!registered.value) return ReplyRefusal(res);
+  if (!EsSerialRegistrado(ctx, serial)) return ReplyRefusal(res);
   if (ctx.verbose) {
     Bitacora("iclock_devicecmd: Serial: " + serial);
     Bitacora(req.body);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "main/Activity.h"
+#include "main/ContactosDesconocidos.h"
 
 namespace marvek::push {
 
@@ -17,6 +18,7 @@ struct ServerContext {
   std::atomic<bool> stopRequested{false};
   ActivityCounter requests;  // requests being answered
   ActivityCounter batches;   // punch batches being calculated on tasks of their own
+  ContactosDesconocidos desconocidos;  // unregistered serials lately written into the push log
 };
 
 }  // namespace marvek::push

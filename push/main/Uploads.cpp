@@ -17,23 +17,16 @@
 #include "main/ServerContext.h"
 #include "tools/Address.h"
 #include "tools/Bitacora.h"
+#include "tools/Recorte.h"
 #include "tools/TimeRoutines.h"
 
 namespace marvek::push {
 namespace {
 
-bool QueryReadable(const httplib::Request& req, const std::string& label) {
-  if (const auto error = QueryError(req)) {
-    Bitacora(label + *error);
-    return false;
-  }
-  return true;
-}
-
 void ReplyOk(httplib::Response& res) { ReplyLines(res, {"OK"}); }
 
 void iclock_cdata_attlog(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (!QueryReadable(req, "iclock_cdata_attlog: ")) return ReplyOk(res);
+  if (!QueryReadable(req, "iclock_cdata_attlog: ", res)) return;
   const std::string ip = GetIP(req);
   const std::string serial = Param(req, "SN");
   if (ctx.verbose) Bitacora("iclock_cdata_attlog: IP: " + ip + " Serial: " + serial);
@@ -58,7 +51,7 @@ void iclock_cdata_photolog(ServerContext& ctx, const httplib::Request& req, http
 }
 
 void iclock_cdata_post_3(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (!QueryReadable(req, "iclock_cdata_post_3: ")) return;
+  if (!QueryReadable(req, "iclock_cdata_post_3: ", res)) return;
   const std::string table = Param(req, "table");
   if (ctx.verbose) {
     Bitacora("iclock_cdata_post_3: " + table);
@@ -160,7 +153,7 @@ void savePhoto(ConnectionPool* db, const std::string& text, bool verbose) {
 }
 
 void iclock_cdata_post(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (!QueryReadable(req, "iclock_cdata_post: ")) return;
+  if (!QueryReadable(req, "iclock_cdata_post: ", res)) return;
   const std::string table = Param(req, "table");
   if (ctx.verbose) Bitacora("iclock_cdata_post: " + table);
   std::cout << "==>" << table << std::endl;
@@ -176,17 +169,17 @@ void iclock_cdata_post(ServerContext& ctx, const httplib::Request& req, httplib:
 
 void iclock_fdata(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
   if (ctx.verbose) Bitacora("iclock_fdata");
-  if (!QueryReadable(req, "iclock_cdata_photolog: ")) return;
+  if (!QueryReadable(req, "iclock_cdata_photolog: ", res)) return;
   if (!SerialRegistrado(ctx, Param(req, "SN"), res)) return;
   iclock_cdata_photolog(ctx, req, res);
 }
 
 void iclock_querydata(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (!QueryReadable(req, "iclock_querydata: ")) return;
+  if (!QueryReadable(req, "iclock_querydata: ", res)) return;
   const std::string ip = GetIP(req);
   const std::string serial = Param(req, "SN");
   const std::string table = Param(req, "tablename");
-  if (ctx.verbose) Bitacora("iclock_querydata: IP: " + ip + " Serial: " + serial + " table: " + table);
+  if (ctx.verbose) Bitacora("iclock_querydata: IP: " + ip + " Serial: " + Recorta(serial) + " table: " + Recorta(table));
   if (!SerialRegistrado(ctx, serial, res)) return;
   if (table == "ATTPHOTO") {
     savePhoto(ctx.db, req.body, ctx.verbose);

@@ -211,11 +211,11 @@ TEST_F(AdmsServerTest, RepliesGoOutUncompressed) {
   EXPECT_EQ(res->body, "OK\n");
 }
 
-TEST_F(AdmsServerTest, UnreadableQueryGetsAnEmptyAnswer) {
+TEST_F(AdmsServerTest, UnreadableQueryGetsAnError) {
   auto res = client_->Get("/iclock/ping?SN=%zz");
   ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 200);
-  EXPECT_EQ(res->body, "");
+  EXPECT_EQ(res->status, 400);
+  EXPECT_EQ(res->body, "ERROR\n");
   EXPECT_NE(server_->Log().find("|iclock_ping: invalid URL escape \"%zz\"\n"), std::string::npos);
 }
 
