@@ -15,6 +15,7 @@
 #include "Clock.h"
 #include "Text.h"
 #include "checadas/Calculo.h"
+#include "checadas/CopiasDeLote.h"
 #include "checadas/RevisaRegistro.h"
 #include "data/DataAdms.h"
 #include "data/DiaAsistencia.h"
@@ -278,6 +279,7 @@ std::string SaveChecadas(const std::string& ip, const std::string& serial, const
   }
   ::fsync(fd);
   ::close(fd);
+  PodaCopiasDeLote(folder);
   return {};
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <sstream>
@@ -246,6 +247,44 @@ TEST_F(HostileRequestTest, UnknownSerialsReachThePushLogOnceAMinuteAndTheTextLog
   const std::string log = server_->Log();
   EXPECT_NE(log.find("|Serial no registrado: " + std::string(200, 'S') + "... (7000 bytes)\n"), std::string::npos);
   EXPECT_EQ(log.find(std::string(201, 'S')), std::string::npos);
+}
+
+TEST_F(HostileRequestTest, BatchCopiesAreKeptForAWeekAndTenThousandAtMost) {
+  namespace fs = std::filesystem;
+  const fs::path tmp = server_->Folder().File("tmp");
+  fs::create_directories(tmp);
+  const auto now = fs::file_time_type::clock::now();
+  auto write = [&](const std::string& name, fs::file_time_type when) {
+    server_->Folder().Write("tmp/" + name, "copia");
+    fs::last_write_time(tmp / name, when);
+  };
+  write("QZ_1.dat", now - std::chrono::hours(24 * 8));
+  write("foto.jpg", now - std::chrono::hours(24 * 30));
+  write("QZ_viejo.dat", now - std::chrono::hours(24 * 30));
+  constexpr int kCopies = 10000;
+  for (int i = 0; i < kCopies; ++i)
+    write("QZ_" + std::to_string(2 + i) + ".dat", now - std::chrono::hours(1) + std::chrono::milliseconds(i));
+
+  auto res = client_->Post(AttlogPath(), "79\t2026-06-10 08:00:00\t0\t15\n", "text/plain");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  int copies = 0;
+  bool batchKept = false;
+  for (const auto& entry : fs::directory_iterator(tmp)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("QZ_", 0) != 0) continue;
+    ++copies;
+    if (server_->Folder().Read("tmp/" + name).find("79\t2026-06-10") != std::string::npos) batchKept = true;
+  }
+  // The week-old copy and the oldest ones beyond the number are gone; files
+  // of other names stay whatever their age.
+  EXPECT_EQ(copies, kCopies + 1);  // QZ_viejo.dat is no copy's name
+  EXPECT_TRUE(batchKept);
+  EXPECT_FALSE(fs::exists(tmp / "QZ_1.dat"));
+  EXPECT_FALSE(fs::exists(tmp / "QZ_2.dat"));
+  EXPECT_TRUE(fs::exists(tmp / ("QZ_" + std::to_string(1 + kCopies) + ".dat")));
+  EXPECT_TRUE(fs::exists(tmp / "foto.jpg"));
+  EXPECT_TRUE(fs::exists(tmp / "QZ_viejo.dat"));
 }
 
 }  // namespace
