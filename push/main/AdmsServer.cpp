@@ -151,7 +151,7 @@ int RunMarvekADMS(std::istream& startChannel) {
   std::cerr << Stamp() << " MarvekADMS escuchando en el puerto " << settings.port << " ..." << std::endl;
   if (ctx.verbose) Bitacora("Servidor ADMS escuchando en el puerto " + settings.port);
   const int port = ParsePort(settings.port);
-  if (port < 0 || !server.bind_to_port("0.0.0.0", port)) return 1;
+  if (port < 0 || !server.BindToPort("0.0.0.0", port)) return 1;
 
   Latch listenerDone;
   std::thread listener([&] {

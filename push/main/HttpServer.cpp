@@ -118,6 +118,11 @@ AdmsHttpServer::AdmsHttpServer() {
   set_payload_max_length(kMaxBody);
 }
 
+bool AdmsHttpServer::BindToPort(const std::string& host, int port) {
+  // listen on a listening socket only changes the length of its queue.
+  return bind_to_port(host, port) && ::listen(svr_sock_, SOMAXCONN) == 0;
+}
+
 bool AdmsHttpServer::process_and_close_socket(socket_t sock) {
   DeadlineStream stream(sock, Millis(std::chrono::seconds(read_timeout_sec_) + std::chrono::microseconds(read_timeout_usec_)),
                         Millis(std::chrono::seconds(write_timeout_sec_) + std::chrono::microseconds(write_timeout_usec_)));

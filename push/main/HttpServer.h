@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace marvek::push {
 
@@ -28,6 +29,10 @@ void LogIfTooLarge(const httplib::Request& req, const httplib::Response& res);
 class AdmsHttpServer : public httplib::Server {
 public:
   AdmsHttpServer();
+  // bind_to_port with a listen queue for many terminals connecting at the
+  // same moment (httplib's own queue holds 5: the others' connections wait
+  // for the retry of their first packet, a second or more).
+  bool BindToPort(const std::string& host, int port);
 
 private:
   // Serves the requests of one connection, as httplib does, with the

@@ -18,6 +18,7 @@
 #include "main/Uploads.h"
 #include "tools/Address.h"
 #include "tools/Bitacora.h"
+#include "tools/Recorte.h"
 
 namespace marvek::push {
 namespace {
@@ -37,6 +38,12 @@ httplib::Server::Handler Bind(ServerContext& ctx, RouteHandler handler) {
   return [&ctx, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
     ActivityCounter::Scope busy(ctx.requests);
     handler(ctx, req, res);
+    // httplib would send an empty 200 for a handler that left no answer, and
+    // a terminal takes that for delivered.
+    if (res.status == -1 && res.body.empty()) {
+      Bitacora(Recorta(req.path) + ": petición sin respuesta");
+      res.status = 500;
+    }
   };
 }
 
