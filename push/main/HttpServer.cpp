@@ -9,12 +9,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "main/BatchGate.h"
 #include "tools/Address.h"
 #include "tools/Bitacora.h"
 #include "tools/Recorte.h"
 
 namespace marvek::push {
 namespace {
+
+static_assert(kMaxBatchesAtOnce < kConnectionWorkers, "batch uploads must leave workers to the other requests");
 
 using Clock = std::chrono::steady_clock;
 

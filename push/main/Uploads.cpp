@@ -25,12 +25,20 @@ namespace {
 
 void ReplyOk(httplib::Response& res) { ReplyLines(res, {"OK"}); }
 
+void RefuseBusy(const char* label, const std::string& serial, httplib::Response& res) {
+  Bitacora(label + std::string("hay ") + std::to_string(kMaxBatchesAtOnce) + " lotes en espera; el de " + serial +
+           " se rechaza y la terminal lo enviará de nuevo");
+  ReplyRefusal(res);
+}
+
 void iclock_cdata_attlog(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
   if (!QueryReadable(req, "iclock_cdata_attlog: ", res)) return;
   const std::string ip = GetIP(req);
   const std::string serial = Param(req, "SN");
   if (ctx.verbose) Bitacora("iclock_cdata_attlog: IP: " + ip + " Serial: " + serial);
   const std::string stamp = Param(req, "Stamp");
+  const BatchGate::Pass pass(ctx.batchGate);
+  if (!pass.Admitted()) return RefuseBusy("iclock_cdata_attlog: ", serial, res);
   if (!ProcesaChecadas(ctx.db, ip, serial, req.body, ctx.verbose)) {
     Bitacora("iclock_cdata_attlog: el lote de " + serial + " no se pudo calcular; la terminal lo enviará de nuevo");
     return ReplyRefusal(res);
@@ -80,6 +88,8 @@ std::string ValueOf(const std::string& field, const char* key) {
 
 void Transaction(ServerContext& ctx, const std::string& ip, const std::string& serial, const std::string& body,
                  httplib::Response& res) {
+  const BatchGate::Pass pass(ctx.batchGate);
+  if (!pass.Admitted()) return RefuseBusy("iclock_querydata: ", serial, res);
   const std::string records = formatRegs(body, ctx.verbose);
   const bool calculated = ProcesaChecadas(ctx.db, ip, serial, records, ctx.verbose);
   LogEntry entry;

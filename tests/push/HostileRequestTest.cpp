@@ -201,6 +201,63 @@ TEST_F(HostileRequestTest, SlowClientsDoNotStopTerminalsAndAreCutOff) {
   drip.join();
 }
 
+// Batches are calculated in turn: while one is held up, at most 128 batch
+// uploads wait; a further one is refused at once, and the terminals' other
+// requests are still answered.
+TEST_F(HostileRequestTest, WaitingBatchesLeaveWorkersToTheOtherRequests) {
+  constexpr int kAtOnce = 128;
+  suite_->Exec("CREATE TABLE PRUEBA_TURNO (N INTEGER)");
+  suite_->Exec("INSERT INTO PRUEBA_TURNO (N) VALUES (0)");
+  // The first batch's summary row waits for a row that the test holds.
+  suite_->Exec("CREATE TRIGGER PRUEBA_TURNO_LOG FOR LogADMS BEFORE INSERT AS BEGIN "
+               "IF (NEW.TipoLog = 2 AND NEW.Descripcion LIKE '%sin alta en la db: 1%') THEN "
+               "UPDATE PRUEBA_TURNO SET N = N + 1; END");
+  // One terminal each: a terminal's own uploads follow each other.
+  auto serial = [](int i) { return "TURNO" + std::to_string(i); };
+  {
+    auto s = suite_->Db().Open();
+    s->begin();
+    for (int i = 0; i <= kAtOnce; ++i)
+      *s << "INSERT INTO Terminales (Estacion, Serial, Descripcion) VALUES (:E, :S, 'Turno')", soci::use(100 + i),
+          soci::use(serial(i));
+    s->commit();
+  }
+  auto holder = suite_->Db().Open();
+  holder->begin();
+  *holder << "UPDATE PRUEBA_TURNO SET N = 5";
+
+  auto post = [](const std::string& sn, const std::string& body) {
+    auto client = server_->Client();
+    client->set_read_timeout(60, 0);
+    auto res = client->Post("/iclock/cdata?SN=" + sn + "&table=ATTLOG&Stamp=1", body, "text/plain");
+    return res ? res->status : 0;
+  };
+  std::vector<std::future<int>> waiting;
+  waiting.push_back(std::async(std::launch::async, post, serial(0), "80\t2026-06-10 08:00:00\t0\t15\n"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int i = 1; i < kAtOnce; ++i) waiting.push_back(std::async(std::launch::async, post, serial(i), "0\n"));
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+
+  const auto start = Clock::now();
+  EXPECT_EQ(post(serial(kAtOnce), "0\n"), 403);
+  EXPECT_NE(server_->Log().find("|iclock_cdata_attlog: hay 128 lotes en espera; el de " + serial(kAtOnce) +
+                                " se rechaza y la terminal lo enviará de nuevo\n"),
+            std::string::npos);
+  auto res = client_->Get(std::string("/iclock/cdata?SN=") + kSerial + "&pushver=2.4.1");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  res = client_->Get("/status");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK");
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+
+  holder->commit();
+  int acknowledged = 0;
+  for (auto& answer : waiting) acknowledged += answer.get() == 200;
+  EXPECT_EQ(acknowledged, kAtOnce);
+  suite_->Exec("DROP TRIGGER PRUEBA_TURNO_LOG");
+}
+
 TEST_F(HostileRequestTest, RoutesOfThisMachineRefuseForwardedRequests) {
   struct Case {
     const char* header;
