@@ -12,6 +12,7 @@
 #include "data/DataAdms.h"
 #include "data/DataUsers.h"
 #include "main/Replies.h"
+#include "main/RevisaUsuario.h"
 #include "main/SerialCheck.h"
 #include "main/ServerContext.h"
 #include "tools/Address.h"
@@ -89,6 +90,10 @@ std::string Serial(const httplib::Request& req) { return Param(req, "SN"); }
 
 // Adds the UsersADMS row, stores the user and writes the push log row.
 bool StoreUser(ServerContext& ctx, const UploadedUser& user, const std::string& serial, const std::string& ip) {
+  if (const std::string motivo = RevisaUsuario(user); !motivo.empty()) {
+    Bitacora("Usuario omitido: " + std::to_string(user.pin) + " | " + motivo);
+    return true;  // sending it again would not help
+  }
   bool ok = Stored(InsertUsersADMS(ctx.db, user.pin, user.name, serial), "Error InsertUsersADMS:");
   ok = Stored(UpdateUsuario(ctx.db, user), "Error UpdateUsuario:") && ok;
   LogEntry entry;
