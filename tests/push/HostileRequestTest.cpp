@@ -217,9 +217,12 @@ TEST_F(HostileRequestTest, WaitingBatchesLeaveWorkersToTheOtherRequests) {
   {
     auto s = suite_->Db().Open();
     s->begin();
-    for (int i = 0; i <= kAtOnce; ++i)
-      *s << "INSERT INTO Terminales (Estacion, Serial, Descripcion) VALUES (:E, :S, 'Turno')", soci::use(100 + i),
-          soci::use(serial(i));
+    for (int i = 0; i <= kAtOnce; ++i) {
+      const int estacion = 100 + i;
+      const std::string sn = serial(i);
+      *s << "INSERT INTO Terminales (Estacion, Serial, Descripcion) VALUES (:E, :S, 'Turno')", soci::use(estacion),
+          soci::use(sn);
+    }
     s->commit();
   }
   auto holder = suite_->Db().Open();
