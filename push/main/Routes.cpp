@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "Text.h"
-
+#include "data/Falla.h"
 #include "main/CleanPath.h"
 #include "main/Frame.h"
 #include "main/Handshake.h"
@@ -120,7 +120,7 @@ void RegisterRoutes(httplib::Server& server, ServerContext& ctx, const std::vect
     try {
       if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {
-      what = e.what();
+      what = TextoDeFalla(e);
     } catch (...) {
     }
     Bitacora(req.path + ": " + what);

@@ -1,11 +1,16 @@
-// The checks made on terminal input before any statement: punch times that
-// name no real moment, texts that their column cannot keep, and the cut of
-// outside input in log lines.
+// The checks made on terminal input before any statement (punch times that
+// name no real moment, texts that their column cannot keep), the cut of
+// outside input in log lines, and which database failures a re-send cures.
 #include <gtest/gtest.h>
+#include <ibase.h>
+#include <soci/firebird/soci-firebird.h>
+#include <soci/soci.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "checadas/RevisaRegistro.h"
+#include "data/Falla.h"
 #include "tools/Columna.h"
 #include "tools/Recorte.h"
 
@@ -64,6 +69,45 @@ TEST(RecordChecks, OutsideInputIsCutAtACharacterBoundary) {
   EXPECT_EQ(Recorta("01234567890", 10), "0123456789... (11 bytes)");
   // "ñ" takes two bytes: the cut moves back before it rather than splitting it.
   EXPECT_EQ(Recorta("012345678ñ", 10), "012345678... (11 bytes)");
+}
+
+TEST(RecordChecks, OnlyPassingDatabaseFailuresAreWorthASecondSend) {
+  struct Case {
+    ISC_STATUS code;
+    bool passing;
+  };
+  const Case cases[] = {{isc_network_error, true}, {isc_net_read_err, true}, {isc_lost_db_connection, true},
+                        {isc_deadlock, true},      {isc_lock_conflict, true}, {isc_update_conflict, true},
+                        {isc_except, false},       {isc_arith_except, false}, {isc_unique_key_violation, false},
+                        {isc_malformed_string, false}};
+  for (const Case& c : cases) {
+    const ISC_STATUS status[] = {isc_arg_gds, c.code, isc_arg_end};
+    EXPECT_EQ(EsReintentable(soci::firebird_soci_error("falla", status)), c.passing) << c.code;
+  }
+  // A deadlock reported second, behind the general code, counts too.
+  const ISC_STATUS conflict[] = {isc_arg_gds, isc_deadlock, isc_arg_gds, isc_update_conflict, isc_arg_end};
+  EXPECT_TRUE(EsReintentable(soci::firebird_soci_error("falla", conflict)));
+  EXPECT_FALSE(EsReintentable(soci::soci_error("Value \"x\" is too long")));
+  EXPECT_FALSE(EsReintentable(std::runtime_error("otra cosa")));
+}
+
+TEST(RecordChecks, FailuresNameTheirStatementNotItsText) {
+  struct Case {
+    const char* sql;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"INSERT INTO Checadas (ID, Fecha) VALUES (:ID, :Fecha)", "falla (INSERT INTO Checadas)"},
+      {"update Asistencia set Entrada = :E where NumAsistencia = :N", "falla (UPDATE Asistencia)"},
+      {"SELECT COUNT(*) FROM Checadas WHERE ID = :ID", "falla (SELECT ... FROM Checadas)"},
+      {"EXECUTE PROCEDURE Algo(:A)", "falla (EXECUTE)"},
+  };
+  for (const Case& c : cases) {
+    soci::soci_error error("falla");
+    error.add_context(std::string("executing \"") + c.sql + "\" with :ID=12345");
+    EXPECT_EQ(TextoDeFalla(error), c.named) << c.sql;
+  }
+  EXPECT_EQ(TextoDeFalla(std::runtime_error(std::string(300, 'x'))), std::string(200, 'x') + "... (300 bytes)");
 }
 
 }  // namespace
