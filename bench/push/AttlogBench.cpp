@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "DateTime.h"
+#include "BenchSeed.h"
 #include "PushDatabase.h"
 #include "ServerProcess.h"
 #include "checadas/Registra.h"
@@ -34,20 +34,7 @@ const char* const kSerial = "BENCH0001";
 
 void Seed(const PushDatabase& db) {
   db.AddTerminal(1, kSerial);
-  auto s = db.Open();
-  s->begin();
-  *s << "INSERT INTO Horarios (ClaveHorario, DescripcionHorario, Tipo, Entrada, Salida, EntradaComida, SalidaComida, "
-        "EntradaAntes, EntradaDespues, SalidaAntes, SalidaDespues, Tolerancia, MinutosPorTrabajar, MinutosParaComida) "
-        "VALUES (901, 'Normal', 0, '08:00:00', '17:00:00', '13:00:00', '14:00:00', 60, 60, 60, 180, 10, 540, 60)";
-  *s << "INSERT INTO PlanAsistenciaMaestro (ClavePlan, DescripcionPlan) VALUES (901, 'Plan')";
-  for (int day = 1; day <= 30; ++day) {
-    std::tm date = DateTime::FromParts(2026, 6, day).ToTm();
-    *s << "INSERT INTO PlanAsistenciaDetalle (ClavePlan, ID, Fecha, ClaveHorario) VALUES (901, :I, :F, 901)",
-        soci::use(day), soci::use(date);
-  }
-  for (int clave = 1; clave <= kTerminals * kBatches * kEmployeesPerBatch; ++clave)
-    *s << "INSERT INTO Empleados (ClaveEmpleado, Nombre, ClavePlan) VALUES (:C, 'Empleado', 901)", soci::use(clave);
-  s->commit();
+  SeedPlanAndEmployees(db, kTerminals * kBatches * kEmployeesPerBatch);
 }
 
 // Batch b of terminal t: its own employees, an entry and an exit each.

@@ -15,10 +15,14 @@
 #include "Clock.h"
 #include "Text.h"
 #include "checadas/Calculo.h"
+#include "checadas/CopiasDeLote.h"
+#include "checadas/RevisaRegistro.h"
 #include "data/DataAdms.h"
 #include "data/DiaAsistencia.h"
+#include "data/Falla.h"
 #include "data/Pool.h"
 #include "tools/Bitacora.h"
+#include "tools/Recorte.h"
 #include "tools/TimeRoutines.h"
 #include "tools/WorkFiles.h"
 
@@ -124,9 +128,10 @@ private:
   bool Registra(const Checada& c, std::string_view line) {
     if (c.claveEmpleado <= 0) return true;
     if (!c.checada) {
-      Bitacora("ProcesaChecadas: registro sin fecha de checada: " + std::string(line));
+      Bitacora("ProcesaChecadas: registro sin fecha de checada: " + Recorta(line));
       return true;
     }
+    if (!c.rechazo.empty()) return Omite(line, c.rechazo);
     const std::string clave = std::to_string(c.claveEmpleado);
     try {
       s_.begin();
@@ -141,9 +146,16 @@ private:
       } catch (const std::exception&) {
         // The connection is gone; the punch was not committed either way.
       }
-      Error("ProcesaChecadas=>RegistraChecada:" + clave + " | " + ConZona(*c.checada) + " | ", e.what());
+      // A re-send cures only a passing failure; any other one would stop the terminal's batches for ever.
+      if (!EsReintentable(e)) return Omite(line, TextoDeFalla(e));
+      Error("ProcesaChecadas=>RegistraChecada:" + clave + " | " + ConZona(*c.checada) + " | ", TextoDeFalla(e));
       return false;
     }
+  }
+
+  static bool Omite(std::string_view line, const std::string& motivo) {
+    Bitacora("ProcesaChecadas: registro omitido: " + ClaveYFecha(line) + " | " + motivo);
+    return true;
   }
 
   // True when the punch is new and its employee can be calculated.
@@ -207,7 +219,7 @@ bool Calcula(ConnectionPool* db, const std::string& ip, const std::string& seria
     }
     if (!ok) lease.Discard();
   } catch (const std::exception& e) {
-    Error("ProcesaChecadas: ", e.what());
+    Error("ProcesaChecadas: ", TextoDeFalla(e));
     ok = false;
   }
   EscribeResumen(db, ip, serial, cuenta);
@@ -236,6 +248,7 @@ Checada decodeRecord(std::string_view record) {
   Checada c;
   c.claveEmpleado = WholeNumberOrZero(fields[0]);
   if (fields.size() < 4) return c;
+  c.rechazo = RevisaRegistro(fields);
   c.checada = StrToDate(fields[1]);
   c.tipoChecada = WholeNumberOrZero(fields[3]);
   if (fields.size() >= 9) c.temperatura = fields[8];
@@ -266,6 +279,7 @@ std::string SaveChecadas(const std::string& ip, const std::string& serial, const
   }
   ::fsync(fd);
   ::close(fd);
+  PodaCopiasDeLote(folder);
   return {};
 }
 

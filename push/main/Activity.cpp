@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "data/Falla.h"
 #include "tools/Bitacora.h"
 
 namespace marvek::push {
@@ -35,7 +36,7 @@ void ActivityCounter::RunDetached(std::function<void()> work) {
     try {
       work();
     } catch (const std::exception& e) {
-      Bitacora(std::string("tarea en segundo plano: ") + e.what());
+      Bitacora("tarea en segundo plano: " + TextoDeFalla(e));
     }
   }).detach();
 }

@@ -17,6 +17,7 @@
 #include "data/Pool.h"
 #include "data/SettingsFile.h"
 #include "main/Frame.h"
+#include "main/HttpServer.h"
 #include "main/Routes.h"
 #include "main/ServerContext.h"
 #include "main/StopSignals.h"
@@ -26,9 +27,6 @@ namespace marvek::push {
 namespace {
 
 constexpr auto kShutdownGrace = std::chrono::seconds(5);
-// Each connection holds a worker while it is kept alive between requests;
-// a site's terminals poll all day, so the pool is sized for many of them.
-constexpr std::size_t kConnectionWorkers = 64;
 
 // Set once, waited for once: the shutdown route's answer has gone out, or the
 // listener ended on its own.
@@ -141,15 +139,15 @@ int RunMarvekADMS(std::istream& startChannel) {
   const ServerSettings settings = ReadServerSettings();
   ctx.verbose = settings.verbose;
 
-  httplib::Server server;
-  server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionWorkers); };
+  AdmsHttpServer server;
   RegisterRoutes(server, ctx, RouteTable());
   Latch stop;
   const StopSignals signals([&ctx, &stop] {
     ctx.stopRequested = true;
     stop.Set();
   });
-  server.set_logger([&ctx, &stop](const httplib::Request& req, const httplib::Response& /*res*/) {
+  server.set_logger([&ctx, &stop](const httplib::Request& req, const httplib::Response& res) {
+    LogIfTooLarge(req, res);
     // The logger runs after the answer has been written: only then may the stop begin.
     if (req.path == kShutdownPath && ctx.stopRequested) stop.Set();
   });
@@ -157,7 +155,7 @@ int RunMarvekADMS(std::istream& startChannel) {
   std::cerr << Stamp() << " MarvekADMS escuchando en el puerto " << settings.port << " ..." << std::endl;
   if (ctx.verbose) Bitacora("Servidor ADMS escuchando en el puerto " + settings.port);
   const int port = ParsePort(settings.port);
-  if (port < 0 || !server.bind_to_port("0.0.0.0", port)) return 1;
+  if (port < 0 || !server.BindToPort("0.0.0.0", port)) return 1;
 
   Latch listenerDone;
   std::thread listener([&] {

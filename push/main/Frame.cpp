@@ -16,8 +16,8 @@ void StatusHandler(ServerContext& /*ctx*/, const httplib::Request& /*req*/, http
 }
 
 void ShutdownHandler(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  // Anyone who reaches the port could stop the server otherwise.
-  if (!IsLoopback(req.remote_addr)) return ReplyRefusal(res);
+  // Anyone who reaches the port, or a local proxy's clients, could stop the server otherwise.
+  if (!IsLocalCaller(req)) return ReplyRefusal(res);
   std::cout << "Deteniendo el servidor MarvekADMS..." << std::endl;
   std::cout << "Deteniendo el servidor de MarvekADMS..." << std::endl;
   res.status = 200;

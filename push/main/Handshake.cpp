@@ -6,28 +6,15 @@
 #include "Text.h"
 #include "data/DataAdms.h"
 #include "main/Replies.h"
+#include "main/SerialCheck.h"
 #include "main/ServerContext.h"
 #include "tools/Address.h"
 #include "tools/Bitacora.h"
+#include "tools/Recorte.h"
 #include "tools/TimeRoutines.h"
 
 namespace marvek::push {
 namespace {
-
-// Logs the unreadable query under the handler's label; true when it is readable.
-bool QueryReadable(const httplib::Request& req, const char* label) {
-  if (const auto error = QueryError(req)) {
-    Bitacora(label + *error);
-    return false;
-  }
-  return true;
-}
-
-bool Registered(ServerContext& ctx, const std::string& serial, bool logFailure) {
-  const DbResult<bool> exists = ExisteSerial(ctx.db, serial);
-  if (!exists.error.empty() && logFailure) Bitacora("ExisteSerial: " + exists.error);
-  return exists.error.empty() && exists.value;
-}
 
 void iclock_cdata_2(ServerContext& ctx, const std::string& serial, const std::string& pushver,
                     httplib::Response& res) {
@@ -43,9 +30,9 @@ void iclock_cdata_3(ServerContext& ctx, const std::string& serial, const std::st
   const std::string error = UpdatePushver(ctx.db, serial, pushver);
   if (!error.empty()) Bitacora("iclock_cdata_3: " + error);
   // The row may have gone since the first look.
-  if (!Registered(ctx, serial, false)) {
+  if (!EsSerialRegistrado(ctx, serial)) {
     ReplyRefusal(res);
-    Bitacora("cdata Get, serial no registrado. Pushver: " + pushver + " Serial: " + serial);
+    Bitacora("cdata Get, serial no registrado. Pushver: " + pushver + " Serial: " + Recorta(serial));
     return;
   }
   ReplyLines(res, OptionsV3(serial, pushver));
@@ -98,13 +85,13 @@ std::vector<std::string> OptionsV3(const std::string& serial, const std::string&
 }
 
 void iclock_cdata(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (!QueryReadable(req, "iclock_cdata:")) return;
+  if (!QueryReadable(req, "iclock_cdata:", res)) return;
   const std::string pushver = Param(req, "pushver");
   if (pushver.empty()) return ReplyRefusal(res);
   const std::string serial = Param(req, "SN");
-  const bool registered = Registered(ctx, serial, true);
+  const bool registered = EsSerialRegistrado(ctx, serial);
   const std::string ip = GetIP(req);
-  if (ctx.verbose) Bitacora("iclock_cdata: " + ip + " Serial: " + serial + " ADMS ver.:" + pushver);
+  if (ctx.verbose) Bitacora("iclock_cdata: " + ip + " Serial: " + Recorta(serial) + " ADMS ver.:" + Recorta(pushver));
   LogEntry entry;
   entry.tipoLog = kLogComunicacion;
   entry.descripcion = "Comunicación con la terminal";
@@ -112,9 +99,9 @@ void iclock_cdata(ServerContext& ctx, const httplib::Request& req, httplib::Resp
   entry.serial = serial;
   entry.fecha = Now();
   entry.ip = ip;
-  Insert_log(ctx.db, entry);
+  if (registered || ctx.desconocidos.Registrar(serial)) Insert_log(ctx.db, entry);
   if (!registered) {
-    Bitacora("Serial no registrado: " + serial);
+    Bitacora("Serial no registrado: " + Recorta(serial));
     return ReplyRefusal(res);
   }
   if (pushver.front() == '2') return iclock_cdata_2(ctx, serial, pushver, res);
@@ -124,12 +111,12 @@ void iclock_cdata(ServerContext& ctx, const httplib::Request& req, httplib::Resp
 }
 
 void iclock_registry(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (!QueryReadable(req, "iclock_registry: ")) return;
+  if (!QueryReadable(req, "iclock_registry: ", res)) return;
   const std::string serial = Param(req, "SN");
   // A registry code is what a terminal shows as proof of registration: only
   // a registered terminal gets one.
-  if (!Registered(ctx, serial, true)) {
-    Bitacora("Serial no registrado: " + serial);
+  if (!EsSerialRegistrado(ctx, serial)) {
+    Bitacora("Serial no registrado: " + Recorta(serial));
     return ReplyRefusal(res);
   }
   const std::string code = RegistryCode(serial);
@@ -139,7 +126,7 @@ void iclock_registry(ServerContext& ctx, const httplib::Request& req, httplib::R
 }
 
 void iclock_push(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (!QueryReadable(req, "iclock_push: ")) return;
+  if (!QueryReadable(req, "iclock_push: ", res)) return;
   if (ctx.verbose) Bitacora("iclock_push");
   ReplyLines(res, {"ServerVersion=3.2.14.1", "ServerName=MarvekZentrove", "ErrorDelay=60", "Delay=30",
                    "RequestDelay=30", "TransTimes=00:00;23:59", "TransInterval=1", "TransTables=User Transaction",
@@ -147,7 +134,7 @@ void iclock_push(ServerContext& ctx, const httplib::Request& req, httplib::Respo
 }
 
 void iclock_push_post(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (!QueryReadable(req, "iclock_push_post: ")) return;
+  if (!QueryReadable(req, "iclock_push_post: ", res)) return;
   if (ctx.verbose) Bitacora("iclock_push_post");
   ReplyLines(res,
              {"ServerVersion=", "ServerName=", "ErrorDelay=60", "Delay=10", "RequestDelay=10",
@@ -157,7 +144,7 @@ void iclock_push_post(ServerContext& ctx, const httplib::Request& req, httplib::
 }
 
 void iclock_ping(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (!QueryReadable(req, "iclock_ping: ")) return;
+  if (!QueryReadable(req, "iclock_ping: ", res)) return;
   if (ctx.verbose) Bitacora("iclock_ping");
   ReplyLines(res, {"OK"});
 }

@@ -56,7 +56,7 @@ void prueba(ServerContext& /*ctx*/, const httplib::Request& /*req*/, httplib::Re
 void prueba_post(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
   if (const auto error = FormError(req)) {
     Bitacora("prueba_post:" + *error);
-    return;
+    return ReplyUnreadable(res);
   }
   const std::string record = PruebaRecord(Param(req, "ClaveEmpleado"), Param(req, "Fecha"), Param(req, "Hora"),
                                           Param(req, "Temperatura"));

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "tools/Bitacora.h"
+
 namespace marvek::push {
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -20,6 +22,19 @@ void ReplyLines(httplib::Response& res, const std::vector<std::string>& lines, c
 void ReplyRefusal(httplib::Response& res) {
   res.status = 403;
   res.set_content("ERROR\n", kTextPlain);
+}
+
+void ReplyUnreadable(httplib::Response& res) {
+  res.status = 400;
+  res.set_content("ERROR\n", kTextPlain);
+}
+
+bool QueryReadable(const httplib::Request& req, const std::string& label, httplib::Response& res) {
+  const auto error = QueryError(req);
+  if (!error) return true;
+  Bitacora(label + *error);
+  ReplyUnreadable(res);
+  return false;
 }
 
 std::optional<std::string> EncodedTextError(const std::string& query) {

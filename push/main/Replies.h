@@ -17,6 +17,12 @@ inline constexpr const char* kTextPlain = "text/plain";
 std::string JoinLines(const std::vector<std::string>& lines);
 void ReplyLines(httplib::Response& res, const std::vector<std::string>& lines, const char* contentType = kTextPlain);
 void ReplyRefusal(httplib::Response& res);
+// The answer to a request that cannot be read: status 400 and "ERROR", so
+// that no terminal takes it for delivered.
+void ReplyUnreadable(httplib::Response& res);
+// Logs an unreadable query under the handler's label and answers it with
+// ReplyUnreadable; true when the query is readable.
+bool QueryReadable(const httplib::Request& req, const std::string& label, httplib::Response& res);
 // Why a URL-encoded text cannot be read (a bad escape, a semicolon), or nothing.
 std::optional<std::string> EncodedTextError(const std::string& text);
 // Why the query of the request cannot be read, or nothing.

@@ -14,6 +14,7 @@
 #include "data/DataTz.h"
 #include "data/DataUsers.h"
 #include "main/Replies.h"
+#include "main/SerialCheck.h"
 #include "main/ServerContext.h"
 #include "tools/Address.h"
 #include "tools/Bitacora.h"
@@ -359,15 +360,10 @@ std::string cmdBiodataPalm(int pin, const std::string& templateText, char versio
 }
 
 void iclock_getrequest(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (const auto error = QueryError(req)) {
-    Bitacora("request: " + *error);
-    return ReplyLines(res, {"OK"});
-  }
+  if (!QueryReadable(req, "request: ", res)) return;
   const std::string serial = Param(req, "SN");
   const std::string ip = GetIP(req);
-  const DbResult<bool> registered = ExisteSerial(ctx.db, serial);
-  if (!registered.error.empty()) Bitacora("ExisteSerial: " + registered.error);
-  if (!registered.value) return ReplyRefusal(res);
+  if (!EsSerialRegistrado(ctx, serial)) return ReplyRefusal(res);
   Lines lines = {"OK", "transaction=1"};
   if (ctx.verbose) {
     Bitacora("request: IP " + ip + " Serial: " + serial);

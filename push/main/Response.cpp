@@ -12,6 +12,8 @@
 #include "data/DataAdms.h"
 #include "data/DataUsers.h"
 #include "main/Replies.h"
+#include "main/RevisaUsuario.h"
+#include "main/SerialCheck.h"
 #include "main/ServerContext.h"
 #include "tools/Address.h"
 #include "tools/Base64.h"
@@ -88,6 +90,10 @@ std::string Serial(const httplib::Request& req) { return Param(req, "SN"); }
 
 // Adds the UsersADMS row, stores the user and writes the push log row.
 bool StoreUser(ServerContext& ctx, const UploadedUser& user, const std::string& serial, const std::string& ip) {
+  if (const std::string motivo = RevisaUsuario(user); !motivo.empty()) {
+    Bitacora("Usuario omitido: " + std::to_string(user.pin) + " | " + motivo);
+    return true;  // sending it again would not help
+  }
   bool ok = Stored(InsertUsersADMS(ctx.db, user.pin, user.name, serial), "Error InsertUsersADMS:");
   ok = Stored(UpdateUsuario(ctx.db, user), "Error UpdateUsuario:") && ok;
   LogEntry entry;
@@ -275,14 +281,9 @@ bool QueryDataBiophoto(ServerContext& ctx, const std::string& body) {
 }
 
 void iclock_devicecmd(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (const auto error = QueryError(req)) {
-    Bitacora("iclock_devicecmd: " + *error);
-    return ReplyLines(res, {"OK"});
-  }
+  if (!QueryReadable(req, "iclock_devicecmd: ", res)) return;
   const std::string serial = Serial(req);
-  const DbResult<bool> registered = ExisteSerial(ctx.db, serial);
-  if (!registered.error.empty()) Bitacora("ExisteSerial: " + registered.error);
-  if (!registered.value) return ReplyRefusal(res);
+  if (!EsSerialRegistrado(ctx, serial)) return ReplyRefusal(res);
   if (ctx.verbose) {
     Bitacora("iclock_devicecmd: Serial: " + serial);
     Bitacora(req.body);

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "Text.h"
+#include "data/Falla.h"
 #include "main/CleanPath.h"
 #include "main/Frame.h"
 #include "main/Handshake.h"
@@ -16,6 +18,7 @@
 #include "main/Uploads.h"
 #include "tools/Address.h"
 #include "tools/Bitacora.h"
+#include "tools/Recorte.h"
 
 namespace marvek::push {
 namespace {
@@ -35,6 +38,12 @@ httplib::Server::Handler Bind(ServerContext& ctx, RouteHandler handler) {
   return [&ctx, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
     ActivityCounter::Scope busy(ctx.requests);
     handler(ctx, req, res);
+    // httplib would send an empty 200 for a handler that left no answer, and
+    // a terminal takes that for delivered.
+    if (res.status == -1 && res.body.empty()) {
+      Bitacora(Recorta(req.path) + ": petición sin respuesta");
+      res.status = 500;
+    }
   };
 }
 
@@ -60,7 +69,7 @@ void Register(httplib::Server& server, const std::string& method, const std::str
 
 RouteHandler LoopbackOnly(RouteHandler handler) {
   return [handler = std::move(handler)](ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-    if (!IsLoopback(req.remote_addr)) return ReplyRefusal(res);
+    if (!IsLocalCaller(req)) return ReplyRefusal(res);
     handler(ctx, req, res);
   };
 }
@@ -93,7 +102,14 @@ void RegisterRoutes(httplib::Server& server, ServerContext& ctx, const std::vect
   server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
     // Replies go out as written: terminals read them byte for byte, so
     // httplib must not compress them for a client that offers gzip.
-    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+    auto& headers = const_cast<httplib::Request&>(req).headers;
+    headers.erase("Accept-Encoding");
+    // What terminals post is data, whatever type they give it; read as a
+    // form, httplib would refuse such a body over 8 KiB. The test page's
+    // form is the only form.
+    if (req.path != "/prueba" && StartsWith(ToLowerAscii(req.get_header_value("Content-Type")),
+                                            "application/x-www-form-urlencoded"))
+      headers.erase("Content-Type");
     const std::string clean = CleanPath(req.path);
     if (clean == req.path) return httplib::Server::HandlerResponse::Unhandled;
     res.set_redirect(RedirectLocation(clean, req.target), 301);
@@ -104,7 +120,7 @@ void RegisterRoutes(httplib::Server& server, ServerContext& ctx, const std::vect
     try {
       if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {
-      what = e.what();
+      what = TextoDeFalla(e);
     } catch (...) {
     }
     Bitacora(req.path + ": " + what);

@@ -26,7 +26,7 @@ struct Route {
 };
 
 std::vector<Route> RouteTable();
-// Serves the handler to callers on this machine only; others get 403 "ERROR".
+// Serves the handler to callers on this machine only (see IsLocalCaller); others get 403 "ERROR".
 RouteHandler LoopbackOnly(RouteHandler handler);
 // Registers the table on the server: redirects unclean paths, keeps replies
 // uncompressed and counts the requests in progress.

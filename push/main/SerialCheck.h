@@ -8,7 +8,11 @@
 
 namespace marvek::push {
 
-// True when the serial is registered; otherwise answers 403 "ERROR".
+// True when the serial has a terminal row; a failed look-up is logged and
+// counts as no. A serial longer than its column is no serial of ours and is
+// not looked up.
+bool EsSerialRegistrado(ServerContext& ctx, const std::string& serial);
+// True when the serial is registered; otherwise logs it and answers 403 "ERROR".
 bool SerialRegistrado(ServerContext& ctx, const std::string& serial, httplib::Response& res);
 
 }  // namespace marvek::push

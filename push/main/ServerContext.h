@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "main/Activity.h"
+#include "main/BatchGate.h"
+#include "main/ContactosDesconocidos.h"
 
 namespace marvek::push {
 
@@ -17,6 +19,8 @@ struct ServerContext {
   std::atomic<bool> stopRequested{false};
   ActivityCounter requests;  // requests being answered
   ActivityCounter batches;   // punch batches being calculated on tasks of their own
+  BatchGate batchGate;       // punch uploads waiting for or in their calculation
+  ContactosDesconocidos desconocidos;  // unregistered serials lately written into the push log
 };
 
 }  // namespace marvek::push

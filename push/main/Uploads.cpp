@@ -17,27 +17,28 @@
 #include "main/ServerContext.h"
 #include "tools/Address.h"
 #include "tools/Bitacora.h"
+#include "tools/Recorte.h"
 #include "tools/TimeRoutines.h"
 
 namespace marvek::push {
 namespace {
 
-bool QueryReadable(const httplib::Request& req, const std::string& label) {
-  if (const auto error = QueryError(req)) {
-    Bitacora(label + *error);
-    return false;
-  }
-  return true;
-}
-
 void ReplyOk(httplib::Response& res) { ReplyLines(res, {"OK"}); }
 
+void RefuseBusy(const char* label, const std::string& serial, httplib::Response& res) {
+  Bitacora(label + std::string("hay ") + std::to_string(kMaxBatchesAtOnce) + " lotes en espera; el de " + serial +
+           " se rechaza y la terminal lo enviará de nuevo");
+  ReplyRefusal(res);
+}
+
 void iclock_cdata_attlog(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (!QueryReadable(req, "iclock_cdata_attlog: ")) return ReplyOk(res);
+  if (!QueryReadable(req, "iclock_cdata_attlog: ", res)) return;
   const std::string ip = GetIP(req);
   const std::string serial = Param(req, "SN");
   if (ctx.verbose) Bitacora("iclock_cdata_attlog: IP: " + ip + " Serial: " + serial);
   const std::string stamp = Param(req, "Stamp");
+  const BatchGate::Pass pass(ctx.batchGate);
+  if (!pass.Admitted()) return RefuseBusy("iclock_cdata_attlog: ", serial, res);
   if (!ProcesaChecadas(ctx.db, ip, serial, req.body, ctx.verbose)) {
     Bitacora("iclock_cdata_attlog: el lote de " + serial + " no se pudo calcular; la terminal lo enviará de nuevo");
     return ReplyRefusal(res);
@@ -58,7 +59,7 @@ void iclock_cdata_photolog(ServerContext& ctx, const httplib::Request& req, http
 }
 
 void iclock_cdata_post_3(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (!QueryReadable(req, "iclock_cdata_post_3: ")) return;
+  if (!QueryReadable(req, "iclock_cdata_post_3: ", res)) return;
   const std::string table = Param(req, "table");
   if (ctx.verbose) {
     Bitacora("iclock_cdata_post_3: " + table);
@@ -87,6 +88,8 @@ std::string ValueOf(const std::string& field, const char* key) {
 
 void Transaction(ServerContext& ctx, const std::string& ip, const std::string& serial, const std::string& body,
                  httplib::Response& res) {
+  const BatchGate::Pass pass(ctx.batchGate);
+  if (!pass.Admitted()) return RefuseBusy("iclock_querydata: ", serial, res);
   const std::string records = formatRegs(body, ctx.verbose);
   const bool calculated = ProcesaChecadas(ctx.db, ip, serial, records, ctx.verbose);
   LogEntry entry;
@@ -160,7 +163,7 @@ void savePhoto(ConnectionPool* db, const std::string& text, bool verbose) {
 }
 
 void iclock_cdata_post(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (!QueryReadable(req, "iclock_cdata_post: ")) return;
+  if (!QueryReadable(req, "iclock_cdata_post: ", res)) return;
   const std::string table = Param(req, "table");
   if (ctx.verbose) Bitacora("iclock_cdata_post: " + table);
   std::cout << "==>" << table << std::endl;
@@ -176,17 +179,17 @@ void iclock_cdata_post(ServerContext& ctx, const httplib::Request& req, httplib:
 
 void iclock_fdata(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
   if (ctx.verbose) Bitacora("iclock_fdata");
-  if (!QueryReadable(req, "iclock_cdata_photolog: ")) return;
+  if (!QueryReadable(req, "iclock_cdata_photolog: ", res)) return;
   if (!SerialRegistrado(ctx, Param(req, "SN"), res)) return;
   iclock_cdata_photolog(ctx, req, res);
 }
 
 void iclock_querydata(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  if (!QueryReadable(req, "iclock_querydata: ")) return;
+  if (!QueryReadable(req, "iclock_querydata: ", res)) return;
   const std::string ip = GetIP(req);
   const std::string serial = Param(req, "SN");
   const std::string table = Param(req, "tablename");
-  if (ctx.verbose) Bitacora("iclock_querydata: IP: " + ip + " Serial: " + serial + " table: " + table);
+  if (ctx.verbose) Bitacora("iclock_querydata: IP: " + ip + " Serial: " + Recorta(serial) + " table: " + Recorta(table));
   if (!SerialRegistrado(ctx, serial, res)) return;
   if (table == "ATTPHOTO") {
     savePhoto(ctx.db, req.body, ctx.verbose);

@@ -2,8 +2,9 @@
 // attendance pictures, real-time log, acknowledged tables), POST
 // /iclock/fdata (pictures) and POST /iclock/querydata (answers to the
 // server's data queries). A punch upload is answered "OK" only once its
-// batch is stored and calculated; otherwise 403 "ERROR", and the terminal
-// sends it again.
+// batch is stored and calculated (records that can never be stored are
+// logged and skipped); after a passing failure, or while too many batches
+// wait, 403 "ERROR", and the terminal sends it again.
 #pragma once
 
 #include <string>

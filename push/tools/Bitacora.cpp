@@ -6,6 +6,7 @@
 
 #include "Clock.h"
 #include "LineFile.h"
+#include "tools/Recorte.h"
 
 namespace marvek::push {
 namespace {
@@ -15,7 +16,8 @@ std::mutex gLogMutex;
 }  // namespace
 
 std::string BitacoraLine(std::string_view text) {
-  std::string line = Now().Format("yyyy/MM/dd HH:mm:ss") + "|" + kServerVersion + "|" + std::string(text);
+  // Texts carry what terminals and callers sent; no entry grows without bound.
+  std::string line = Now().Format("yyyy/MM/dd HH:mm:ss") + "|" + kServerVersion + "|" + Recorta(text, kLargoMaximoDeEntrada);
   // Database messages run over several lines; an entry stays one line.
   for (char& c : line)
     if (c == '\n' || c == '\r') c = ' ';

@@ -2,12 +2,15 @@
 // folder, one line "yyyy/MM/dd HH:mm:ss|1.8|text" per entry.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace marvek::push {
 
 inline constexpr const char* kServerVersion = "1.8";
+// The longest text of one entry; a longer one is cut (see Recorta).
+inline constexpr std::size_t kLargoMaximoDeEntrada = 4096;
 
 // Writes one entry (line breaks inside the text become blanks); a failure
 // goes to standard output and the entry is lost.

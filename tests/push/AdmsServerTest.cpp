@@ -211,11 +211,11 @@ TEST_F(AdmsServerTest, RepliesGoOutUncompressed) {
   EXPECT_EQ(res->body, "OK\n");
 }
 
-TEST_F(AdmsServerTest, UnreadableQueryGetsAnEmptyAnswer) {
+TEST_F(AdmsServerTest, UnreadableQueryGetsAnError) {
   auto res = client_->Get("/iclock/ping?SN=%zz");
   ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 200);
-  EXPECT_EQ(res->body, "");
+  EXPECT_EQ(res->status, 400);
+  EXPECT_EQ(res->body, "ERROR\n");
   EXPECT_NE(server_->Log().find("|iclock_ping: invalid URL escape \"%zz\"\n"), std::string::npos);
 }
 
@@ -288,17 +288,19 @@ TEST_F(AdmsServerTest, TestRoutesServeThisMachine) {
 }
 
 TEST_F(AdmsServerTest, ConcurrentHandshakesShareThePool) {
-  // Many handshakes at once share the pool.
+  // A hundred terminals connecting at the same moment are all answered
+  // within the client's connection time-out of 2 seconds.
+  constexpr int kTerminals = 100;
   std::vector<std::thread> terminals;
   std::atomic<int> answered{0};
-  for (int i = 0; i < 8; ++i)
+  for (int i = 0; i < kTerminals; ++i)
     terminals.emplace_back([&] {
       auto client = server_->Client();
       auto res = client->Get(std::string("/iclock/cdata?SN=") + kSerial2 + "&pushver=2.4.1");
       if (res && res->status == 200) ++answered;
     });
   for (auto& t : terminals) t.join();
-  EXPECT_EQ(answered, 8);
+  EXPECT_EQ(answered, kTerminals);
 }
 
 TEST(AdmsServerLifeTest, ShutdownFromThisMachineEndsTheProcess) {

@@ -7,9 +7,12 @@
 #include <soci/soci.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -264,15 +267,92 @@ TEST_F(PunchUploadTest, FailedBatchCopyDoesNotStopTheBatch) {
   EXPECT_NE(server_->Log().find("SalveChecadas: "), std::string::npos);
 }
 
-TEST_F(PunchUploadTest, DatabaseFailureMidBatchIsAnsweredWithAnErrorAndUndoesThePunch) {
-  Employees({{201, 901}, {202, 901}, {203, 901}});
+// Records that can never be stored, between good ones: each is logged once
+// and skipped, and the batch is acknowledged; otherwise every re-send would
+// fail at the same record and the terminal's later punches would never come.
+TEST_F(PunchUploadTest, RecordsThatCanNeverBeStoredAreLoggedAndSkipped) {
+  Employees({{211, 901}, {212, 901}, {213, 901}, {214, 901}, {215, 901}, {216, 901}, {217, 901}, {218, 901},
+             {219, 901}});
   Exec("CREATE EXCEPTION PRUEBA_FALLA 'falla de prueba'");
   Exec("CREATE TRIGGER PRUEBA_FALLA_CHECADA FOR Checadas BEFORE INSERT AS BEGIN "
-       "IF (NEW.ID = 202) THEN EXCEPTION PRUEBA_FALLA; END");
+       "IF (NEW.ID = 218) THEN EXCEPTION PRUEBA_FALLA; END");
+  auto record = [](int clave, const std::string& when, const std::string& temperature) {
+    return std::to_string(clave) + "\t" + when + "\t0\t15\t\t0\t0\t255\t" + temperature + "\n";
+  };
+  struct Poison {
+    int clave;
+    std::string when, temperature;
+    std::string logged;  // after "registro omitido: "
+  };
+  const Poison poison[] = {
+      {212, "2026-06-10 08:00:00", "36.5 grados centígrados", "212 | 2026-06-10 08:00:00 | la temperatura tiene 23 "
+                                                              "caracteres, la columna admite 10"},
+      {213, "2026-06-10 08:00:00", "36\xff", "213 | 2026-06-10 08:00:00 | la temperatura no es texto UTF-8 válido"},
+      {214, "2026-06-10 08:00:00", "36.5\xe2\x82\xac",
+       "214 | 2026-06-10 08:00:00 | la temperatura tiene caracteres que la base de datos no guarda"},
+      {215, "2026-06-31 08:00:00", "36.5", "215 | 2026-06-31 08:00:00 | fecha de checada imposible"},
+      {216, "2026-13-45 25:61:61", "36.5", "216 | 2026-13-45 25:61:61 | fecha de checada imposible"},
+      {217, "2026-06-10 24:00:00", "36.5", "217 | 2026-06-10 24:00:00 | fecha de checada imposible"},
+  };
+  std::string batch = record(211, "2026-06-10 08:00:00", "36.5°");
+  for (const Poison& p : poison) batch += record(p.clave, p.when, p.temperature);
+  batch += record(218, "2026-06-10 08:00:00", "36.5") + record(219, "2026-06-10 08:00:00", "36.5");
+
+  auto res = PostAttlog(batch);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(Punches(211), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Checadas WHERE ID = :C AND Temperatura = '36.5°'", 211), 1);
+  EXPECT_EQ(Punches(219), 1);
+  EXPECT_EQ(DayOf(219), (Dia{0, "S", "N", 0, 0, 0, 0, 0}));
+  for (const Poison& p : poison) {
+    EXPECT_EQ(Punches(p.clave), 0) << p.clave;
+    EXPECT_EQ(Days(p.clave), 0) << p.clave;
+  }
+  // The trigger's failure undid the punch's day row too.
+  EXPECT_EQ(Punches(218), 0);
+  EXPECT_EQ(Days(218), 0);
+  EXPECT_EQ(LastSummary(), Summary(9, 0, 0, 0, 2));
+
+  const std::string log = server_->Log();
+  auto occurrences = [&](const std::string& text) {
+    int n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  for (const Poison& p : poison) EXPECT_EQ(occurrences("|ProcesaChecadas: registro omitido: " + p.logged + "\n"), 1);
+  // The database's failure names its statement, not the statement's text.
+  EXPECT_EQ(occurrences("|ProcesaChecadas: registro omitido: 218 | 2026-06-10 08:00:00 | "), 1);
+  const auto line = log.find("registro omitido: 218");
+  ASSERT_NE(line, std::string::npos);
+  const std::string failure = log.substr(line, log.find('\n', line) - line);
+  EXPECT_NE(failure.find("PRUEBA_FALLA"), std::string::npos) << failure;
+  EXPECT_NE(failure.find("(INSERT INTO Checadas)"), std::string::npos) << failure;
+  EXPECT_EQ(failure.find("VALUES"), std::string::npos) << failure;
+  Exec("DROP TRIGGER PRUEBA_FALLA_CHECADA");
+  Exec("DROP EXCEPTION PRUEBA_FALLA");
+}
+
+// A failure that passes (here a concurrent transaction holding a row the
+// punch must change) is not acknowledged: the terminal sends the batch again.
+TEST_F(PunchUploadTest, PassingDatabaseFailureIsAnsweredWithAnErrorAndUndoesThePunch) {
+  Employees({{201, 901}, {202, 901}, {203, 901}});
+  Exec("CREATE TABLE PRUEBA_BLOQUEO (N INTEGER)");
+  Exec("INSERT INTO PRUEBA_BLOQUEO (N) VALUES (0)");
+  Exec("CREATE TRIGGER PRUEBA_BLOQUEO_CHECADA FOR Checadas BEFORE INSERT AS BEGIN "
+       "IF (NEW.ID = 202) THEN UPDATE PRUEBA_BLOQUEO SET N = N + 1; END");
   const std::string batch =
       Line(201, "2026-06-10 08:00:00") + Line(202, "2026-06-10 08:00:00") + Line(203, "2026-06-10 08:00:00");
 
-  auto res = PostAttlog(batch);
+  auto holder = db_->Open();
+  holder->begin();
+  *holder << "UPDATE PRUEBA_BLOQUEO SET N = 5";
+  auto answer = std::async(std::launch::async, [&] { return PostAttlog(batch); });
+  // The punch waits for the row; once the holder commits, its update conflicts.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  holder->commit();
+  auto res = answer.get();
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 403);
   EXPECT_EQ(res->body, "ERROR\n");
@@ -284,9 +364,8 @@ TEST_F(PunchUploadTest, DatabaseFailureMidBatchIsAnsweredWithAnErrorAndUndoesThe
   EXPECT_EQ(Punches(203), 0);
   // The failed record was read; the one after it was not looked at.
   EXPECT_EQ(LastSummary(), Summary(2, 0, 0, 0, 1));
+  EXPECT_NE(server_->Log().find("|1.8|ProcesaChecadas=>RegistraChecada:202 | 2026-06-10 08:00:00 "), std::string::npos);
 
-  Exec("DROP TRIGGER PRUEBA_FALLA_CHECADA");
-  Exec("DROP EXCEPTION PRUEBA_FALLA");
   res = PostAttlog(batch);
   ASSERT_TRUE(res);
   EXPECT_EQ(res->body, "OK\n");
@@ -295,6 +374,7 @@ TEST_F(PunchUploadTest, DatabaseFailureMidBatchIsAnsweredWithAnErrorAndUndoesThe
     EXPECT_EQ(Punches(clave), 1) << clave;
     EXPECT_EQ(DayOf(clave), (Dia{0, "S", "N", 0, 0, 0, 0, 0})) << clave;
   }
+  Exec("DROP TRIGGER PRUEBA_BLOQUEO_CHECADA");
 }
 
 // The terminal's packed time: every month counts 31 days from the year 2000.

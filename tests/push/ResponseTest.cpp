@@ -85,6 +85,29 @@ TEST_F(ResponseTest, UsersAreStoredWithTheirProfileAndEmployee) {
   EXPECT_EQ(S().Server().Log().find("7654321"), std::string::npos);
 }
 
+// Users whose texts their columns cannot keep would fail at every re-send:
+// they are logged and skipped, the others stored, the upload acknowledged.
+TEST_F(ResponseTest, UsersThatCanNeverBeStoredAreLoggedAndSkipped) {
+  const auto [status, body] = Operlog("USER PIN=211\tName=Buena\tPasswd=1\tCard=2\tTZ=\n"
+                                      "USER PIN=212\tName=Mal\xff nombre\tPasswd=\tCard=\tTZ=\n"
+                                      "USER PIN=213\tName=Bien\tPasswd=" + std::string(41, '7') + "\tCard=\tTZ=\n"
+                                      "USER PIN=214\tName=Bien\tPasswd=\tCard=" + std::string(21, '8') + "\tTZ=\n"
+                                      "USER PIN=215\tName=\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\tPasswd=\tCard=\tTZ=\n"
+                                      "USER PIN=216\tName=Buena\tPasswd=\tCard=\tTZ=\n");
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(body, kAck);
+  EXPECT_EQ(S().Count("SELECT COUNT(*) FROM UsuariosTerminal WHERE ID IN (211, 216)"), 2);
+  EXPECT_EQ(S().Count("SELECT COUNT(*) FROM UsuariosTerminal WHERE ID BETWEEN 212 AND 215"), 0);
+  EXPECT_EQ(S().Count("SELECT COUNT(*) FROM Empleados WHERE ClaveEmpleado BETWEEN 212 AND 215"), 0);
+  const std::string log = S().Server().Log();
+  for (const char* line : {"|Usuario omitido: 212 | el nombre no es texto UTF-8 válido\n",
+                           "|Usuario omitido: 213 | la contraseña tiene 41 caracteres, la columna admite 40\n",
+                           "|Usuario omitido: 214 | la tarjeta tiene 21 caracteres, la columna admite 20\n",
+                           "|Usuario omitido: 215 | el nombre tiene caracteres que la base de datos no guarda\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  EXPECT_EQ(log.find(std::string(41, '7')), std::string::npos);
+}
+
 TEST_F(ResponseTest, FingerprintsByFingerAndBadFingersRefused) {
   Enrolled(211);
   const auto [status, body] = Operlog("FP PIN=211\tFID=0\tSize=4\tValid=1\tTMP=AAAA\n"

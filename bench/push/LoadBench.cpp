@@ -1,0 +1,185 @@
+// The push server under the load of many terminals at once: 20, then 100
+// simulated terminals over loopback against the real MarvekADMS binary, each
+// with a handshake and then its punch batches, re-sends included (every batch
+// after the first repeats the last punches of the one before, every third
+// batch is sent twice, and a batch that is not acknowledged is sent again).
+// Prints punches per second, the percentiles of a batch's answer time, and
+// checks that every acknowledged punch is stored exactly once.
+// Needs the test Firebird server (scripts/test-firebird); bounded in
+// requests (at most 5 sends a batch) and time (time-outs on every request).
+#include <httplib.h>
+#include <soci/soci.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "DateTime.h"
+#include "BenchSeed.h"
+#include "PushDatabase.h"
+#include "ServerProcess.h"
+
+namespace {
+
+using namespace marvek;
+using namespace marvek::test;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBatches = 4;               // per terminal
+constexpr int kEmployeesPerTerminal = 5;  // an entry and an exit each, a new day each batch
+constexpr int kRepeated = 4;              // punches of the batch before, sent again
+constexpr int kMaxSends = 5;
+
+struct Punch {
+  int clave;
+  std::string when;
+  bool operator<(const Punch& o) const { return std::tie(clave, when) < std::tie(o.clave, o.when); }
+};
+
+std::string Serial(int t) { return "CARGA" + std::to_string(1000 + t); }
+
+void Seed(const PushDatabase& db, int terminals) {
+  for (int t = 0; t < terminals; ++t) db.AddTerminal(t + 1, Serial(t));
+  SeedPlanAndEmployees(db, terminals * kEmployeesPerTerminal);
+}
+
+// The new punches of batch b of terminal t: its own employees on day b + 1.
+std::vector<Punch> NewPunches(int t, int b) {
+  std::vector<Punch> punches;
+  char day[32];
+  for (int e = 0; e < kEmployeesPerTerminal; ++e) {
+    const int clave = t * kEmployeesPerTerminal + e + 1;
+    for (const char* clock : {"07:58:00", "17:04:00"}) {
+      std::snprintf(day, sizeof day, "2026-06-%02d %s", b + 1, clock);
+      punches.push_back({clave, day});
+    }
+  }
+  return punches;
+}
+
+std::string Body(const std::vector<Punch>& punches) {
+  std::string body;
+  for (const Punch& p : punches) body += std::to_string(p.clave) + "\t" + p.when + "\t0\t0\t\t0\t0\t255\t36.5\n";
+  return body;
+}
+
+struct Outcome {
+  std::vector<double> latencies;  // seconds, one per send
+  std::set<Punch> acknowledged;
+  int sends = 0, resends = 0, refused = 0, handshakesFailed = 0, batchesLost = 0;
+};
+
+void Terminal(const ServerProcess& server, int t, Outcome& out, std::mutex& mutex) {
+  auto client = server.Client();
+  client->set_read_timeout(180, 0);
+  Outcome mine;
+  auto hello = client->Get("/iclock/cdata?SN=" + Serial(t) + "&pushver=2.4.1");
+  if (!hello || hello->status != 200) ++mine.handshakesFailed;
+  std::vector<Punch> before;
+  for (int b = 0; b < kBatches; ++b) {
+    std::vector<Punch> batch(before.end() - std::min<std::ptrdiff_t>(kRepeated, before.size()), before.end());
+    before = NewPunches(t, b);
+    batch.insert(batch.end(), before.begin(), before.end());
+    const std::string body = Body(batch);
+    const int copies = b % 3 == 2 ? 2 : 1;  // an acknowledgement the terminal did not get
+    for (int copy = 0; copy < copies; ++copy) {
+      bool ok = false;
+      for (int send = 0; send < kMaxSends && !ok; ++send) {
+        if (send > 0 || copy > 0) ++mine.resends;
+        const auto start = Clock::now();
+        auto res = client->Post("/iclock/cdata?SN=" + Serial(t) + "&table=ATTLOG&Stamp=1", body, "text/plain");
+        mine.latencies.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        ++mine.sends;
+        ok = res && res->status == 200 && res->body == "OK\n";
+        if (!ok) {
+          ++mine.refused;
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+      }
+      if (ok)
+        mine.acknowledged.insert(batch.begin(), batch.end());
+      else
+        ++mine.batchesLost;
+    }
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  out.latencies.insert(out.latencies.end(), mine.latencies.begin(), mine.latencies.end());
+  out.acknowledged.insert(mine.acknowledged.begin(), mine.acknowledged.end());
+  out.sends += mine.sends;
+  out.resends += mine.resends;
+  out.refused += mine.refused;
+  out.handshakesFailed += mine.handshakesFailed;
+  out.batchesLost += mine.batchesLost;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(p / 100.0 * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(at, values.size() - 1)];
+}
+
+// Stored rows per acknowledged punch: each must be 1.
+std::pair<int, int> CheckStored(const PushDatabase& db, const std::set<Punch>& acknowledged) {
+  auto s = db.Open();
+  std::map<Punch, int> stored;
+  soci::rowset<soci::row> rows = (s->prepare << "SELECT ID, Fecha FROM Checadas");
+  for (const soci::row& r : rows) {
+    const std::tm when = r.get<std::tm>(1);
+    ++stored[{r.get<int>(0), DateTime::FromTm(when).Format("yyyy-MM-dd HH:mm:ss")}];
+  }
+  int missingOrDoubled = 0, unexpected = 0;
+  for (const Punch& p : acknowledged) {
+    const auto found = stored.find(p);
+    if (found == stored.end() || found->second != 1) ++missingOrDoubled;
+  }
+  for (const auto& [punch, count] : stored)
+    if (!acknowledged.count(punch)) unexpected += count;
+  return {missingOrDoubled, unexpected};
+}
+
+void Run(int terminals) {
+  PushDatabase db;
+  Seed(db, terminals);
+  ServerOptions options;
+  options.database = db.Params();
+  options.password = db.Params().password;
+  options.verbose = "0";
+  options.clock = "";
+  ServerProcess server(options);
+  Outcome outcome;
+  std::mutex mutex;
+  const auto start = Clock::now();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < terminals; ++t) threads.emplace_back([&, t] { Terminal(server, t, outcome, mutex); });
+  for (auto& thread : threads) thread.join();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const auto [wrong, unexpected] = CheckStored(db, outcome.acknowledged);
+  const std::size_t punches = outcome.acknowledged.size();
+  std::printf("%d terminals x %d batches (%d punches each, %d of them repeated from the batch before)\n", terminals,
+              kBatches, 2 * kEmployeesPerTerminal + kRepeated, kRepeated);
+  std::printf("  %.1f s, %zu distinct punches acknowledged: %.1f punches/s\n", seconds, punches,
+              static_cast<double>(punches) / seconds);
+  std::printf("  batch sends %d (re-sends %d, refused %d), batches never acknowledged %d, failed handshakes %d\n",
+              outcome.sends, outcome.resends, outcome.refused, outcome.batchesLost, outcome.handshakesFailed);
+  std::printf("  answer time of a batch: p50 %.2f s, p90 %.2f s, p99 %.2f s, max %.2f s\n",
+              Percentile(outcome.latencies, 50), Percentile(outcome.latencies, 90),
+              Percentile(outcome.latencies, 99), Percentile(outcome.latencies, 100));
+  std::printf("  acknowledged punches not stored exactly once: %d; stored punches never acknowledged: %d\n", wrong,
+              unexpected);
+}
+
+}  // namespace
+
+int main() {
+  for (int terminals : {20, 100}) Run(terminals);
+  return 0;
+}
