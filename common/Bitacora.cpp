@@ -20,13 +20,6 @@ void EscribeBitacora(const std::string& line) {
 
 void EscribeBitacoraLog(const std::string& line) { Append("Bitacora.log", line); }
 
-std::string BitacoraUnaLinea(std::string_view text) {
-  std::string line(text);
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
-  return line;
-}
-
 std::string BitacoraStamp() { return Now().Format("yyyy/MM/dd HH:mm:ss"); }
 
 std::string BitacoraError(std::string_view module, std::string_view message, std::string_view error) {

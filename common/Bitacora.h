@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "LineFile.h"
+
 namespace marvek {
 
 void EscribeBitacora(const std::string& line);
 void EscribeBitacoraLog(const std::string& line);
 
-// The text with each line feed and carriage return made a blank.
-std::string BitacoraUnaLinea(std::string_view text);
 // "yyyy/MM/dd HH:mm:ss" of the clock's current moment.
 std::string BitacoraStamp();
 // stamp|module|message|Error: |error

@@ -32,4 +32,11 @@ bool AppendLine(const std::string& folder, const std::string& fileName, const st
   }
 }
 
+std::string BitacoraUnaLinea(std::string_view text) {
+  std::string line(text);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  return line;
+}
+
 }  // namespace marvek

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace marvek {
 
@@ -10,5 +11,9 @@ namespace marvek {
 // never throws.
 bool AppendLine(const std::string& folder, const std::string& fileName, const std::string& bytes,
                 const char* lineEnd);
+
+// The text with each line feed and carriage return made a blank: a log entry
+// stays one line even when a database message runs over several.
+std::string BitacoraUnaLinea(std::string_view text);
 
 }  // namespace marvek

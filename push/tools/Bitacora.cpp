@@ -17,11 +17,9 @@ std::mutex gLogMutex;
 
 std::string BitacoraLine(std::string_view text) {
   // Texts carry what terminals and callers sent; no entry grows without bound.
-  std::string line = Now().Format("yyyy/MM/dd HH:mm:ss") + "|" + kServerVersion + "|" + Recorta(text, kLargoMaximoDeEntrada);
   // Database messages run over several lines; an entry stays one line.
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
-  return line;
+  return BitacoraUnaLinea(Now().Format("yyyy/MM/dd HH:mm:ss") + "|" + kServerVersion + "|" +
+                          Recorta(text, kLargoMaximoDeEntrada));
 }
 
 void Bitacora(std::string_view text) {
