@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "BloqueoEmpleado.h"
 #include "DeteccionHorario.h"
 #include "Fallos.h"
 #include "FilaDia.h"
@@ -30,7 +31,7 @@ constexpr int kMaximoSalidasAutomaticas = 8;
 }  // namespace
 
 CalculaAsistencia::CalculaAsistencia(soci::session& sql, std::unique_ptr<DeteccionHorario> deteccion)
-    : sql_(sql), deteccion_(deteccion ? std::move(deteccion) : DeteccionEstandar()) {}
+    : sql_(sql), deteccion_(deteccion ? std::move(deteccion) : DeteccionEstandar()), bloqueo_(sql) {}
 
 CalculaAsistencia::~CalculaAsistencia() = default;
 
@@ -78,8 +79,27 @@ void CalculaAsistencia::RegistraChecada(int claveEmpleado, const TRecordTerminal
     Registra(claveEmpleado, terminal, checada, origen);
     return;
   }
+  EnTurnoDelEmpleado(claveEmpleado, [&] { Registra(claveEmpleado, terminal, checada, origen); });
+}
+
+bool CalculaAsistencia::RegistraChecadaNueva(int claveEmpleado, const TRecordTerminal& terminal,
+                                             const DateTime& checada, int origen) {
+  bool nueva = false;
+  EnTurnoDelEmpleado(claveEmpleado, [&] {
+    nueva = !ExisteChecada(claveEmpleado, checada);
+    if (nueva) Registra(claveEmpleado, terminal, checada, origen);
+  });
+  return nueva;
+}
+
+void CalculaAsistencia::EnTurnoDelEmpleado(int claveEmpleado, const std::function<void()>& f) {
   try {
-    EnTransaccion([&] { Registra(claveEmpleado, terminal, checada, origen); });
+    RepiteEnConflicto([&] {
+      EnTransaccion([&] {
+        bloqueo_.Toma(claveEmpleado);
+        f();
+      });
+    });
   } catch (const FalloRegistrado&) {
     // Logged by the operation that failed; nothing of this punch was kept.
   } catch (const FalloDeteccion&) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BloqueoEmpleado.h"
 #include "DateTime.h"
 #include "DeteccionHorario.h"
 #include "MinutosDia.h"
@@ -42,6 +43,11 @@ public:
   // everything this call wrote. Only a detection variant that passes its
   // failures on makes this throw (after the rollback).
   void RegistraChecada(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
+  // Registers the punch unless the employee has one stored in that minute:
+  // the check and the registration share one transaction that holds the
+  // employee's turn, so two programs loading the same punches at once store
+  // each one once. True when the punch was new.
+  bool RegistraChecadaNueva(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
 
   // A stored punch of the employee lies in the same minute.
   bool ExisteChecada(int id, const DateTime& checada);
@@ -70,6 +76,9 @@ private:
   bool ColocaNormal(Contexto& c, const FilaDia& fila);
   int ColocaAbierto(Contexto& c, const FilaDia& fila, int numeroFila);
   void Detecta(int claveEmpleado, const DateTime& checada);
+  // Runs f in a transaction of its own that first takes the employee's turn;
+  // starts again when another program's transaction got in between.
+  void EnTurnoDelEmpleado(int claveEmpleado, const std::function<void()>& f);
   // Runs f in a transaction of its own, or inside the registration that is running.
   void EnTransaccion(const std::function<void()>& f);
   // A write that stands alone: its own transaction, its failure logged under the labels and kept here.
@@ -107,6 +116,7 @@ private:
 
   soci::session& sql_;
   std::unique_ptr<DeteccionHorario> deteccion_;
+  BloqueoEmpleado bloqueo_;
   std::map<std::string, std::unique_ptr<Sentencia>> sentencias_;
   std::optional<std::string> login_;
   bool enTransaccion_ = false;

@@ -139,11 +139,7 @@ Carga LoadAttendanceFile(soci::session&, CalculaAsistencia& motor, const std::st
         }
         if (r.ClaveEmpleado <= 0) continue;
         terminal.TipoChecada = r.TipoChecada;
-        if (motor.ExisteChecada(r.ClaveEmpleado, *r.Checada)) {
-          completa = false;
-        } else {
-          motor.RegistraChecada(r.ClaveEmpleado, terminal, *r.Checada, origen::kCargador);
-        }
+        if (!motor.RegistraChecadaNueva(r.ClaveEmpleado, terminal, *r.Checada, origen::kCargador)) completa = false;
         if (!r.Temperatura.empty()) motor.UpdateTemperatura(r.ClaveEmpleado, r.Temperatura, *r.Checada);
       }
       if (in.bad()) throw std::runtime_error("error al leer " + ruta);

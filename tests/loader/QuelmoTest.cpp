@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "BaseCalculo.h"
 #include "CalculaAsistencia.h"
@@ -10,6 +15,8 @@
 #include "Quelmo.h"
 #include "RegistroArchivo.h"
 #include "TextCipher.h"
+
+extern char** environ;
 
 using namespace marvek;
 using namespace marvek::test;
@@ -147,6 +154,49 @@ TEST_F(Cargador, ArgumentsPathAndSettingsFailures) {
   EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 1);
   EXPECT_NE(Bitacora().find("Error en los parametros de conexión con la DB"), std::string::npos);
   EXPECT_TRUE(Existe(ruta));
+}
+
+// Two real loader processes at once on the same punches: each punch and each
+// day is stored once, whichever of them gets to an employee first.
+TEST_F(Cargador, TwoLoadersAtOnceStoreEachPunchAndDayOnce) {
+  const int plan = CreaPlan(CreaHorario(Turno{}), T("2024-03-04"), 10);
+  const int empleados = 4, dias = 10;
+  std::string contenido = "SN-W\n10.0.0.9\n";
+  for (int k = 0; k < empleados; ++k) {
+    Empleado e;
+    e.Clave = 40 + k;
+    e.Plan = plan;
+    CreaEmpleado(e);
+    for (int d = 0; d < dias; ++d)
+      for (const char* hora : {"09:01:00", "14:02:00", "15:03:00", "18:04:00"})
+        contenido += std::to_string(e.Clave) + "\t" + T("2024-03-04").AddDays(d).Format("yyyy-MM-dd") + " " + hora +
+                     "\t0\t0\n";
+  }
+  // The loader finds its settings beside the command it was started by.
+  const std::string programa = Carpeta().File("quelmo");
+  std::filesystem::create_symlink(QUELMO_BINARY, programa);
+  std::vector<pid_t> cargadores;
+  for (const char* nombre : {"QZ_a.dat", "QZ_b.dat"}) {
+    const std::string ruta = Archivo(contenido, nombre);
+    std::vector<std::string> args = {programa, "W", ruta};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, programa.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    cargadores.push_back(pid);
+  }
+  for (pid_t pid : cargadores) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  EXPECT_EQ(Cuenta("from Checadas"), empleados * dias * 4);
+  EXPECT_EQ(Cuenta("from (select ID from Checadas group by ID, Fecha having count(*) > 1)"), 0);
+  EXPECT_EQ(Cuenta("from Asistencia"), empleados * dias);
+  EXPECT_EQ(Cuenta("from Asistencia where StatusEntrada = 'S' and StatusEntradaComida = 'S' and "
+                   "StatusSalidaComida = 'S' and StatusSalida = 'S'"),
+            empleados * dias);
 }
 
 TEST(LimpiaRuta, QuotesGoAndBothOuterBackslashesGoOnlyTogether) {
