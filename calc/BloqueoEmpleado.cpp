@@ -7,13 +7,12 @@
 
 namespace marvek {
 
-BloqueoEmpleado::BloqueoEmpleado(soci::session& sql)
-    : bloqueo_(sql, "SELECT ClaveEmpleado FROM Empleados WHERE ClaveEmpleado = :ClaveEmpleado WITH LOCK",
-               {Dato::Int}, {Dato::Int}) {}
-
-void BloqueoEmpleado::Toma(int claveEmpleado) {
-  bloqueo_.Int(0, claveEmpleado);
-  bloqueo_.Abre();
+void BloqueaEmpleado(SentenciasPreparadas& sentencias, int claveEmpleado) {
+  sentencias
+      .Prepara("SELECT ClaveEmpleado FROM Empleados WHERE ClaveEmpleado = :ClaveEmpleado WITH LOCK", {Dato::Int},
+               {Dato::Int})
+      .Int(0, claveEmpleado)
+      .Abre();
 }
 
 bool EsConflictoDeBloqueo(const std::exception& e) {

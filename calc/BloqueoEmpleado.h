@@ -7,27 +7,15 @@
 
 #include <exception>
 
-#include "Sentencia.h"
-
-namespace soci {
-class session;
-}
+#include "SentenciasPreparadas.h"
 
 namespace marvek {
 
-class BloqueoEmpleado {
-public:
-  explicit BloqueoEmpleado(soci::session& sql);
-
-  // Locks the employee's row for the current transaction; waits while
-  // another transaction holds it. Throws the database's error, a conflict
-  // with a transaction that committed meanwhile included. An unknown
-  // employee locks nothing (nothing of such a punch is stored).
-  void Toma(int claveEmpleado);
-
-private:
-  Sentencia bloqueo_;
-};
+// Locks the employee's row for the current transaction; waits while another
+// transaction holds it. Throws the database's error, a conflict with a
+// transaction that committed meanwhile included. An unknown employee locks
+// nothing (nothing of such a punch is stored).
+void BloqueaEmpleado(SentenciasPreparadas& sentencias, int claveEmpleado);
 
 // The failure of a lock or write whose row another transaction changed and
 // committed: the transaction is rolled back and started again.

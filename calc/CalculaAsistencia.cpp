@@ -31,15 +31,13 @@ constexpr int kMaximoSalidasAutomaticas = 8;
 }  // namespace
 
 CalculaAsistencia::CalculaAsistencia(soci::session& sql, std::unique_ptr<DeteccionHorario> deteccion)
-    : sql_(sql), deteccion_(deteccion ? std::move(deteccion) : DeteccionEstandar()), bloqueo_(sql) {}
+    : sql_(sql), deteccion_(deteccion ? std::move(deteccion) : DeteccionEstandar()), sentencias_(sql) {}
 
 CalculaAsistencia::~CalculaAsistencia() = default;
 
 Sentencia& CalculaAsistencia::Prepara(const std::string& texto, const std::vector<Dato>& parametros,
                                       const std::vector<Dato>& columnas) {
-  auto& s = sentencias_[texto];
-  if (!s) s = std::make_unique<Sentencia>(sql_, texto, parametros, columnas);
-  return *s;
+  return sentencias_.Prepara(texto, parametros, columnas);
 }
 
 void CalculaAsistencia::EnTransaccion(const std::function<void()>& f) {
@@ -96,7 +94,7 @@ void CalculaAsistencia::EnTurnoDelEmpleado(int claveEmpleado, const std::functio
   try {
     RepiteEnConflicto([&] {
       EnTransaccion([&] {
-        bloqueo_.Toma(claveEmpleado);
+        BloqueaEmpleado(sentencias_, claveEmpleado);
         f();
       });
     });

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "BloqueoEmpleado.h"
 #include "DateTime.h"
 #include "DeteccionHorario.h"
 #include "MinutosDia.h"
 #include "Sentencia.h"
+#include "SentenciasPreparadas.h"
 #include "THorario.h"
 #include "TRecordTerminal.h"
 
@@ -116,8 +116,7 @@ private:
 
   soci::session& sql_;
   std::unique_ptr<DeteccionHorario> deteccion_;
-  BloqueoEmpleado bloqueo_;
-  std::map<std::string, std::unique_ptr<Sentencia>> sentencias_;
+  SentenciasPreparadas sentencias_;
   std::optional<std::string> login_;
   bool enTransaccion_ = false;
   int anidadas_ = 0;  // automatic exits registered inside the current punch

@@ -8,7 +8,7 @@
 
 namespace marvek::push {
 
-void UpdateAsistencia(soci::session& s, int claveEmpleado, const DateTime& checada, const std::string& temperatura,
+void UpdateAsistencia(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const std::string& temperatura,
                       bool festivo, bool vacaciones, int tipo, const TiempoExtra& te, const RecordTerminal& rt,
                       int numAsistencia, const Horario& ho) {
   if (ExisteChecada(s, claveEmpleado, checada))

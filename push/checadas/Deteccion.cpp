@@ -13,7 +13,7 @@ int SecondsOfDay(const DateTime& t) { return static_cast<int>(t.TimeOfDayMs() / 
 
 }  // namespace
 
-void DeteccionAutomatica(soci::session& s, int claveEmpleado, const DateTime& checada) {
+void DeteccionAutomatica(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada) {
   const PlanDeteccion plan = GetDeteccionAutomatica(s, claveEmpleado);
   if (plan.clavePlan == 0 || plan.deteccionAutomatica == 0) return;
   if (HayTurnoAsignado(s, claveEmpleado, checada)) return;

@@ -8,7 +8,7 @@
 
 namespace marvek::push {
 
-void InsertHorario(soci::session& s, int claveEmpleado, int clavePlan, const DateTime& fecha) {
+void InsertHorario(SentenciasPreparadas& s, int claveEmpleado, int clavePlan, const DateTime& fecha) {
   for (const PlanHorario& p : GetInsertHorario(s, clavePlan, fecha)) {
     Horario ho;
     ho.id = claveEmpleado;

@@ -13,7 +13,8 @@ namespace marvek::push {
 class ConnectionPool;
 
 // Processes one batch of the terminal with that serial, on the calling task.
-// Batches are calculated one at a time. Every punch is registered in a
+// Batches of different employees run at once; a batch waits while another
+// holds one of its employees. Every punch is registered in a
 // transaction of its own; on a database failure that punch is undone, the
 // batch stops there and the answer is false, so that the terminal sends the
 // batch again (punches already stored are skipped then). True when every

@@ -66,7 +66,7 @@ void PlaneaDiaNormal(const RegAsistencia& row, Horario& ho) {
 
 class Registro {
 public:
-  Registro(soci::session& s, const Punch& p) : s_(s), p_(p) {}
+  Registro(SentenciasPreparadas& s, const Punch& p) : s_(s), p_(p) {}
 
   void Run() {
     DeteccionAutomatica(s_, p_.clave, p_.checada);
@@ -203,7 +203,7 @@ private:
     }
   }
 
-  soci::session& s_;
+  SentenciasPreparadas& s_;
   const Punch& p_;
   TiempoExtra te_;
   Retardos re_;
@@ -212,7 +212,7 @@ private:
 
 }  // namespace
 
-bool ValidaDiaSiguiente(soci::session& s, int claveEmpleado, const DateTime& checada) {
+bool ValidaDiaSiguiente(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada) {
   const std::vector<DiaSiguiente> rows = GetDiaSiguiente(s, claveEmpleado, checada);
   if (rows.empty()) return false;
   const DiaSiguiente& first = rows.front();
@@ -221,7 +221,7 @@ bool ValidaDiaSiguiente(soci::session& s, int claveEmpleado, const DateTime& che
   return ValidaChecada(checada, entrada, first.entradaAntes, first.entradaDespues);
 }
 
-void RegistraChecada(soci::session& s, int claveEmpleado, const DateTime& checada, int /*tipoChecada*/,
+void RegistraChecada(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, int /*tipoChecada*/,
                      const std::string& temperatura, const RecordTerminal& rt, int origen) {
   const Punch punch{claveEmpleado, checada, temperatura, rt, origen};
   Registro(s, punch).Run();

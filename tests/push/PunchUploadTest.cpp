@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -399,6 +400,73 @@ TEST_F(PunchUploadTest, AutomaticDetectionAndPlanDayRows) {
                   702),
             1);
   EXPECT_EQ(Days(702), 2);
+}
+
+// Sixteen terminals post at once. Batches of the same employees wait for
+// each other and store each punch and day once; batches of different
+// employees are all calculated.
+TEST_F(PunchUploadTest, SixteenTerminalsAtOnceStoreEachPunchAndDayOnce) {
+  constexpr int kTerminals = 16, kDays = 5;
+  auto batchOf = [](const std::vector<int>& claves) {
+    std::string batch;
+    for (int day = 1; day <= kDays; ++day)
+      for (const char* when : {"07:58:00", "13:01:00", "14:02:00", "17:05:00"})
+        for (int clave : claves)
+          batch += Line(clave, DateTime::FromParts(2026, 6, day).Format("yyyy-MM-dd") + " " + when);
+    return batch;
+  };
+  struct Round {
+    const char* what;
+    int firstKey, employees;
+    bool shared;  // every terminal sends every employee's punches
+  };
+  const Round rounds[] = {{"same employees", 801, 4, true}, {"different employees", 821, kTerminals, false}};
+  // Each terminal its own serial, as in an installation.
+  auto serialOf = [](int t) { return "SN-PARALELO-" + std::to_string(t); };
+  for (int t = 0; t < kTerminals; ++t) db_->AddTerminal(100 + t, serialOf(t));
+  for (const Round& round : rounds) {
+    std::vector<Empleado> employees;
+    std::vector<int> claves;
+    for (int k = 0; k < round.employees; ++k) {
+      employees.push_back({round.firstKey + k, 901});
+      claves.push_back(round.firstKey + k);
+    }
+    Employees(employees);
+    std::vector<std::string> replies(kTerminals);
+    std::vector<std::thread> terminals;
+    for (int t = 0; t < kTerminals; ++t) {
+      const std::string batch = round.shared ? batchOf(claves) : batchOf({claves[t]});
+      terminals.emplace_back([&, t, batch] {
+        auto client = server_->Client();
+        client->set_read_timeout(60, 0);
+        auto res = client->Post("/iclock/cdata?SN=" + serialOf(t) + "&table=ATTLOG&Stamp=9999", batch, "text/plain");
+        replies[t] = res ? res->body : "no reply";
+      });
+    }
+    for (std::thread& t : terminals) t.join();
+    for (const std::string& reply : replies) EXPECT_EQ(reply, "OK\n") << round.what;
+    const int last = round.firstKey + round.employees - 1;
+    auto countOf = [&](const std::string& sql) {
+      auto s = db_->Open();
+      long long n = 0;
+      *s << sql, soci::use(round.firstKey), soci::use(last), soci::into(n);
+      return n;
+    };
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM Checadas WHERE ID BETWEEN :F AND :L"), round.employees * kDays * 4)
+        << round.what;
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM (SELECT ID FROM Checadas WHERE ID BETWEEN :F AND :L "
+                      "GROUP BY ID, Fecha HAVING COUNT(*) > 1)"),
+              0)
+        << round.what;
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM Asistencia WHERE ClaveEmpleado BETWEEN :F AND :L AND "
+                      "StatusEntrada = 'S' AND StatusEntradaComida = 'S' AND StatusSalidaComida = 'S' AND "
+                      "StatusSalida = 'S'"),
+              round.employees * kDays)
+        << round.what;
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM Asistencia WHERE ClaveEmpleado BETWEEN :F AND :L"),
+              round.employees * kDays)
+        << round.what;
+  }
 }
 
 // The engine's rules, one employee per case, each case's punches in one batch.
