@@ -29,7 +29,7 @@ void UpdateAbierto(SentenciasPreparadas& s, int claveEmpleado, int numAsistencia
   else
     HAUpdateAsistenciaSalida(s, numAsistencia, checada);
   if (tipo != tcSalida) return;
-  if ((tipoFestivo > -1 || tipoDia == kDiaDescanso) && te.enCualquierDia == 1) {
+  if ((tipoFestivo > -1 || tipoDia == kDiaDescanso) && te.TiempoExtraEnCualquierDia == 1) {
     const Jornada j = CalculaJornadaAbierta(te, entrada, checada);
     HAUpdateAsistenciaTiempoExtra(s, numAsistencia, j.trabajados, j.tiempoExtra, j.autorizado);
   } else {

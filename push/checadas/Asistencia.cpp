@@ -28,11 +28,8 @@ void UpdateAsistencia(SentenciasPreparadas& s, int claveEmpleado, const DateTime
     return;
   if (tipo == tcEntrada) registroEntrada = checada;
 
-  const Jornada j = festivo || vacaciones
-                        ? CalculaJornadaFestiva(te, ho.entrada, registroSalida)
-                        : CalculaJornada(te, ho.entrada, ho.salida, registroEntrada, registroSalida,
-                                         ho.minutosPorTrabajar);
-  const int retardo = MinutosDeRetardo(ho.entrada, registroEntrada);
+  const Jornada j = CalculaJornada(te, ho, registroEntrada, registroSalida, festivo || vacaciones);
+  const int retardo = static_cast<int>(MinutosDeRetardo(ho.entrada, registroEntrada));
   const bool comidaRegistrada = ho.statusEntradaComida == "S" && ho.statusSalidaComida == "S";
   const int comida =
       comidaRegistrada ? static_cast<int>(MinutesBetween(ho.registroEntradaComida, ho.registroSalidaComida)) : 0;

@@ -13,10 +13,7 @@ void InsertHorario(SentenciasPreparadas& s, int claveEmpleado, int clavePlan, co
     Horario ho;
     ho.id = claveEmpleado;
     ho.tipo = p.tipo;
-    ho.entrada = EnElDia(fecha, p.entrada);
-    ho.salida = DespuesDeEntrada(EnElDia(fecha, p.salida), ho.entrada);
-    ho.entradaComida = DespuesDeEntrada(EnElDia(fecha, p.entradaComida), ho.entrada);
-    ho.salidaComida = DespuesDeEntrada(EnElDia(fecha, p.salidaComida), ho.entrada);
+    PlaneaTurno(fecha, p.entrada, p.salida, p.entradaComida, p.salidaComida, ho);
     ho.registroEntrada = ho.registroSalida = ho.registroEntradaComida = ho.registroSalidaComida = Now();
     ho.statusEntrada = ho.statusSalida = ho.statusEntradaComida = ho.statusSalidaComida = "N";
     ho.tolerancia = p.tolerancia;

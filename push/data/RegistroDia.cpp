@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "MinutosDia.h"
 #include "SentenciasPreparadas.h"
 
 namespace marvek::push {
@@ -25,10 +26,6 @@ SlotColumns ColumnsOf(int tipo) {
 }
 
 }  // namespace
-
-int MinutosDeRetardo(const DateTime& planeada, const DateTime& registro) {
-  return registro > planeada ? static_cast<int>(MinutesBetween(planeada, registro)) : 0;
-}
 
 void InsertChecada(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha, int tipoChecada,
                    const std::string& temperatura, const RecordTerminal& rt) {
@@ -65,7 +62,7 @@ void UpdateTipoChecada(SentenciasPreparadas& s, int claveEmpleado, const DateTim
 
 void InsertAsistencia(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const Horario& ho, int tipo) {
   const SlotColumns slot = ColumnsOf(tipo);
-  const int retardo = tipo == tcEntrada ? MinutosDeRetardo(ho.entrada, checada) : 0;
+  const int retardo = tipo == tcEntrada ? static_cast<int>(MinutosDeRetardo(ho.entrada, checada)) : 0;
   const Ventanas& v = ho.ventanas;
   const std::string texto =
       std::string("INSERT INTO Asistencia (NumAsistencia, ClaveEmpleado, Fecha, Tipo, ClavePlan, ClaveCalendario, "

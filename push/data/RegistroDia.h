@@ -38,7 +38,4 @@ void InsertAsistenciaAbierto(SentenciasPreparadas& s, int claveEmpleado, const D
 void UpdateHorarioDeComidaAbierto(SentenciasPreparadas& s, int numAsistencia, const DateTime& entradaComida,
                                   const DateTime& salidaComida);
 
-// Lateness of a registered entry: minutes after the planned entry, 0 when on time.
-int MinutosDeRetardo(const DateTime& planeada, const DateTime& registro);
-
 }  // namespace marvek::push
