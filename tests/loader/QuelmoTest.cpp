@@ -191,6 +191,8 @@ TEST_F(Cargador, TwoLoadersAtOnceStoreEachPunchAndDayOnce) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
+  // A loader that met the other's lock waited and started the punch again: no punch failed.
+  EXPECT_EQ(Bitacora().find("Error"), std::string::npos) << Bitacora();
   EXPECT_EQ(Cuenta("from Checadas"), empleados * dias * 4);
   EXPECT_EQ(Cuenta("from (select ID from Checadas group by ID, Fecha having count(*) > 1)"), 0);
   EXPECT_EQ(Cuenta("from Asistencia"), empleados * dias);
