@@ -85,7 +85,14 @@ bool CalculaAsistencia::RegistraChecadaNueva(int claveEmpleado, const TRecordTer
   bool nueva = false;
   EnTurnoDelEmpleado(claveEmpleado, [&] {
     nueva = !ExisteChecada(claveEmpleado, checada);
-    if (nueva) Registra(claveEmpleado, terminal, checada, origen);
+    if (!nueva) return;
+    // Until the registration stores it, the punch is known to be absent: its slot needn't ask again.
+    struct Olvida {
+      std::optional<std::pair<int, DateTime>>& dato;
+      ~Olvida() { dato.reset(); }
+    } olvida{sinGuardar_};
+    sinGuardar_.emplace(claveEmpleado, InicioDelMinuto(checada));
+    Registra(claveEmpleado, terminal, checada, origen);
   });
   return nueva;
 }

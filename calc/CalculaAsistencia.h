@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,8 @@ private:
   std::optional<std::string> login_;
   bool enTransaccion_ = false;
   int anidadas_ = 0;  // automatic exits registered inside the current punch
+  // The employee and minute of the punch being registered while it is known not to be stored.
+  std::optional<std::pair<int, DateTime>> sinGuardar_;
 };
 
 }  // namespace marvek

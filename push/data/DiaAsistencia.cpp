@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "MinutosDia.h"
 #include "SentenciasPreparadas.h"
 
 #include "data/Rows.h"
@@ -165,7 +166,7 @@ std::vector<DiaSiguiente> GetDiaSiguiente(SentenciasPreparadas& s, int claveEmpl
 }
 
 bool ExisteChecada(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada) {
-  const DateTime minute = checada.AddMs(-(checada.TimeOfDayMs() % DateTime::kMsPerMinute));
+  const DateTime minute = InicioDelMinuto(checada);
   Sentencia& q = s.Prepara("SELECT COUNT(*) FROM Checadas WHERE ID = :ID AND Fecha BETWEEN :Desde AND :Hasta",
                            {Dato::Int, Dato::Fecha, Dato::Fecha}, {Dato::Long});
   q.Int(0, claveEmpleado).Fecha(1, minute).Fecha(2, minute.AddSeconds(59));
