@@ -1,6 +1,7 @@
 // The two calculation engines on the same punches, in one process and one
 // run, against the plain insert of the punch row; one transaction per punch
-// in every mode, each mode on a fresh copy of the same database. Needs the
+// in every mode, each mode on a fresh copy of the same database, the modes
+// taking turns on stretches of the punches. Needs the
 // test Firebird server: eval "$(scripts/test-firebird DIR PORT)", then
 //   engine_bench compare [EMPLOYEES] [DAYS] [MODES]
 //     MODES: a comma-separated choice of desktop, push, http, insert (all by default)
@@ -16,7 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -156,72 +159,114 @@ int PostAll(const ServerProcess& server, const std::string& serial, const std::v
   return failed;
 }
 
-double RunDesktop(const PushDatabase& db, const std::vector<Punch>& punches) {
-  auto sql = db.Open();
-  TRecordTerminal terminal;
-  terminal.Serial = SerialOf(0);
-  terminal.Modelo = "Bench";
-  terminal.IP = "127.0.0.1";
-  terminal.Estacion = 1;
-  CalculaAsistencia engine(*sql);
-  // As the loader registers: the check for a stored punch and the registration in one transaction.
-  return Seconds([&] {
-    for (const Punch& p : punches) engine.RegistraChecadaNueva(p.employee, terminal, p.when, origen::kCargador);
-  });
-}
+// One way of registering punches, on a database of its own.
+class Modo {
+public:
+  explicit Modo(int employees, int days) { Seed(db_, employees, 2 * days, 1); }
+  virtual ~Modo() = default;
+  virtual void Registra(const std::vector<Punch>& punches) = 0;
+  const PushDatabase& Db() const { return db_; }
 
-double RunPush(const PushDatabase& db, const std::vector<Punch>& punches) {
-  push::ConnectionPool pool(db.Params());
-  const std::vector<std::string> batches = Batches(punches);
-  int failed = 0;
-  const double s = Seconds([&] {
-    for (const std::string& batch : batches)
-      if (!push::ProcesaChecadas(&pool, "127.0.0.1", SerialOf(0), batch, false)) ++failed;
-  });
-  if (failed > 0) std::printf("  push: %d batches failed\n", failed);
-  return s;
-}
+private:
+  PushDatabase db_;
+};
 
-double RunHttp(const PushDatabase& db, const std::vector<Punch>& punches) {
-  ServerProcess server(ServerFor(db));
-  const std::vector<std::string> batches = Batches(punches);
-  int failed = 0;
-  const double s = Seconds([&] { failed = PostAll(server, SerialOf(0), batches); });
-  if (failed > 0) std::printf("  http: %d batches failed\n", failed);
-  return s;
-}
+// As the loader registers: the check for a stored punch and the registration in one transaction.
+class Escritorio : public Modo {
+public:
+  Escritorio(int employees, int days) : Modo(employees, days), sql_(Db().Open()), engine_(*sql_) {
+    terminal_.Serial = SerialOf(0);
+    terminal_.Modelo = "Bench";
+    terminal_.IP = "127.0.0.1";
+    terminal_.Estacion = 1;
+  }
+  void Registra(const std::vector<Punch>& punches) override {
+    for (const Punch& p : punches) engine_.RegistraChecadaNueva(p.employee, terminal_, p.when, origen::kCargador);
+  }
 
-double RunInsert(const PushDatabase& db, const std::vector<Punch>& punches) {
-  auto sql = db.Open();
-  Sentencia insert(*sql,
-                   "Insert Into Checadas (NumChecada, ID, Fecha, TipoChecada, Verificacion, WorkCode, Serial, "
-                   "Modelo, IP, Estacion, ID_Programa, ID_ProgramaDia, ID_Proceso) Values (gen_id(NumChecada, 1), "
-                   ":ID, :Fecha, 1, 0, 0, :Serial, :Modelo, :IP, :Estacion, 0, 0, 0)",
-                   {Dato::Int, Dato::Fecha, Dato::Texto, Dato::Texto, Dato::Texto, Dato::Int});
-  return Seconds([&] {
+private:
+  std::unique_ptr<soci::session> sql_;
+  CalculaAsistencia engine_;
+  TRecordTerminal terminal_;
+};
+
+class PushDirecto : public Modo {
+public:
+  PushDirecto(int employees, int days) : Modo(employees, days), pool_(Db().Params()) {}
+  void Registra(const std::vector<Punch>& punches) override {
+    for (const std::string& batch : Batches(punches))
+      if (!push::ProcesaChecadas(&pool_, "127.0.0.1", SerialOf(0), batch, false)) ++failed_;
+  }
+  ~PushDirecto() override {
+    if (failed_ > 0) std::printf("  push: %d batches failed\n", failed_);
+  }
+
+private:
+  push::ConnectionPool pool_;
+  int failed_ = 0;
+};
+
+class PushHttp : public Modo {
+public:
+  PushHttp(int employees, int days) : Modo(employees, days), server_(ServerFor(Db())) {}
+  void Registra(const std::vector<Punch>& punches) override { failed_ += PostAll(server_, SerialOf(0), Batches(punches)); }
+  ~PushHttp() override {
+    if (failed_ > 0) std::printf("  http: %d batches failed\n", failed_);
+  }
+
+private:
+  ServerProcess server_;
+  int failed_ = 0;
+};
+
+class Insercion : public Modo {
+public:
+  Insercion(int employees, int days)
+      : Modo(employees, days),
+        sql_(Db().Open()),
+        insert_(*sql_,
+                "Insert Into Checadas (NumChecada, ID, Fecha, TipoChecada, Verificacion, WorkCode, Serial, "
+                "Modelo, IP, Estacion, ID_Programa, ID_ProgramaDia, ID_Proceso) Values (gen_id(NumChecada, 1), "
+                ":ID, :Fecha, 1, 0, 0, :Serial, :Modelo, :IP, :Estacion, 0, 0, 0)",
+                {Dato::Int, Dato::Fecha, Dato::Texto, Dato::Texto, Dato::Texto, Dato::Int}) {}
+  void Registra(const std::vector<Punch>& punches) override {
     for (const Punch& p : punches) {
-      sql->begin();
-      insert.Int(0, p.employee).Fecha(1, p.when).Cadena(2, SerialOf(0)).Cadena(3, "Bench");
-      insert.Cadena(4, "127.0.0.1").Int(5, 1).Ejecuta();
-      sql->commit();
+      sql_->begin();
+      insert_.Int(0, p.employee).Fecha(1, p.when).Cadena(2, SerialOf(0)).Cadena(3, "Bench");
+      insert_.Cadena(4, "127.0.0.1").Int(5, 1).Ejecuta();
+      sql_->commit();
     }
-  });
-}
+  }
+
+private:
+  std::unique_ptr<soci::session> sql_;
+  Sentencia insert_;
+};
+
+// The modes take turns on stretches of the punches, so that a change in the
+// machine's load falls on all of them alike.
+constexpr std::size_t kTramo = 5 * kPorLote;
 
 int Compare(int employees, int days, const std::string& modes) {
   const std::vector<Punch> punches = Punches(1, employees, days);
-  std::printf("compare: %zu punches (%d employees x %d days x 4)\n", punches.size(), employees, days);
-  using Run = double (*)(const PushDatabase&, const std::vector<Punch>&);
-  const std::pair<const char*, Run> runs[] = {
-      {"desktop", RunDesktop}, {"push", RunPush}, {"http", RunHttp}, {"insert", RunInsert}};
+  std::printf("compare: %zu punches (%d employees x %d days x 4), turns of %zu punches\n", punches.size(),
+              employees, days, kTramo);
+  std::vector<std::pair<std::string, std::unique_ptr<Modo>>> elegidos;
+  if (modes.find("desktop") != std::string::npos)
+    elegidos.emplace_back("desktop", std::make_unique<Escritorio>(employees, days));
+  if (modes.find("push") != std::string::npos)
+    elegidos.emplace_back("push", std::make_unique<PushDirecto>(employees, days));
+  if (modes.find("http") != std::string::npos)
+    elegidos.emplace_back("http", std::make_unique<PushHttp>(employees, days));
+  if (modes.find("insert") != std::string::npos)
+    elegidos.emplace_back("insert", std::make_unique<Insercion>(employees, days));
   std::map<std::string, double> seconds;
-  for (const auto& [mode, run] : runs) {
-    if (modes.find(mode) == std::string::npos) continue;
-    PushDatabase db;
-    Seed(db, employees, 2 * days, 1);
-    seconds[mode] = run(db, punches);
-    Report(mode, seconds[mode], punches, Count(db));
+  for (std::size_t i = 0; i < punches.size(); i += kTramo) {
+    const std::vector<Punch> tramo(punches.begin() + static_cast<std::ptrdiff_t>(i),
+                                   punches.begin() + static_cast<std::ptrdiff_t>(std::min(i + kTramo, punches.size())));
+    for (auto& [mode, modo] : elegidos) seconds[mode] += Seconds([&] { modo->Registra(tramo); });
   }
+  for (auto& [mode, modo] : elegidos) Report(mode.c_str(), seconds[mode], punches, Count(modo->Db()));
   auto ratio = [&](const char* a, const char* b) {
     if (seconds.count(a) && seconds.count(b)) std::printf("%s / %s: %.2f\n", a, b, seconds[a] / seconds[b]);
   };
