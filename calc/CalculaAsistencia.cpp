@@ -83,7 +83,7 @@ void CalculaAsistencia::RegistraChecada(int claveEmpleado, const TRecordTerminal
 bool CalculaAsistencia::RegistraChecadaNueva(int claveEmpleado, const TRecordTerminal& terminal,
                                              const DateTime& checada, int origen) {
   bool nueva = false;
-  EnTurnoDelEmpleado(claveEmpleado, [&] {
+  const bool registrada = EnTurnoDelEmpleado(claveEmpleado, [&] {
     nueva = !ExisteChecada(claveEmpleado, checada);
     if (!nueva) return;
     // Until the registration stores it, the punch is known to be absent: its slot needn't ask again.
@@ -94,10 +94,10 @@ bool CalculaAsistencia::RegistraChecadaNueva(int claveEmpleado, const TRecordTer
     sinGuardar_.emplace(claveEmpleado, InicioDelMinuto(checada));
     Registra(claveEmpleado, terminal, checada, origen);
   });
-  return nueva;
+  return registrada && nueva;
 }
 
-void CalculaAsistencia::EnTurnoDelEmpleado(int claveEmpleado, const std::function<void()>& f) {
+bool CalculaAsistencia::EnTurnoDelEmpleado(int claveEmpleado, const std::function<void()>& f) {
   try {
     RepiteEnConflicto([&] {
       EnTransaccion([&] {
@@ -105,6 +105,7 @@ void CalculaAsistencia::EnTurnoDelEmpleado(int claveEmpleado, const std::functio
         f();
       });
     });
+    return true;
   } catch (const FalloRegistrado&) {
     // Logged by the operation that failed; nothing of this punch was kept.
   } catch (const FalloDeteccion&) {
@@ -112,6 +113,7 @@ void CalculaAsistencia::EnTurnoDelEmpleado(int claveEmpleado, const std::functio
   } catch (const std::exception& e) {
     AnotaFallo("|Registro Asistencia|Error al registrar la checada|Error: |", e.what());
   }
+  return false;
 }
 
 void CalculaAsistencia::Detecta(int claveEmpleado, const DateTime& checada) {

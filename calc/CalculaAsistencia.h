@@ -47,7 +47,8 @@ public:
   // Registers the punch unless the employee has one stored in that minute:
   // the check and the registration share one transaction that holds the
   // employee's turn, so two programs loading the same punches at once store
-  // each one once. True when the punch was new.
+  // each one once. True when the punch was new and is registered; false when
+  // it was stored already or its registration failed (logged, undone).
   bool RegistraChecadaNueva(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
 
   // A stored punch of the employee lies in the same minute.
@@ -78,8 +79,9 @@ private:
   int ColocaAbierto(Contexto& c, const FilaDia& fila, int numeroFila);
   void Detecta(int claveEmpleado, const DateTime& checada);
   // Runs f in a transaction of its own that first takes the employee's turn;
-  // starts again when another program's transaction got in between.
-  void EnTurnoDelEmpleado(int claveEmpleado, const std::function<void()>& f);
+  // starts again when another program's transaction got in between. False
+  // when it failed (logged and rolled back).
+  bool EnTurnoDelEmpleado(int claveEmpleado, const std::function<void()>& f);
   // Runs f in a transaction of its own, or inside the registration that is running.
   void EnTransaccion(const std::function<void()>& f);
   // A write that stands alone: its own transaction, its failure logged under the labels and kept here.
