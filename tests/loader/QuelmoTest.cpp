@@ -201,6 +201,23 @@ TEST_F(Cargador, TwoLoadersAtOnceStoreEachPunchAndDayOnce) {
             empleados * dias);
 }
 
+TEST_F(Cargador, APunchWhoseRegistrationFailsKeepsTheFileForTheNextRun) {
+  Sql() << "create exception rechazada 'checada rechazada'";
+  Sql().commit();
+  Sql() << "create trigger rechaza_checada for Checadas before insert as begin "
+           "if (new.Fecha = '2024-03-04 18:10:00') then exception rechazada; end";
+  Sql().commit();
+  const std::string ruta = Archivo(std::string("SN-W\n10.0.0.9\n") + kDosRegistros);
+  EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 0);
+  EXPECT_TRUE(Existe(ruta));
+  EXPECT_EQ(Checadas(kEmp).size(), 1u);
+  Sql() << "drop trigger rechaza_checada";
+  Sql().commit();
+  EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 0);
+  EXPECT_EQ(Checadas(kEmp).size(), 2u);
+  EXPECT_EQ(Dia(kEmp, T("2024-03-04")).Status, "SNNS");
+}
+
 TEST(LimpiaRuta, QuotesGoAndBothOuterBackslashesGoOnlyTogether) {
   EXPECT_EQ(LimpiaRuta("\"/tmp/a b.dat\""), "/tmp/a b.dat");
   EXPECT_EQ(LimpiaRuta("\\/tmp/a.dat\\"), "/tmp/a.dat");
