@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "BloqueoEmpleado.h"
 #include "DeteccionHorario.h"
 #include "Fallos.h"
 #include "FilaDia.h"
@@ -35,15 +36,13 @@ void AnotaSinPlan(int claveEmpleado, const DateTime& checada) {
 }  // namespace
 
 CalculaAsistencia::CalculaAsistencia(soci::session& sql, std::unique_ptr<DeteccionHorario> deteccion)
-    : sql_(sql), deteccion_(deteccion ? std::move(deteccion) : DeteccionEstandar()) {}
+    : sql_(sql), deteccion_(deteccion ? std::move(deteccion) : DeteccionEstandar()), sentencias_(sql) {}
 
 CalculaAsistencia::~CalculaAsistencia() = default;
 
 Sentencia& CalculaAsistencia::Prepara(const std::string& texto, const std::vector<Dato>& parametros,
                                       const std::vector<Dato>& columnas) {
-  auto& s = sentencias_[texto];
-  if (!s) s = std::make_unique<Sentencia>(sql_, texto, parametros, columnas);
-  return *s;
+  return sentencias_.Prepara(texto, parametros, columnas);
 }
 
 void CalculaAsistencia::EnTransaccion(const std::function<void()>& f) {
@@ -83,8 +82,35 @@ void CalculaAsistencia::RegistraChecada(int claveEmpleado, const TRecordTerminal
     Registra(claveEmpleado, terminal, checada, origen);
     return;
   }
+  EnTurnoDelEmpleado(claveEmpleado, [&] { Registra(claveEmpleado, terminal, checada, origen); });
+}
+
+bool CalculaAsistencia::RegistraChecadaNueva(int claveEmpleado, const TRecordTerminal& terminal,
+                                             const DateTime& checada, int origen) {
+  bool nueva = false;
+  const bool registrada = EnTurnoDelEmpleado(claveEmpleado, [&] {
+    nueva = !ExisteChecada(claveEmpleado, checada);
+    if (!nueva) return;
+    // Until the registration stores it, the punch is known to be absent: its slot needn't ask again.
+    struct Olvida {
+      std::optional<std::pair<int, DateTime>>& dato;
+      ~Olvida() { dato.reset(); }
+    } olvida{sinGuardar_};
+    sinGuardar_.emplace(claveEmpleado, InicioDelMinuto(checada));
+    Registra(claveEmpleado, terminal, checada, origen);
+  });
+  return registrada && nueva;
+}
+
+bool CalculaAsistencia::EnTurnoDelEmpleado(int claveEmpleado, const std::function<void()>& f) {
   try {
-    EnTransaccion([&] { Registra(claveEmpleado, terminal, checada, origen); });
+    RepiteEnConflicto([&] {
+      EnTransaccion([&] {
+        BloqueaEmpleado(sentencias_, claveEmpleado);
+        f();
+      });
+    });
+    return true;
   } catch (const FalloRegistrado&) {
     // Logged by the operation that failed; nothing of this punch was kept.
   } catch (const FalloDeteccion&) {
@@ -92,6 +118,7 @@ void CalculaAsistencia::RegistraChecada(int claveEmpleado, const TRecordTerminal
   } catch (const std::exception& e) {
     AnotaFallo("|Registro Asistencia|Error al registrar la checada|Error: |", e.what());
   }
+  return false;
 }
 
 void CalculaAsistencia::Detecta(int claveEmpleado, const DateTime& checada) {

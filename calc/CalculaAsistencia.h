@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "DeteccionHorario.h"
 #include "MinutosDia.h"
 #include "Sentencia.h"
+#include "SentenciasPreparadas.h"
 #include "THorario.h"
 #include "TRecordTerminal.h"
 
@@ -42,6 +44,12 @@ public:
   // everything this call wrote. Only a detection variant that passes its
   // failures on makes this throw (after the rollback).
   void RegistraChecada(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
+  // Registers the punch unless the employee has one stored in that minute:
+  // the check and the registration share one transaction that holds the
+  // employee's turn, so two programs loading the same punches at once store
+  // each one once. True when the punch was new and is registered; false when
+  // it was stored already or its registration failed (logged, undone).
+  bool RegistraChecadaNueva(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
   // A punch on a date with neither a day nor a planned shift is dropped, unless
   // this is set: then it is kept as not valid, and the date without plan is logged.
   void GuardaChecadasSinHorario(bool guarda) { guardaSinHorario_ = guarda; }
@@ -73,6 +81,10 @@ private:
   bool ColocaNormal(Contexto& c, const FilaDia& fila);
   int ColocaAbierto(Contexto& c, const FilaDia& fila, int numeroFila);
   void Detecta(int claveEmpleado, const DateTime& checada);
+  // Runs f in a transaction of its own that first takes the employee's turn;
+  // starts again when another program's transaction got in between. False
+  // when it failed (logged and rolled back).
+  bool EnTurnoDelEmpleado(int claveEmpleado, const std::function<void()>& f);
   // Runs f in a transaction of its own, or inside the registration that is running.
   void EnTransaccion(const std::function<void()>& f);
   // A write that stands alone: its own transaction, its failure logged under the labels and kept here.
@@ -110,11 +122,13 @@ private:
 
   soci::session& sql_;
   std::unique_ptr<DeteccionHorario> deteccion_;
-  std::map<std::string, std::unique_ptr<Sentencia>> sentencias_;
+  SentenciasPreparadas sentencias_;
   std::optional<std::string> login_;
   bool enTransaccion_ = false;
   bool guardaSinHorario_ = false;
   int anidadas_ = 0;  // automatic exits registered inside the current punch
+  // The employee and minute of the punch being registered while it is known not to be stored.
+  std::optional<std::pair<int, DateTime>> sinGuardar_;
 };
 
 }  // namespace marvek

@@ -4,6 +4,8 @@
 
 namespace marvek {
 
+DateTime InicioDelMinuto(const DateTime& t) { return t.AddMs(-(t.TimeOfDayMs() % DateTime::kMsPerMinute)); }
+
 std::int64_t MinutosEnteros(const DateTime& a, const DateTime& b) {
   return std::llabs(b.Ms() - a.Ms()) / DateTime::kMsPerMinute;
 }

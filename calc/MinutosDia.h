@@ -9,6 +9,9 @@
 
 namespace marvek {
 
+// The start of the minute of t: punches are told apart to the minute.
+DateTime InicioDelMinuto(const DateTime& t);
+
 // Whole minutes between two times, whichever comes first, remainder dropped.
 std::int64_t MinutosEnteros(const DateTime& a, const DateTime& b);
 

@@ -56,9 +56,9 @@ const char* const kComidaAbierta =
 }  // namespace
 
 bool CalculaAsistencia::ExisteChecada(int id, const DateTime& checada) {
+  const DateTime minuto = InicioDelMinuto(checada);
+  if (sinGuardar_ && sinGuardar_->first == id && sinGuardar_->second == minuto) return false;
   return Lee("|Existe Checada|Error: ", "|ExisteChecada|Error: ", false, [&] {
-    const DateTime minuto = checada.DatePart().AddMs(checada.TimeOfDayMs() / DateTime::kMsPerMinute *
-                                                     DateTime::kMsPerMinute);
     auto& s = Prepara(kExisteChecada, {Dato::Int, Dato::Fecha, Dato::Fecha}, {Dato::Int});
     s.Int(0, id).Fecha(1, minuto).Fecha(2, minuto.AddSeconds(59));
     return s.Abre() && s.ColInt(0) > 0;
@@ -75,6 +75,8 @@ void CalculaAsistencia::GuardaChecada(bool existe, int claveEmpleado, const Date
         .Ejecuta();
     return;
   }
+  if (sinGuardar_ && sinGuardar_->first == claveEmpleado && sinGuardar_->second == InicioDelMinuto(checada))
+    sinGuardar_.reset();
   Prepara(kInsertChecada, {Dato::Int, Dato::Fecha, Dato::Int, Dato::Int, Dato::Int, Dato::Texto, Dato::Texto,
                            Dato::Texto, Dato::Int, Dato::Int, Dato::Int, Dato::Int})
       .Int(0, claveEmpleado)

@@ -55,13 +55,13 @@ Registro CargaRegistro(CalculaAsistencia& motor, TRecordTerminal& terminal, cons
   }
   if (r.ClaveEmpleado <= 0) return Registro::Guardado;
   terminal.TipoChecada = r.TipoChecada;
+  // The check and the registration hold the employee's turn, so another loader
+  // or the push server beside this one cannot store the same punch twice.
+  motor.RegistraChecadaNueva(r.ClaveEmpleado, terminal, *r.Checada, origen::kCargador);
   if (!motor.ExisteChecada(r.ClaveEmpleado, *r.Checada)) {
-    motor.RegistraChecada(r.ClaveEmpleado, terminal, *r.Checada, origen::kCargador);
-    if (!motor.ExisteChecada(r.ClaveEmpleado, *r.Checada)) {
-      Avisa("Línea " + std::to_string(numero) + ": la checada del empleado " + clave + " del " +
-            r.Checada->Format("yyyy-MM-dd HH:mm:ss") + " no se registró");
-      return Registro::Fallido;
-    }
+    Avisa("Línea " + std::to_string(numero) + ": la checada del empleado " + clave + " del " +
+          r.Checada->Format("yyyy-MM-dd HH:mm:ss") + " no se registró");
+    return Registro::Fallido;
   }
   if (!r.Temperatura.empty()) motor.UpdateTemperatura(r.ClaveEmpleado, r.Temperatura, *r.Checada);
   return Registro::Guardado;

@@ -10,7 +10,7 @@ namespace marvek::push {
 namespace {
 
 // Retypes the punch when it is stored already, stores it otherwise.
-void GuardaChecada(soci::session& s, int claveEmpleado, const DateTime& checada, int tipo,
+void GuardaChecada(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, int tipo,
                    const std::string& temperatura, const RecordTerminal& rt) {
   if (ExisteChecada(s, claveEmpleado, checada))
     UpdateTipoChecada(s, claveEmpleado, checada, tipo);
@@ -20,7 +20,7 @@ void GuardaChecada(soci::session& s, int claveEmpleado, const DateTime& checada,
 
 }  // namespace
 
-void UpdateAbierto(soci::session& s, int claveEmpleado, int numAsistencia, const DateTime& checada, int tipo,
+void UpdateAbierto(SentenciasPreparadas& s, int claveEmpleado, int numAsistencia, const DateTime& checada, int tipo,
                    const std::string& temperatura, const RecordTerminal& rt, const TiempoExtra& te, int tipoFestivo,
                    int tipoDia, const DateTime& entrada) {
   GuardaChecada(s, claveEmpleado, checada, tipo, temperatura, rt);
@@ -29,7 +29,7 @@ void UpdateAbierto(soci::session& s, int claveEmpleado, int numAsistencia, const
   else
     HAUpdateAsistenciaSalida(s, numAsistencia, checada);
   if (tipo != tcSalida) return;
-  if ((tipoFestivo > -1 || tipoDia == kDiaDescanso) && te.enCualquierDia == 1) {
+  if ((tipoFestivo > -1 || tipoDia == kDiaDescanso) && te.TiempoExtraEnCualquierDia == 1) {
     const Jornada j = CalculaJornadaAbierta(te, entrada, checada);
     HAUpdateAsistenciaTiempoExtra(s, numAsistencia, j.trabajados, j.tiempoExtra, j.autorizado);
   } else {
@@ -37,12 +37,12 @@ void UpdateAbierto(soci::session& s, int claveEmpleado, int numAsistencia, const
   }
 }
 
-void NoValida(soci::session& s, int claveEmpleado, const DateTime& checada, const std::string& temperatura,
+void NoValida(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const std::string& temperatura,
               const RecordTerminal& rt) {
   GuardaChecada(s, claveEmpleado, checada, tcNoValida, temperatura, rt);
 }
 
-void InsertAbierto(soci::session& s, int claveEmpleado, const DateTime& checada, int tipoChecada,
+void InsertAbierto(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, int tipoChecada,
                    const std::string& temperatura, const RecordTerminal& rt, int tipoDia, const Horario& ho) {
   GuardaChecada(s, claveEmpleado, checada, tipoChecada, temperatura, rt);
   InsertAsistenciaAbierto(s, claveEmpleado, checada, tipoDia, ho);

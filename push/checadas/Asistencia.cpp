@@ -8,7 +8,7 @@
 
 namespace marvek::push {
 
-void UpdateAsistencia(soci::session& s, int claveEmpleado, const DateTime& checada, const std::string& temperatura,
+void UpdateAsistencia(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const std::string& temperatura,
                       bool festivo, bool vacaciones, int tipo, const TiempoExtra& te, const RecordTerminal& rt,
                       int numAsistencia, const Horario& ho) {
   if (ExisteChecada(s, claveEmpleado, checada))
@@ -28,11 +28,8 @@ void UpdateAsistencia(soci::session& s, int claveEmpleado, const DateTime& checa
     return;
   if (tipo == tcEntrada) registroEntrada = checada;
 
-  const Jornada j = festivo || vacaciones
-                        ? CalculaJornadaFestiva(te, ho.entrada, registroSalida)
-                        : CalculaJornada(te, ho.entrada, ho.salida, registroEntrada, registroSalida,
-                                         ho.minutosPorTrabajar);
-  const int retardo = MinutosDeRetardo(ho.entrada, registroEntrada);
+  const Jornada j = CalculaJornada(te, ho, registroEntrada, registroSalida, festivo || vacaciones);
+  const int retardo = static_cast<int>(MinutosDeRetardo(ho.entrada, registroEntrada));
   const bool comidaRegistrada = ho.statusEntradaComida == "S" && ho.statusSalidaComida == "S";
   const int comida =
       comidaRegistrada ? static_cast<int>(MinutesBetween(ho.registroEntradaComida, ho.registroSalidaComida)) : 0;

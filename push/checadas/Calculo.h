@@ -8,41 +8,41 @@
 #include "DateTime.h"
 #include "data/Calculo.h"
 
-namespace soci {
-class session;
+namespace marvek {
+class SentenciasPreparadas;
 }
 
 namespace marvek::push {
 
 // Places one new punch in its attendance day and writes every consequence.
-void RegistraChecada(soci::session& s, int claveEmpleado, const DateTime& checada, int tipoChecada,
+void RegistraChecada(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, int tipoChecada,
                      const std::string& temperatura, const RecordTerminal& rt, int origen);
 
 // Creates the day row of the calendar schedule whose entry window holds the
 // punch, when the employee's plan asks for automatic detection.
-void DeteccionAutomatica(soci::session& s, int claveEmpleado, const DateTime& checada);
+void DeteccionAutomatica(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada);
 
 // Whether the punch is a valid entry of its own day's normal plan schedule.
-bool ValidaDiaSiguiente(soci::session& s, int claveEmpleado, const DateTime& checada);
+bool ValidaDiaSiguiente(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada);
 
 // Stores the punch in the slot of a normal day and recomputes the day.
-void UpdateAsistencia(soci::session& s, int claveEmpleado, const DateTime& checada, const std::string& temperatura,
+void UpdateAsistencia(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const std::string& temperatura,
                       bool festivo, bool vacaciones, int tipo, const TiempoExtra& te, const RecordTerminal& rt,
                       int numAsistencia, const Horario& ho);
 
 // Open, control and rest days.
-void UpdateAbierto(soci::session& s, int claveEmpleado, int numAsistencia, const DateTime& checada, int tipo,
+void UpdateAbierto(SentenciasPreparadas& s, int claveEmpleado, int numAsistencia, const DateTime& checada, int tipo,
                    const std::string& temperatura, const RecordTerminal& rt, const TiempoExtra& te, int tipoFestivo,
                    int tipoDia, const DateTime& entrada);
-void NoValida(soci::session& s, int claveEmpleado, const DateTime& checada, const std::string& temperatura,
+void NoValida(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const std::string& temperatura,
               const RecordTerminal& rt);
-void InsertAbierto(soci::session& s, int claveEmpleado, const DateTime& checada, int tipoChecada,
+void InsertAbierto(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, int tipoChecada,
                    const std::string& temperatura, const RecordTerminal& rt, int tipoDia, const Horario& ho);
 
 // Sanctions the late arrivals of the entry's period when there are enough.
-void SancionaRetardos(soci::session& s, int claveEmpleado, const DateTime& checada, const Retardos& re);
+void SancionaRetardos(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const Retardos& re);
 
 // Creates the missing day rows of the plan's schedules on the punch's date.
-void InsertHorario(soci::session& s, int claveEmpleado, int clavePlan, const DateTime& fecha);
+void InsertHorario(SentenciasPreparadas& s, int claveEmpleado, int clavePlan, const DateTime& fecha);
 
 }  // namespace marvek::push

@@ -13,7 +13,7 @@ int SecondsOfDay(const DateTime& t) { return static_cast<int>(t.TimeOfDayMs() / 
 
 }  // namespace
 
-void DeteccionAutomatica(soci::session& s, int claveEmpleado, const DateTime& checada) {
+void DeteccionAutomatica(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada) {
   const PlanDeteccion plan = GetDeteccionAutomatica(s, claveEmpleado);
   if (plan.clavePlan == 0 || plan.deteccionAutomatica == 0) return;
   if (HayTurnoAsignado(s, claveEmpleado, checada)) return;
@@ -24,10 +24,8 @@ void DeteccionAutomatica(soci::session& s, int claveEmpleado, const DateTime& ch
     if (!ValidaChecadaDeteccion(checada, entrada, candidate.entradaAntes, candidate.entradaDespues)) continue;
     Horario h = GetHorario(s, candidate.claveHorario);
     h.id = claveEmpleado;
-    h.salida = DespuesDeEntrada(EnElDia(checada, SecondsOfDay(h.salida)), entrada);
-    h.entradaComida = DespuesDeEntrada(EnElDia(checada, SecondsOfDay(h.entradaComida)), entrada);
-    h.salidaComida = DespuesDeEntrada(EnElDia(checada, SecondsOfDay(h.salidaComida)), entrada);
-    h.entrada = entrada;
+    PlaneaTurno(checada, candidate.entrada, SecondsOfDay(h.salida), SecondsOfDay(h.entradaComida),
+                SecondsOfDay(h.salidaComida), h);
     h.claveHorario = candidate.claveHorario;
     h.claveCalendario = candidate.claveCalendario;
     h.clavePlan = plan.clavePlan;

@@ -8,15 +8,12 @@
 
 namespace marvek::push {
 
-void InsertHorario(soci::session& s, int claveEmpleado, int clavePlan, const DateTime& fecha) {
+void InsertHorario(SentenciasPreparadas& s, int claveEmpleado, int clavePlan, const DateTime& fecha) {
   for (const PlanHorario& p : GetInsertHorario(s, clavePlan, fecha)) {
     Horario ho;
     ho.id = claveEmpleado;
     ho.tipo = p.tipo;
-    ho.entrada = EnElDia(fecha, p.entrada);
-    ho.salida = DespuesDeEntrada(EnElDia(fecha, p.salida), ho.entrada);
-    ho.entradaComida = DespuesDeEntrada(EnElDia(fecha, p.entradaComida), ho.entrada);
-    ho.salidaComida = DespuesDeEntrada(EnElDia(fecha, p.salidaComida), ho.entrada);
+    PlaneaTurno(fecha, p.entrada, p.salida, p.entradaComida, p.salidaComida, ho);
     ho.registroEntrada = ho.registroSalida = ho.registroEntradaComida = ho.registroSalidaComida = Now();
     ho.statusEntrada = ho.statusSalida = ho.statusEntradaComida = ho.statusSalidaComida = "N";
     ho.tolerancia = p.tolerancia;

@@ -10,13 +10,17 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <mutex>
+#include <map>
+#include <vector>
 
+#include "BloqueoEmpleado.h"
 #include "Clock.h"
+#include "SentenciasPreparadas.h"
 #include "Text.h"
 #include "checadas/Calculo.h"
 #include "checadas/CopiasDeLote.h"
 #include "checadas/RevisaRegistro.h"
+#include "checadas/TurnosEmpleados.h"
 #include "data/DataAdms.h"
 #include "data/DiaAsistencia.h"
 #include "data/Falla.h"
@@ -33,8 +37,8 @@ constexpr const char* kSerialDePrueba = "CC5B205061148";
 constexpr const char* kIpDePrueba = "127.0.0.1";
 
 // Two batches holding punches of one employee would both create the same
-// day: batches are calculated one at a time.
-std::mutex gCalculoMutex;
+// day: a batch waits for the turn of each of its employees.
+TurnosEmpleados gTurnos;
 
 int WholeNumberOrZero(std::string_view text) {
   int value = 0;
@@ -65,45 +69,13 @@ struct Contadores {
   }
 };
 
-// The reads made for every record, prepared once for the batch.
-class LecturasDelLote {
-public:
-  explicit LecturasDelLote(soci::session& s)
-      : plan_((s.prepare << "SELECT ClavePlan FROM Empleados WHERE ClaveEmpleado = :Clave",
-               soci::use(clave_, "Clave"), soci::into(clavePlan_, planInd_))),
-        checada_((s.prepare << "SELECT COUNT(*) FROM Checadas WHERE ID = :ID AND Fecha BETWEEN :Desde AND :Hasta",
-                  soci::use(clave_, "ID"), soci::use(desde_, "Desde"), soci::use(hasta_, "Hasta"),
-                  soci::into(count_))) {}
-
-  // The employee's plan key; none when the employee doesn't exist.
-  std::optional<int> Plan(int clave) {
-    clave_ = clave;
-    if (!plan_.execute(true)) return std::nullopt;
-    return planInd_ == soci::i_ok ? clavePlan_ : 0;
-  }
-  bool ExisteChecada(int clave, const DateTime& checada) {
-    clave_ = clave;
-    const DateTime minute = checada.AddMs(-(checada.TimeOfDayMs() % DateTime::kMsPerMinute));
-    desde_ = minute.ToTm();
-    hasta_ = minute.AddSeconds(59).ToTm();
-    checada_.execute(true);
-    return count_ != 0;
-  }
-
-private:
-  int clave_ = 0;
-  int clavePlan_ = 0;
-  soci::indicator planInd_ = soci::i_ok;
-  std::tm desde_{}, hasta_{};
-  long long count_ = 0;
-  soci::statement plan_;
-  soci::statement checada_;
-};
+// What the batch does with a record of an employee.
+enum class Clase { SinAlta, SinPlan, Anterior, Nueva };
 
 class Lote {
 public:
-  Lote(soci::session& s, const std::string& ip, const std::string& serial, bool verbose)
-      : s_(s), verbose_(verbose), lecturas_(s) {
+  Lote(SentenciasPreparadas& s, const std::string& ip, const std::string& serial, bool verbose)
+      : s_(s), verbose_(verbose) {
     rt_.serial = serial;
     rt_.modelo = "Web";
     rt_.ip = ip;
@@ -111,8 +83,7 @@ public:
   }
 
   // False when the database failed on a record; the batch stops there.
-  bool Procesa(std::string_view line) {
-    const Checada c = decodeRecord(line);
+  bool Procesa(std::string_view line, const Checada& c) {
     if (verbose_) {
       Bitacora(line);
       Bitacora(std::to_string(c.claveEmpleado) + "\t" + (c.checada ? ConZona(*c.checada) : "") + "\t" +
@@ -134,18 +105,9 @@ private:
     if (!c.rechazo.empty()) return Omite(line, c.rechazo);
     const std::string clave = std::to_string(c.claveEmpleado);
     try {
-      s_.begin();
-      const bool nuevo = Clasifica(c, clave);
-      if (nuevo) RegistraChecada(s_, c.claveEmpleado, *c.checada, c.tipoChecada, c.temperatura, rt_, kOrigenPush);
-      s_.commit();
-      if (nuevo) ++cuenta_.nuevos;
+      Anota(RepiteEnConflicto([&] { return EnTurnoDelEmpleado(c); }), clave);
       return true;
     } catch (const std::exception& e) {
-      try {
-        s_.rollback();
-      } catch (const std::exception&) {
-        // The connection is gone; the punch was not committed either way.
-      }
       // A re-send cures only a passing failure; any other one would stop the terminal's batches for ever.
       if (!EsReintentable(e)) return Omite(line, TextoDeFalla(e));
       Error("ProcesaChecadas=>RegistraChecada:" + clave + " | " + ConZona(*c.checada) + " | ", TextoDeFalla(e));
@@ -158,30 +120,64 @@ private:
     return true;
   }
 
-  // True when the punch is new and its employee can be calculated.
-  bool Clasifica(const Checada& c, const std::string& clave) {
-    const std::optional<int> plan = lecturas_.Plan(c.claveEmpleado);
-    if (!plan) {
-      Bitacora("El empleado " + clave + " no ha sido dado de alta");
-      ++cuenta_.sinAlta;
-      return false;
+  // One transaction: the employee's turn, the checks, the registration.
+  Clase EnTurnoDelEmpleado(const Checada& c) {
+    soci::session& sql = s_.Sql();
+    sql.begin();
+    try {
+      BloqueaEmpleado(s_, c.claveEmpleado);
+      const Clase clase = Clasifica(c);
+      if (clase == Clase::Nueva)
+        RegistraChecada(s_, c.claveEmpleado, *c.checada, c.tipoChecada, c.temperatura, rt_, kOrigenPush);
+      sql.commit();
+      return clase;
+    } catch (...) {
+      try {
+        sql.rollback();
+      } catch (const std::exception&) {
+        // The connection is gone; the punch was not committed either way.
+      }
+      throw;
     }
-    if (*plan == 0) {
-      Bitacora("El empleado " + clave + " no tiene un Plan de Asistencia");
-      ++cuenta_.sinPlan;
-      return false;
-    }
-    if (lecturas_.ExisteChecada(c.claveEmpleado, *c.checada)) {
-      ++cuenta_.anteriores;
-      return false;
-    }
-    return true;
   }
 
-  soci::session& s_;
+  Clase Clasifica(const Checada& c) {
+    const std::optional<int> plan = Plan(c.claveEmpleado);
+    if (!plan) return Clase::SinAlta;
+    if (*plan == 0) return Clase::SinPlan;
+    return ExisteChecada(s_, c.claveEmpleado, *c.checada) ? Clase::Anterior : Clase::Nueva;
+  }
+
+  void Anota(Clase clase, const std::string& clave) {
+    switch (clase) {
+      case Clase::SinAlta:
+        Bitacora("El empleado " + clave + " no ha sido dado de alta");
+        ++cuenta_.sinAlta;
+        break;
+      case Clase::SinPlan:
+        Bitacora("El empleado " + clave + " no tiene un Plan de Asistencia");
+        ++cuenta_.sinPlan;
+        break;
+      case Clase::Anterior: ++cuenta_.anteriores; break;
+      case Clase::Nueva: ++cuenta_.nuevos; break;
+    }
+  }
+
+  // The employee's plan key, read once per batch; none when the employee doesn't exist.
+  std::optional<int> Plan(int clave) {
+    const auto known = planes_.find(clave);
+    if (known != planes_.end()) return known->second;
+    Sentencia& q = s_.Prepara("SELECT ClavePlan FROM Empleados WHERE ClaveEmpleado = :Clave", {Dato::Int}, {Dato::Int});
+    q.Int(0, clave);
+    const std::optional<int> plan = q.Abre() ? std::optional<int>(static_cast<int>(q.ColInt(0))) : std::nullopt;
+    planes_.emplace(clave, plan);
+    return plan;
+  }
+
+  SentenciasPreparadas& s_;
   const bool verbose_;
   RecordTerminal rt_;
-  LecturasDelLote lecturas_;
+  std::map<int, std::optional<int>> planes_;
   Contadores cuenta_;
 };
 
@@ -195,19 +191,42 @@ void EscribeResumen(ConnectionPool* db, const std::string& ip, const std::string
   Error("ProcesaChecadas=>Insert_log: ", Insert_log(db, entry));
 }
 
+// The records of a batch with their lines, decoded once.
+struct Registro {
+  std::string linea;
+  Checada checada;
+};
+
+std::vector<Registro> Decodifica(const std::string& datos) {
+  std::vector<Registro> registros;
+  for (std::string& line : Split(datos, '\n')) {
+    if (line.empty()) continue;
+    Checada c = decodeRecord(line);
+    registros.push_back({std::move(line), std::move(c)});
+  }
+  return registros;
+}
+
+std::vector<int> Empleados(const std::vector<Registro>& registros) {
+  std::vector<int> claves;
+  for (const Registro& r : registros)
+    if (r.checada.claveEmpleado > 0) claves.push_back(r.checada.claveEmpleado);
+  return claves;
+}
+
 bool Calcula(ConnectionPool* db, const std::string& ip, const std::string& serial, const std::string& datos,
              bool verbose) {
-  std::lock_guard<std::mutex> turn(gCalculoMutex);
+  const std::vector<Registro> registros = Decodifica(datos);
+  const TurnosEmpleados::Turno turno = gTurnos.Toma(Empleados(registros));
   Contadores cuenta;
   bool ok = true;
   try {
     if (db == nullptr) throw std::runtime_error(kNoPool);
     ConnectionPool::Lease lease = db->Borrow();
     try {
-      Lote lote(lease.Session(), ip, serial, verbose);
-      for (const std::string& line : Split(datos, '\n')) {
-        if (line.empty()) continue;
-        if (!lote.Procesa(line)) {
+      Lote lote(lease.Sentencias(), ip, serial, verbose);
+      for (const Registro& r : registros) {
+        if (!lote.Procesa(r.linea, r.checada)) {
           ok = false;
           break;
         }

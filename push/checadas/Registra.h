@@ -13,13 +13,14 @@ namespace marvek::push {
 class ConnectionPool;
 
 // Processes one batch of the terminal with that serial, on the calling task.
-// Batches are calculated one at a time. Every punch is registered in a
-// transaction of its own; on a database failure that punch is undone. A
-// failure that passes (connection, deadlock, lock conflict) stops the batch
-// there and the answer is false, so that the terminal sends the batch again
-// (punches already stored are skipped then); a record that can never be
-// stored is logged and skipped. True when every record was looked at; the
-// summary row is written in both cases.
+// Batches of different employees run at once; a batch waits while another
+// holds one of its employees. Every punch is registered in a transaction of
+// its own; on a database failure that punch is undone. A failure that passes
+// (connection, deadlock, lock conflict) stops the batch there and the answer
+// is false, so that the terminal sends the batch again (punches already
+// stored are skipped then); a record that can never be stored is logged and
+// skipped. True when every record was looked at; the summary row is written
+// in both cases.
 bool ProcesaChecadas(ConnectionPool* db, const std::string& ip, const std::string& serial, const std::string& datos,
                      bool verbose);
 // Processes the stored test batch test/test_checada.dat.

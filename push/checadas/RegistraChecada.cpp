@@ -4,6 +4,7 @@
 #include <soci/soci.h>
 
 #include "Clock.h"
+#include "ReglasAbierto.h"
 #include "Text.h"
 #include "checadas/Calculo.h"
 #include "checadas/Reglas.h"
@@ -13,9 +14,6 @@
 
 namespace marvek::push {
 namespace {
-
-// Minimum stay on an open day when the schedule gives less than a minute.
-constexpr int kEstanciaMinimaPorOmision = 10;
 
 struct Punch {
   int clave;
@@ -52,10 +50,7 @@ void PlaneaDiaNormal(const RegAsistencia& row, Horario& ho) {
     ho.salidaComida = row.salidaComida;
     ho.salida = row.entrada.AddMinutes(row.minutosPorTrabajar);
   } else {
-    ho.entrada = EnElDia(row.fecha, row.planEntrada);
-    ho.salida = DespuesDeEntrada(EnElDia(row.fecha, row.planSalida), ho.entrada);
-    ho.entradaComida = DespuesDeEntrada(EnElDia(row.fecha, row.planEntradaComida), ho.entrada);
-    ho.salidaComida = DespuesDeEntrada(EnElDia(row.fecha, row.planSalidaComida), ho.entrada);
+    PlaneaTurno(row.fecha, row.planEntrada, row.planSalida, row.planEntradaComida, row.planSalidaComida, ho);
   }
   ho.tipo = kDiaNormal;
   ho.tolerancia = row.tolerancia;
@@ -66,7 +61,7 @@ void PlaneaDiaNormal(const RegAsistencia& row, Horario& ho) {
 
 class Registro {
 public:
-  Registro(soci::session& s, const Punch& p) : s_(s), p_(p) {}
+  Registro(SentenciasPreparadas& s, const Punch& p) : s_(s), p_(p) {}
 
   void Run() {
     DeteccionAutomatica(s_, p_.clave, p_.checada);
@@ -108,7 +103,7 @@ private:
   bool DiaNormal(const RegAsistencia& row) {
     PlaneaDiaNormal(row, ho_);
     const Ventanas& v = ho_.ventanas;
-    if (ho_.statusEntrada == "N" && ValidaChecada(p_.checada, ho_.entrada, v.entradaAntes, v.entradaDespues)) {
+    if (ho_.statusEntrada == "N" && ValidaChecada(v.entradaAntes, v.entradaDespues, p_.checada, ho_.entrada)) {
       const int n = DiaDeLaRanura(row, ho_.entrada, tcEntrada);
       if (row.salidaAutomatica == 1) {
         RegistraChecada(s_, p_.clave, ho_.salida, tcSalida, p_.temperatura, p_.rt, p_.origen);
@@ -129,7 +124,7 @@ private:
         {ho_.statusSalida, ho_.salida, v.salidaAntes, v.salidaDespues, tcSalida},
     };
     for (const Slot& slot : slots) {
-      if (slot.status != "N" || !ValidaChecada(p_.checada, slot.planeada, slot.antes, slot.despues)) continue;
+      if (slot.status != "N" || !ValidaChecada(slot.antes, slot.despues, p_.checada, slot.planeada)) continue;
       const int n = DiaDeLaRanura(row, slot.planeada, slot.tipo);
       Actualiza(row, slot.tipo, NumeroDelDia(row, n));
       return true;
@@ -179,8 +174,7 @@ private:
       Abierto(row, tcEntrada, row.tipoDia);
       return true;
     }
-    const int estancia = row.estanciaMinima < 1 ? kEstanciaMinimaPorOmision : row.estanciaMinima;
-    if (entrada && !salida && MinutesBetween(ho_.registroEntrada, p_.checada) < estancia) {
+    if (entrada && !salida && !CumpleEstanciaMinima(ho_.registroEntrada, p_.checada, row.estanciaMinima)) {
       NoValida(s_, p_.clave, p_.checada, p_.temperatura, p_.rt);
       return true;
     }
@@ -203,7 +197,7 @@ private:
     }
   }
 
-  soci::session& s_;
+  SentenciasPreparadas& s_;
   const Punch& p_;
   TiempoExtra te_;
   Retardos re_;
@@ -212,16 +206,16 @@ private:
 
 }  // namespace
 
-bool ValidaDiaSiguiente(soci::session& s, int claveEmpleado, const DateTime& checada) {
+bool ValidaDiaSiguiente(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada) {
   const std::vector<DiaSiguiente> rows = GetDiaSiguiente(s, claveEmpleado, checada);
   if (rows.empty()) return false;
   const DiaSiguiente& first = rows.front();
   if (first.tipoDia != kDiaNormal) return false;
   const DateTime entrada = first.numAsistencia > 0 ? first.entrada : EnElDia(checada, first.planEntrada);
-  return ValidaChecada(checada, entrada, first.entradaAntes, first.entradaDespues);
+  return ValidaChecada(first.entradaAntes, first.entradaDespues, checada, entrada);
 }
 
-void RegistraChecada(soci::session& s, int claveEmpleado, const DateTime& checada, int /*tipoChecada*/,
+void RegistraChecada(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, int /*tipoChecada*/,
                      const std::string& temperatura, const RecordTerminal& rt, int origen) {
   const Punch punch{claveEmpleado, checada, temperatura, rt, origen};
   Registro(s, punch).Run();

@@ -8,13 +8,13 @@
 namespace marvek::push {
 namespace {
 
-bool Justificado(soci::session& s, const AsistenciaConRetardo& day) {
+bool Justificado(SentenciasPreparadas& s, const AsistenciaConRetardo& day) {
   // The second incidence of the day, when there is one, decides.
   if (day.claveIncidencia2 > 0) return JustificaRetardo(s, day.claveIncidencia2);
   return day.claveIncidencia1 > 0 && JustificaRetardo(s, day.claveIncidencia1);
 }
 
-void InsertFaltaPorRetardos(soci::session& s, int claveEmpleado, const PeriodoRetardos& pr, int numeroDeRetardos) {
+void InsertFaltaPorRetardos(SentenciasPreparadas& s, int claveEmpleado, const PeriodoRetardos& pr, int numeroDeRetardos) {
   SuprimeIncidenciasPorRetardos(s, claveEmpleado, pr);
   int counter = 0;
   for (const AsistenciaConRetardo& day : GetIncidenciasPorRetardos(s, claveEmpleado, pr)) {
@@ -28,7 +28,7 @@ void InsertFaltaPorRetardos(soci::session& s, int claveEmpleado, const PeriodoRe
 
 }  // namespace
 
-void SancionaRetardos(soci::session& s, int claveEmpleado, const DateTime& checada, const Retardos& re) {
+void SancionaRetardos(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const Retardos& re) {
   if (re.control <= 0) return;
   const PeriodoRetardos period = CalculaPeriodos(s, checada, re.periodo);
   if (!period.existe) return;

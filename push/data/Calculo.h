@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DateTime.h"
+#include "THorario.h"
 
 namespace marvek::push {
 
@@ -64,13 +65,8 @@ struct Horario {
   std::string statusEntrada, statusSalida, statusEntradaComida, statusSalidaComida;
 };
 
-struct TiempoExtra {
-  int antes = 0;           // minutes before the planned entry count
-  int despues = 0;         // minutes after the planned exit count
-  int enCualquierDia = 0;  // overtime on holidays, vacation and rest days too
-  int automatico = 0;      // overtime authorised at once
-  int redondeo = 0;        // 0 whole hours, 1 half hours, other values none
-};
+// The employee's overtime settings, as the desktop engine reads them.
+using TiempoExtra = TTiempoExtra;
 
 struct Retardos {
   int control = 0;  // greater than 0: sanction late arrivals

@@ -8,8 +8,8 @@
 #include "DateTime.h"
 #include "data/Calculo.h"
 
-namespace soci {
-class session;
+namespace marvek {
+class SentenciasPreparadas;
 }
 
 namespace marvek::push {
@@ -19,13 +19,13 @@ struct PlanDeteccion {
   int deteccionAutomatica = 0;
 };
 
-PlanDeteccion GetDeteccionAutomatica(soci::session& s, int claveEmpleado);
+PlanDeteccion GetDeteccionAutomatica(SentenciasPreparadas& s, int claveEmpleado);
 // Whether the employee has a day row whose entry falls on the date of fecha.
-bool HayTurnoAsignado(soci::session& s, int claveEmpleado, const DateTime& fecha);
+bool HayTurnoAsignado(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha);
 // dia: 1 Monday ... 7 Sunday; ordered by entry.
-std::vector<HorarioMin> GetHorariosCalendarios(soci::session& s, int clavePlan, int dia);
+std::vector<HorarioMin> GetHorariosCalendarios(SentenciasPreparadas& s, int clavePlan, int dia);
 // One Horarios row; times of day fall on 1899-12-30 (only their clock is used). No row throws.
-Horario GetHorario(soci::session& s, int claveHorario);
-void InitAsistencia(soci::session& s, int claveEmpleado, const DateTime& fecha, const Horario& h);
+Horario GetHorario(SentenciasPreparadas& s, int claveHorario);
+void InitAsistencia(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha, const Horario& h);
 
 }  // namespace marvek::push

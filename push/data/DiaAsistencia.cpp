@@ -1,6 +1,9 @@
 #include "data/DiaAsistencia.h"
 
-#include <soci/soci.h>
+#include <string>
+
+#include "MinutosDia.h"
+#include "SentenciasPreparadas.h"
 
 #include "data/Rows.h"
 
@@ -75,7 +78,7 @@ constexpr const char* kDiaSiguiente =
 #undef OR_1958
 #undef INT_OF
 
-RegAsistencia ReadRegAsistencia(const soci::row& row) {
+RegAsistencia ReadRegAsistencia(const Sentencia& row) {
   RowReader r(row);
   RegAsistencia a;
   a.claveEmpleado = r.Int();
@@ -132,23 +135,24 @@ const char* SlotColumn(int tipo) {
 
 }  // namespace
 
-std::vector<RegAsistencia> GetRegAsistencia(soci::session& s, int claveEmpleado, const DateTime& fechaINI,
+std::vector<RegAsistencia> GetRegAsistencia(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fechaINI,
                                             const DateTime& fechaFIN) {
-  const std::tm ini = fechaINI.ToTm(), fin = fechaFIN.ToTm();
-  soci::rowset<soci::row> rows = (s.prepare << kRegAsistencia, soci::use(claveEmpleado, "ClaveEmpleado"),
-                                  soci::use(ini, "FechaINI"), soci::use(fin, "FechaFIN"));
+  const std::vector<Dato> F = {Dato::Fecha}, T = {Dato::Texto};
+  const std::vector<Dato> F4(4, Dato::Fecha), T4(4, Dato::Texto);
+  Sentencia& q = s.Prepara(kRegAsistencia, {Dato::Int, Dato::Fecha, Dato::Fecha},
+                           Columnas({Enteros(17), F, Enteros(4), F4, Enteros(4), F4, Enteros(1), T4, Enteros(13)}));
+  q.Int(0, claveEmpleado).Fecha(1, fechaINI).Fecha(2, fechaFIN);
   std::vector<RegAsistencia> result;
-  for (const soci::row& row : rows) result.push_back(ReadRegAsistencia(row));
+  for (bool hay = q.Abre(); hay; hay = q.Siguiente()) result.push_back(ReadRegAsistencia(q));
   return result;
 }
 
-std::vector<DiaSiguiente> GetDiaSiguiente(soci::session& s, int claveEmpleado, const DateTime& fecha) {
-  const std::tm day = fecha.DatePart().ToTm();
-  soci::rowset<soci::row> rows =
-      (s.prepare << kDiaSiguiente, soci::use(day, "Fecha"), soci::use(claveEmpleado, "ClaveEmpleado"));
+std::vector<DiaSiguiente> GetDiaSiguiente(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha) {
+  Sentencia& q = s.Prepara(kDiaSiguiente, {Dato::Fecha, Dato::Int}, Columnas({Enteros(1), {Dato::Fecha}, Enteros(4)}));
+  q.Fecha(0, fecha.DatePart()).Int(1, claveEmpleado);
   std::vector<DiaSiguiente> result;
-  for (const soci::row& row : rows) {
-    RowReader r(row);
+  for (bool hay = q.Abre(); hay; hay = q.Siguiente()) {
+    RowReader r(q);
     DiaSiguiente d;
     d.planEntrada = r.Int();
     d.entrada = r.Time();
@@ -161,31 +165,26 @@ std::vector<DiaSiguiente> GetDiaSiguiente(soci::session& s, int claveEmpleado, c
   return result;
 }
 
-bool ExisteChecada(soci::session& s, int claveEmpleado, const DateTime& checada) {
-  const DateTime minute = checada.AddMs(-(checada.TimeOfDayMs() % DateTime::kMsPerMinute));
-  const std::tm desde = minute.ToTm(), hasta = minute.AddSeconds(59).ToTm();
-  long long count = 0;
-  s << "SELECT COUNT(*) FROM Checadas WHERE ID = :ID AND Fecha BETWEEN :Desde AND :Hasta",
-      soci::use(claveEmpleado, "ID"), soci::use(desde, "Desde"), soci::use(hasta, "Hasta"), soci::into(count);
-  return count != 0;
+bool ExisteChecada(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada) {
+  const DateTime minute = InicioDelMinuto(checada);
+  Sentencia& q = s.Prepara("SELECT COUNT(*) FROM Checadas WHERE ID = :ID AND Fecha BETWEEN :Desde AND :Hasta",
+                           {Dato::Int, Dato::Fecha, Dato::Fecha}, {Dato::Long});
+  q.Int(0, claveEmpleado).Fecha(1, minute).Fecha(2, minute.AddSeconds(59));
+  return q.Abre() && q.ColInt(0) != 0;
 }
 
-int ExisteDia(soci::session& s, int claveEmpleado, const DateTime& fecha, int tipo) {
-  const std::tm when = fecha.ToTm();
-  int numAsistencia = 0;
-  soci::indicator ind = soci::i_ok;
-  s << std::string("SELECT FIRST 1 NumAsistencia FROM Asistencia WHERE ClaveEmpleado = :Clave AND ") +
-           SlotColumn(tipo) + " = :Fecha",
-      soci::use(claveEmpleado, "Clave"), soci::use(when, "Fecha"), soci::into(numAsistencia, ind);
-  return s.got_data() && ind == soci::i_ok ? numAsistencia : 0;
+int ExisteDia(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha, int tipo) {
+  Sentencia& q = s.Prepara(std::string("SELECT FIRST 1 NumAsistencia FROM Asistencia WHERE ClaveEmpleado = :Clave AND ") +
+                               SlotColumn(tipo) + " = :Fecha",
+                           {Dato::Int, Dato::Fecha}, {Dato::Int});
+  q.Int(0, claveEmpleado).Fecha(1, fecha);
+  return q.Abre() ? static_cast<int>(q.ColInt(0)) : 0;
 }
 
-int GetEstacion(soci::session& s, const std::string& serial) {
-  int estacion = 0;
-  soci::indicator ind = soci::i_ok;
-  s << "SELECT FIRST 1 Estacion FROM Terminales WHERE Serial = :Serial", soci::use(serial, "Serial"),
-      soci::into(estacion, ind);
-  return s.got_data() && ind == soci::i_ok ? estacion : 0;
+int GetEstacion(SentenciasPreparadas& s, const std::string& serial) {
+  Sentencia& q = s.Prepara("SELECT FIRST 1 Estacion FROM Terminales WHERE Serial = :Serial", {Dato::Texto}, {Dato::Int});
+  q.Cadena(0, serial);
+  return q.Abre() ? static_cast<int>(q.ColInt(0)) : 0;
 }
 
 }  // namespace marvek::push

@@ -10,23 +10,23 @@
 #include "DateTime.h"
 #include "data/Calculo.h"
 
-namespace soci {
-class session;
+namespace marvek {
+class SentenciasPreparadas;
 }
 
 namespace marvek::push {
 
 // The employee's days from FechaINI to FechaFIN (both included), ordered by
 // day, then by the plan schedule's entry.
-std::vector<RegAsistencia> GetRegAsistencia(soci::session& s, int claveEmpleado, const DateTime& fechaINI,
+std::vector<RegAsistencia> GetRegAsistencia(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fechaINI,
                                             const DateTime& fechaFIN);
-std::vector<DiaSiguiente> GetDiaSiguiente(soci::session& s, int claveEmpleado, const DateTime& fecha);
+std::vector<DiaSiguiente> GetDiaSiguiente(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha);
 // Whether the employee has a punch in the same minute as checada.
-bool ExisteChecada(soci::session& s, int claveEmpleado, const DateTime& checada);
+bool ExisteChecada(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada);
 // The NumAsistencia of the employee's day row whose planned time of that slot
 // (1 entry, 2 lunch start, 3 exit, 4 lunch end, other: the day) equals fecha; 0 when none.
-int ExisteDia(soci::session& s, int claveEmpleado, const DateTime& fecha, int tipo);
+int ExisteDia(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha, int tipo);
 // Terminales.Estacion of the serial; 0 when there is no such terminal.
-int GetEstacion(soci::session& s, const std::string& serial);
+int GetEstacion(SentenciasPreparadas& s, const std::string& serial);
 
 }  // namespace marvek::push

@@ -7,16 +7,16 @@
 #include "DateTime.h"
 #include "data/Calculo.h"
 
-namespace soci {
-class session;
+namespace marvek {
+class SentenciasPreparadas;
 }
 
 namespace marvek::push {
 
 // Ordered by the schedule's entry.
-std::vector<PlanHorario> GetInsertHorario(soci::session& s, int clavePlan, const DateTime& fecha);
-bool ExisteDiaAsistencia(soci::session& s, int claveEmpleado, int claveHorario, const DateTime& fecha);
+std::vector<PlanHorario> GetInsertHorario(SentenciasPreparadas& s, int clavePlan, const DateTime& fecha);
+bool ExisteDiaAsistencia(SentenciasPreparadas& s, int claveEmpleado, int claveHorario, const DateTime& fecha);
 // A day row of the plan with nothing registered, marked Modificado 1.
-void InsertAsistenciaModificado(soci::session& s, int claveEmpleado, const DateTime& fecha, const Horario& ho);
+void InsertAsistenciaModificado(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha, const Horario& ho);
 
 }  // namespace marvek::push

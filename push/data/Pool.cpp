@@ -8,28 +8,28 @@ ConnectionPool::ConnectionPool(ConnectionParams params) : params_(std::move(para
 
 ConnectionPool::~ConnectionPool() = default;
 
-ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<soci::session> session)
-    : pool_(pool), session_(std::move(session)) {}
+ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<Conexion> conexion)
+    : pool_(pool), conexion_(std::move(conexion)) {}
 
 ConnectionPool::Lease::~Lease() {
-  if (session_ && !discard_) pool_.GiveBack(std::move(session_));
+  if (conexion_ && !discard_) pool_.GiveBack(std::move(conexion_));
 }
 
 ConnectionPool::Lease ConnectionPool::Borrow() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!idle_.empty()) {
-      auto session = std::move(idle_.back());
+      auto conexion = std::move(idle_.back());
       idle_.pop_back();
-      return Lease(*this, std::move(session));
+      return Lease(*this, std::move(conexion));
     }
   }
-  return Lease(*this, OpenSession(params_));
+  return Lease(*this, std::make_unique<Conexion>(OpenSession(params_)));
 }
 
-void ConnectionPool::GiveBack(std::unique_ptr<soci::session> session) {
+void ConnectionPool::GiveBack(std::unique_ptr<Conexion> conexion) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (idle_.size() < kMaxIdle) idle_.push_back(std::move(session));
+  if (idle_.size() < kMaxIdle) idle_.push_back(std::move(conexion));
 }
 
 std::size_t ConnectionPool::IdleCount() const {

@@ -8,37 +8,34 @@
 #include "DateTime.h"
 #include "data/Calculo.h"
 
-namespace soci {
-class session;
+namespace marvek {
+class SentenciasPreparadas;
 }
 
 namespace marvek::push {
 
-void InsertChecada(soci::session& s, int claveEmpleado, const DateTime& fecha, int tipoChecada,
+void InsertChecada(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha, int tipoChecada,
                    const std::string& temperatura, const RecordTerminal& rt);
 // Retypes the employee's punches of exactly that time.
-void UpdateTipoChecada(soci::session& s, int claveEmpleado, const DateTime& fecha, int tipoChecada);
+void UpdateTipoChecada(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha, int tipoChecada);
 
 // The day row of a first punch on a normal day, with the slot filled.
-void InsertAsistencia(soci::session& s, int claveEmpleado, const DateTime& checada, const Horario& ho, int tipo);
+void InsertAsistencia(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const Horario& ho, int tipo);
 // Registers one slot of a day row (and the lateness with the entry).
-void UpdateCalculaRetardo(soci::session& s, int numAsistencia, const DateTime& checada, const Horario& ho, int tipo);
-void UpdateCalculaDia(soci::session& s, int numAsistencia, int minutosTrabajados, int minutosDeComida,
+void UpdateCalculaRetardo(SentenciasPreparadas& s, int numAsistencia, const DateTime& checada, const Horario& ho, int tipo);
+void UpdateCalculaDia(SentenciasPreparadas& s, int numAsistencia, int minutosTrabajados, int minutosDeComida,
                       int tiempoExtra, int tiempoExtraAutorizado, int retardo);
 
 // Open days: the punch is the planned and registered time of its slot.
-void HAUpdateAsistenciaEntrada(soci::session& s, int numAsistencia, const DateTime& checada);
-void HAUpdateAsistenciaSalida(soci::session& s, int numAsistencia, const DateTime& checada);
-void HAUpdateAsistenciaTiempoExtra(soci::session& s, int numAsistencia, int trabajados, int tiempoExtra,
+void HAUpdateAsistenciaEntrada(SentenciasPreparadas& s, int numAsistencia, const DateTime& checada);
+void HAUpdateAsistenciaSalida(SentenciasPreparadas& s, int numAsistencia, const DateTime& checada);
+void HAUpdateAsistenciaTiempoExtra(SentenciasPreparadas& s, int numAsistencia, int trabajados, int tiempoExtra,
                                    int autorizado);
 // Worked minutes of an open day as the database computes them from the two registrations.
-void HAUpdateAsistencia(soci::session& s, int numAsistencia);
-void InsertAsistenciaAbierto(soci::session& s, int claveEmpleado, const DateTime& checada, int tipoDia,
+void HAUpdateAsistencia(SentenciasPreparadas& s, int numAsistencia);
+void InsertAsistenciaAbierto(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, int tipoDia,
                              const Horario& ho);
-void UpdateHorarioDeComidaAbierto(soci::session& s, int numAsistencia, const DateTime& entradaComida,
+void UpdateHorarioDeComidaAbierto(SentenciasPreparadas& s, int numAsistencia, const DateTime& entradaComida,
                                   const DateTime& salidaComida);
-
-// Lateness of a registered entry: minutes after the planned entry, 0 when on time.
-int MinutosDeRetardo(const DateTime& planeada, const DateTime& registro);
 
 }  // namespace marvek::push

@@ -9,8 +9,8 @@
 #include "DateTime.h"
 #include "data/Calculo.h"
 
-namespace soci {
-class session;
+namespace marvek {
+class SentenciasPreparadas;
 }
 
 namespace marvek::push {
@@ -19,14 +19,14 @@ inline constexpr int kFaltaPorRetardos = 100;
 inline constexpr int kIncidenciaVacaciones = 200;
 
 // The period of that type holding the date; existe false when there is none.
-PeriodoRetardos CalculaPeriodos(soci::session& s, const DateTime& fecha, int periodoRetardos);
-int NumRetardos(soci::session& s, int claveEmpleado, const PeriodoRetardos& pe);
+PeriodoRetardos CalculaPeriodos(SentenciasPreparadas& s, const DateTime& fecha, int periodoRetardos);
+int NumRetardos(SentenciasPreparadas& s, int claveEmpleado, const PeriodoRetardos& pe);
 // Removes the period's earlier sanctions.
-void SuprimeIncidenciasPorRetardos(soci::session& s, int claveEmpleado, const PeriodoRetardos& pr);
-std::vector<AsistenciaConRetardo> GetIncidenciasPorRetardos(soci::session& s, int claveEmpleado,
+void SuprimeIncidenciasPorRetardos(SentenciasPreparadas& s, int claveEmpleado, const PeriodoRetardos& pr);
+std::vector<AsistenciaConRetardo> GetIncidenciasPorRetardos(SentenciasPreparadas& s, int claveEmpleado,
                                                             const PeriodoRetardos& pr);
 // Whether the incidence justifies a late arrival: every type but 2 (exit); a missing one does not.
-bool JustificaRetardo(soci::session& s, int claveIncidencia);
-void UpdateIncidenciaRetardos(soci::session& s, int claveEmpleado, const DateTime& fecha, int numAsistencia);
+bool JustificaRetardo(SentenciasPreparadas& s, int claveIncidencia);
+void UpdateIncidenciaRetardos(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha, int numAsistencia);
 
 }  // namespace marvek::push

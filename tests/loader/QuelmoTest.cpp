@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "BaseCalculo.h"
 #include "CalculaAsistencia.h"
@@ -13,6 +18,8 @@
 #include "RegistroArchivo.h"
 #include "TextCipher.h"
 #include "support/TestServer.h"
+
+extern char** environ;
 
 using namespace marvek;
 using namespace marvek::test;
@@ -320,6 +327,68 @@ TEST(CarpetaNueva, TheFolderToolWritesTheLoaderSettingsWithThePasswordEnciphered
   const SalidaPrograma cargada = CorreQuelmo(carpeta, {"M", carpeta.File("f.dat")});
   EXPECT_EQ(cargada.Codigo, 0) << cargada.Errores;
   EXPECT_NE(cargada.Errores.find("El empleado 77 no ha sido dado de alta"), std::string::npos) << cargada.Errores;
+}
+
+// Two real loader processes at once on the same punches: each punch and each
+// day is stored once, whichever of them gets to an employee first.
+TEST_F(Cargador, TwoLoadersAtOnceStoreEachPunchAndDayOnce) {
+  const int plan = CreaPlan(CreaHorario(Turno{}), T("2024-03-04"), 10);
+  const int empleados = 4, dias = 10;
+  std::string contenido = "SN-W\n10.0.0.9\n";
+  for (int k = 0; k < empleados; ++k) {
+    Empleado e;
+    e.Clave = 40 + k;
+    e.Plan = plan;
+    CreaEmpleado(e);
+    for (int d = 0; d < dias; ++d)
+      for (const char* hora : {"09:01:00", "14:02:00", "15:03:00", "18:04:00"})
+        contenido += std::to_string(e.Clave) + "\t" + T("2024-03-04").AddDays(d).Format("yyyy-MM-dd") + " " + hora +
+                     "\t0\t0\n";
+  }
+  // The loader finds its settings beside the command it was started by.
+  const std::string programa = Carpeta().File("quelmo");
+  std::filesystem::create_symlink(QUELMO_BINARY, programa);
+  std::vector<pid_t> cargadores;
+  for (const char* nombre : {"QZ_a.dat", "QZ_b.dat"}) {
+    const std::string ruta = Archivo(contenido, nombre);
+    std::vector<std::string> args = {programa, "W", ruta};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, programa.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    cargadores.push_back(pid);
+  }
+  for (pid_t pid : cargadores) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  // A loader that met the other's lock waited and started the punch again: no punch failed.
+  EXPECT_EQ(Bitacora().find("Error"), std::string::npos) << Bitacora();
+  EXPECT_EQ(Cuenta("from Checadas"), empleados * dias * 4);
+  EXPECT_EQ(Cuenta("from (select ID from Checadas group by ID, Fecha having count(*) > 1)"), 0);
+  EXPECT_EQ(Cuenta("from Asistencia"), empleados * dias);
+  EXPECT_EQ(Cuenta("from Asistencia where StatusEntrada = 'S' and StatusEntradaComida = 'S' and "
+                   "StatusSalidaComida = 'S' and StatusSalida = 'S'"),
+            empleados * dias);
+}
+
+TEST_F(Cargador, APunchWhoseRegistrationFailsKeepsTheFileForTheNextRun) {
+  Sql() << "create exception rechazada 'checada rechazada'";
+  Sql().commit();
+  Sql() << "create trigger rechaza_checada for Checadas before insert as begin "
+           "if (new.Fecha = '2024-03-04 18:10:00') then exception rechazada; end";
+  Sql().commit();
+  const std::string ruta = Archivo(std::string("SN-W\n10.0.0.9\n") + kDosRegistros);
+  EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 1);
+  EXPECT_TRUE(Existe(ruta));
+  EXPECT_EQ(Checadas(kEmp).size(), 1u);
+  Sql() << "drop trigger rechaza_checada";
+  Sql().commit();
+  EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 0);
+  EXPECT_EQ(Checadas(kEmp).size(), 2u);
+  EXPECT_EQ(Dia(kEmp, T("2024-03-04")).Status, "SNNS");
 }
 
 TEST(LimpiaRuta, QuotesGoAndBothOuterBackslashesGoOnlyTogether) {

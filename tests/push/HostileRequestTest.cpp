@@ -201,14 +201,15 @@ TEST_F(HostileRequestTest, SlowClientsDoNotStopTerminalsAndAreCutOff) {
   drip.join();
 }
 
-// Batches are calculated in turn: while one is held up, at most 128 batch
-// uploads wait; a further one is refused at once, and the terminals' other
-// requests are still answered.
+// While batches are held up (here behind one employee's turn), at most 128
+// batch uploads wait; a further one is refused at once, and the terminals'
+// other requests are still answered.
 TEST_F(HostileRequestTest, WaitingBatchesLeaveWorkersToTheOtherRequests) {
   constexpr int kAtOnce = 128;
   suite_->Exec("CREATE TABLE PRUEBA_TURNO (N INTEGER)");
   suite_->Exec("INSERT INTO PRUEBA_TURNO (N) VALUES (0)");
-  // The first batch's summary row waits for a row that the test holds.
+  // The first batch's summary row waits for a row that the test holds; the
+  // other batches name the same employee and wait for its turn.
   suite_->Exec("CREATE TRIGGER PRUEBA_TURNO_LOG FOR LogADMS BEFORE INSERT AS BEGIN "
                "IF (NEW.TipoLog = 2 AND NEW.Descripcion LIKE '%sin alta en la db: 1%') THEN "
                "UPDATE PRUEBA_TURNO SET N = N + 1; END");
@@ -238,7 +239,8 @@ TEST_F(HostileRequestTest, WaitingBatchesLeaveWorkersToTheOtherRequests) {
   std::vector<std::future<int>> waiting;
   waiting.push_back(std::async(std::launch::async, post, serial(0), "80\t2026-06-10 08:00:00\t0\t15\n"));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  for (int i = 1; i < kAtOnce; ++i) waiting.push_back(std::async(std::launch::async, post, serial(i), "0\n"));
+  for (int i = 1; i < kAtOnce; ++i)
+    waiting.push_back(std::async(std::launch::async, post, serial(i), "80\t2026-06-10 08:00:00\t0\t15\n"));
   std::this_thread::sleep_for(std::chrono::seconds(2));
 
   const auto start = Clock::now();

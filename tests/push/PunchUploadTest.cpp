@@ -334,9 +334,10 @@ TEST_F(PunchUploadTest, RecordsThatCanNeverBeStoredAreLoggedAndSkipped) {
   Exec("DROP EXCEPTION PRUEBA_FALLA");
 }
 
-// A failure that passes (here a concurrent transaction holding a row the
-// punch must change) is not acknowledged: the terminal sends the batch again.
-TEST_F(PunchUploadTest, PassingDatabaseFailureIsAnsweredWithAnErrorAndUndoesThePunch) {
+// A conflict with a concurrent transaction (here one holding a row the punch
+// must change) is waited out and the punch started again: the batch completes
+// and nothing is stored twice.
+TEST_F(PunchUploadTest, ConcurrentRowConflictIsWaitedOutAndThePunchStartedAgain) {
   Employees({{201, 901}, {202, 901}, {203, 901}});
   Exec("CREATE TABLE PRUEBA_BLOQUEO (N INTEGER)");
   Exec("INSERT INTO PRUEBA_BLOQUEO (N) VALUES (0)");
@@ -349,27 +350,13 @@ TEST_F(PunchUploadTest, PassingDatabaseFailureIsAnsweredWithAnErrorAndUndoesTheP
   holder->begin();
   *holder << "UPDATE PRUEBA_BLOQUEO SET N = 5";
   auto answer = std::async(std::launch::async, [&] { return PostAttlog(batch); });
-  // The punch waits for the row; once the holder commits, its update conflicts.
+  // The punch waits for the row; once the holder commits, its update conflicts and it starts again.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   holder->commit();
   auto res = answer.get();
   ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 403);
-  EXPECT_EQ(res->body, "ERROR\n");
-  EXPECT_EQ(Punches(201), 1);
-  EXPECT_EQ(Days(201), 1);
-  // The failed punch's day row, written before its punch, is undone with it.
-  EXPECT_EQ(Punches(202), 0);
-  EXPECT_EQ(Days(202), 0);
-  EXPECT_EQ(Punches(203), 0);
-  // The failed record was read; the one after it was not looked at.
-  EXPECT_EQ(LastSummary(), Summary(2, 0, 0, 0, 1));
-  EXPECT_NE(server_->Log().find("|1.8|ProcesaChecadas=>RegistraChecada:202 | 2026-06-10 08:00:00 "), std::string::npos);
-
-  res = PostAttlog(batch);
-  ASSERT_TRUE(res);
   EXPECT_EQ(res->body, "OK\n");
-  EXPECT_EQ(LastSummary(), Summary(3, 0, 0, 1, 2));
+  EXPECT_EQ(LastSummary(), Summary(3, 0, 0, 0, 3));
   for (int clave : {201, 202, 203}) {
     EXPECT_EQ(Punches(clave), 1) << clave;
     EXPECT_EQ(DayOf(clave), (Dia{0, "S", "N", 0, 0, 0, 0, 0})) << clave;
@@ -479,6 +466,73 @@ TEST_F(PunchUploadTest, AutomaticDetectionAndPlanDayRows) {
                   702),
             1);
   EXPECT_EQ(Days(702), 2);
+}
+
+// Sixteen terminals post at once. Batches of the same employees wait for
+// each other and store each punch and day once; batches of different
+// employees are all calculated.
+TEST_F(PunchUploadTest, SixteenTerminalsAtOnceStoreEachPunchAndDayOnce) {
+  constexpr int kTerminals = 16, kDays = 5;
+  auto batchOf = [](const std::vector<int>& claves) {
+    std::string batch;
+    for (int day = 1; day <= kDays; ++day)
+      for (const char* when : {"07:58:00", "13:01:00", "14:02:00", "17:05:00"})
+        for (int clave : claves)
+          batch += Line(clave, DateTime::FromParts(2026, 6, day).Format("yyyy-MM-dd") + " " + when);
+    return batch;
+  };
+  struct Round {
+    const char* what;
+    int firstKey, employees;
+    bool shared;  // every terminal sends every employee's punches
+  };
+  const Round rounds[] = {{"same employees", 801, 4, true}, {"different employees", 821, kTerminals, false}};
+  // Each terminal its own serial, as in an installation.
+  auto serialOf = [](int t) { return "SN-PARALELO-" + std::to_string(t); };
+  for (int t = 0; t < kTerminals; ++t) db_->AddTerminal(100 + t, serialOf(t));
+  for (const Round& round : rounds) {
+    std::vector<Empleado> employees;
+    std::vector<int> claves;
+    for (int k = 0; k < round.employees; ++k) {
+      employees.push_back({round.firstKey + k, 901});
+      claves.push_back(round.firstKey + k);
+    }
+    Employees(employees);
+    std::vector<std::string> replies(kTerminals);
+    std::vector<std::thread> terminals;
+    for (int t = 0; t < kTerminals; ++t) {
+      const std::string batch = round.shared ? batchOf(claves) : batchOf({claves[t]});
+      terminals.emplace_back([&, t, batch] {
+        auto client = server_->Client();
+        client->set_read_timeout(60, 0);
+        auto res = client->Post("/iclock/cdata?SN=" + serialOf(t) + "&table=ATTLOG&Stamp=9999", batch, "text/plain");
+        replies[t] = res ? res->body : "no reply";
+      });
+    }
+    for (std::thread& t : terminals) t.join();
+    for (const std::string& reply : replies) EXPECT_EQ(reply, "OK\n") << round.what;
+    const int last = round.firstKey + round.employees - 1;
+    auto countOf = [&](const std::string& sql) {
+      auto s = db_->Open();
+      long long n = 0;
+      *s << sql, soci::use(round.firstKey), soci::use(last), soci::into(n);
+      return n;
+    };
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM Checadas WHERE ID BETWEEN :F AND :L"), round.employees * kDays * 4)
+        << round.what;
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM (SELECT ID FROM Checadas WHERE ID BETWEEN :F AND :L "
+                      "GROUP BY ID, Fecha HAVING COUNT(*) > 1)"),
+              0)
+        << round.what;
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM Asistencia WHERE ClaveEmpleado BETWEEN :F AND :L AND "
+                      "StatusEntrada = 'S' AND StatusEntradaComida = 'S' AND StatusSalidaComida = 'S' AND "
+                      "StatusSalida = 'S'"),
+              round.employees * kDays)
+        << round.what;
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM Asistencia WHERE ClaveEmpleado BETWEEN :F AND :L"),
+              round.employees * kDays)
+        << round.what;
+  }
 }
 
 // The engine's rules, one employee per case, each case's punches in one batch.

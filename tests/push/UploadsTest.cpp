@@ -57,19 +57,27 @@ TEST(FotoSubida, NamesAreReducedToTheirBaseName) {
   for (const auto& [name, base] : cases) EXPECT_EQ(NombreDeFoto(name), base) << name;
 }
 
-TEST(Reglas, WindowsAndRounding) {
+TEST(Reglas, DetectionWindowAndShiftTimes) {
   const DateTime entry = DateTime::FromParts(2026, 6, 1, 8, 0, 0);
-  EXPECT_TRUE(ValidaChecada(entry.AddMinutes(-60), entry, 60, 30));
-  EXPECT_FALSE(ValidaChecada(entry.AddMinutes(-60).AddSeconds(-1), entry, 60, 30));
-  EXPECT_TRUE(ValidaChecada(entry.AddMinutes(30), entry, 60, 30));
   // Detection: exactly antes minutes early doesn't match, exactly despues late does.
   EXPECT_FALSE(ValidaChecadaDeteccion(entry.AddMinutes(-60), entry, 60, 30));
+  EXPECT_TRUE(ValidaChecadaDeteccion(entry.AddMinutes(-60).AddSeconds(1), entry, 60, 30));
   EXPECT_TRUE(ValidaChecadaDeteccion(entry.AddMinutes(30), entry, 60, 30));
-  const int rounding[][3] = {{110, 0, 60}, {110, 1, 90}, {110, 2, 110}, {59, 0, 0}, {29, 1, 0}, {-5, 0, -5}};
-  for (const auto& [minutes, mode, expected] : rounding) EXPECT_EQ(RedondeaTiempoExtra(minutes, mode), expected);
-  // A night schedule's exit lies on the next day.
-  const DateTime night = DateTime::FromParts(2026, 6, 1, 22, 0, 0);
-  EXPECT_EQ(DespuesDeEntrada(DateTime::FromParts(2026, 6, 1, 6, 0, 0), night), DateTime::FromParts(2026, 6, 2, 6, 0, 0));
+  // A night schedule's exit and lunch lie on the next day.
+  Horario ho;
+  PlaneaTurno(entry, 22 * 3600, 6 * 3600, 2 * 3600, 23 * 3600, ho);
+  EXPECT_EQ(ho.entrada, DateTime::FromParts(2026, 6, 1, 22, 0, 0));
+  EXPECT_EQ(ho.salida, DateTime::FromParts(2026, 6, 2, 6, 0, 0));
+  EXPECT_EQ(ho.entradaComida, DateTime::FromParts(2026, 6, 2, 2, 0, 0));
+  EXPECT_EQ(ho.salidaComida, DateTime::FromParts(2026, 6, 1, 23, 0, 0));
+  // An open rest day: every minute is overtime, cut to half hours, authorised.
+  TiempoExtra te;
+  te.TiempoExtraAutomatico = 0;
+  te.RedondeoTiempoExtra = 1;
+  const Jornada j = CalculaJornadaAbierta(te, entry, entry.AddMinutes(280));
+  EXPECT_EQ(j.trabajados, 280);
+  EXPECT_EQ(j.tiempoExtra, 270);
+  EXPECT_EQ(j.autorizado, 270);
 }
 
 }  // namespace

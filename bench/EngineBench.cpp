@@ -1,0 +1,329 @@
+// The two calculation engines on the same punches, in one process and one
+// run, against the plain insert of the punch row; one transaction per punch
+// in every mode, each mode on a fresh copy of the same database, the modes
+// taking turns on stretches of the punches. Needs the
+// test Firebird server: eval "$(scripts/test-firebird DIR PORT)", then
+//   engine_bench compare [EMPLOYEES] [DAYS] [MODES]
+//     MODES: a comma-separated choice of desktop, push, http, insert (all by default)
+//   engine_bench terminals [EMPLOYEES_PER_TERMINAL] [DAYS]
+//     1, 4 and 16 terminals posting at once over HTTP, each its own employees
+// Punches: 4 a working day per employee; push batches of 40 records.
+// Every request has time-outs; every run is bounded by its punch count.
+#include <httplib.h>
+#include <soci/soci.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BaseCalculo.h"
+#include "CalculaAsistencia.h"
+#include "PushDatabase.h"
+#include "Sentencia.h"
+#include "ServerProcess.h"
+#include "Text.h"
+#include "checadas/Registra.h"
+#include "data/Pool.h"
+#include "support/TempDir.h"
+
+using namespace marvek;
+using namespace marvek::test;
+
+namespace {
+
+constexpr std::size_t kPorLote = 40;
+const DateTime kPrimerDia = DateTime::FromParts(2024, 3, 1);
+
+struct Punch {
+  int employee;
+  DateTime when;
+};
+
+int Arg(int argc, char** argv, int i, int fallback) { return argc > i ? std::atoi(argv[i]) : fallback; }
+
+std::string SerialOf(int terminal) { return "BENCH" + std::to_string(1000 + terminal); }
+
+// A 09:00-18:00 schedule with lunch 14:00-15:00 on every date, for every
+// employee, and the terminals that post.
+void Seed(const PushDatabase& db, int employees, int days, int terminals) {
+  for (int t = 0; t < terminals; ++t) db.AddTerminal(t + 1, SerialOf(t));
+  auto sql = db.Open();
+  AgregaColumnasDeActualizacion(*sql);
+  sql->begin();
+  *sql << "insert into Horarios (ClaveHorario, DescripcionHorario, Tipo, Entrada, Salida, EntradaComida, "
+          "SalidaComida, EntradaAntes, EntradaDespues, SalidaAntes, SalidaDespues, EntradaComidaAntes, "
+          "EntradaComidaDespues, SalidaComidaAntes, SalidaComidaDespues, MinutosPorTrabajar, MinutosParaComida) "
+          "values (9001, 'Bench', 0, '09:00', '18:00', '14:00', '15:00', 60, 60, 120, 240, 30, 30, 30, 30, 540, 60)";
+  *sql << "insert into PlanAsistenciaMaestro (ClavePlan, DescripcionPlan) values (9001, 'Bench')";
+  for (int d = 0; d < 2 * days; ++d) {
+    std::tm f = kPrimerDia.AddDays(d).ToTm();
+    const int id = d + 1;
+    *sql << "update or insert into Fechas (Fecha) values (:f) matching (Fecha)", soci::use(f);
+    *sql << "insert into PlanAsistenciaDetalle (ClavePlan, ID, Fecha, ClaveHorario) values (9001, :i, :f, 9001)",
+        soci::use(id), soci::use(f);
+  }
+  for (int e = 1; e <= employees; ++e)
+    *sql << "insert into Empleados (ClaveEmpleado, Nombre, ClavePlan) values (:e, 'Bench', 9001)", soci::use(e);
+  sql->commit();
+}
+
+// Employee by employee, their working days in order.
+std::vector<Punch> Punches(int firstEmployee, int employees, int days) {
+  std::vector<Punch> punches;
+  for (int e = firstEmployee; e < firstEmployee + employees; ++e) {
+    int worked = 0;
+    for (int d = 0; worked < days; ++d) {
+      const DateTime day = kPrimerDia.AddDays(d);
+      if (day.DayOfTheWeek() >= 6) continue;
+      ++worked;
+      const int jitter = (e * 7 + d * 3) % 20;
+      punches.push_back({e, day.AddHours(8).AddMinutes(50 + jitter)});
+      punches.push_back({e, day.AddHours(14).AddMinutes(jitter / 4)});
+      punches.push_back({e, day.AddHours(14).AddMinutes(55 + jitter / 4)});
+      punches.push_back({e, day.AddHours(18).AddMinutes(jitter)});
+    }
+  }
+  return punches;
+}
+
+// The punches as the ATTLOG batches a terminal posts.
+std::vector<std::string> Batches(const std::vector<Punch>& punches) {
+  std::vector<std::string> batches;
+  for (std::size_t i = 0; i < punches.size(); i += kPorLote) {
+    std::string body;
+    for (std::size_t j = i; j < punches.size() && j < i + kPorLote; ++j)
+      body += std::to_string(punches[j].employee) + "\t" + punches[j].when.Format("yyyy-MM-dd HH:mm:ss") +
+              "\t0\t0\t\t0\t0\t255\t\n";
+    batches.push_back(body);
+  }
+  return batches;
+}
+
+template <class F>
+double Seconds(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What a run stored: punches, punches stored twice, complete days, days made twice.
+struct Stored {
+  long long punches = 0, doubled = 0, days = 0, doubledDays = 0;
+};
+
+Stored Count(const PushDatabase& db) {
+  auto sql = db.Open();
+  Stored s;
+  *sql << "select count(*) from Checadas", soci::into(s.punches);
+  *sql << "select count(*) from (select ID from Checadas group by ID, Fecha having count(*) > 1)",
+      soci::into(s.doubled);
+  *sql << "select count(*) from Asistencia where StatusEntrada = 'S' and StatusSalida = 'S'", soci::into(s.days);
+  *sql << "select count(*) from (select ClaveEmpleado from Asistencia group by ClaveEmpleado, Fecha "
+          "having count(*) > 1)",
+      soci::into(s.doubledDays);
+  return s;
+}
+
+void Report(const char* mode, double seconds, const std::vector<Punch>& punches, const Stored& s) {
+  std::printf("%-8s %8.3f ms/punch %7.0f punches/s  stored %lld, twice %lld, complete days %lld, days twice %lld\n",
+              mode, 1000.0 * seconds / static_cast<double>(punches.size()),
+              static_cast<double>(punches.size()) / seconds, s.punches, s.doubled, s.days, s.doubledDays);
+}
+
+ServerOptions ServerFor(const PushDatabase& db) {
+  ServerOptions options;
+  options.database = db.Params();
+  options.password = db.Params().password;
+  options.verbose = "0";
+  return options;
+}
+
+// Posts a terminal's batches one after another; the batches not answered OK.
+int PostAll(const ServerProcess& server, const std::string& serial, const std::vector<std::string>& batches) {
+  auto client = server.Client();
+  client->set_read_timeout(120, 0);
+  int failed = 0;
+  for (const std::string& batch : batches) {
+    auto res = client->Post("/iclock/cdata?SN=" + serial + "&table=ATTLOG&Stamp=1", batch, "text/plain");
+    if (!res || res->body != "OK\n") ++failed;
+  }
+  return failed;
+}
+
+// One way of registering punches, on a database of its own.
+class Modo {
+public:
+  explicit Modo(int employees, int days) { Seed(db_, employees, 2 * days, 1); }
+  virtual ~Modo() = default;
+  virtual void Registra(const std::vector<Punch>& punches) = 0;
+  const PushDatabase& Db() const { return db_; }
+
+private:
+  PushDatabase db_;
+};
+
+// As the loader registers: the check for a stored punch and the registration in one transaction.
+class Escritorio : public Modo {
+public:
+  Escritorio(int employees, int days) : Modo(employees, days), sql_(Db().Open()), engine_(*sql_) {
+    terminal_.Serial = SerialOf(0);
+    terminal_.Modelo = "Bench";
+    terminal_.IP = "127.0.0.1";
+    terminal_.Estacion = 1;
+  }
+  void Registra(const std::vector<Punch>& punches) override {
+    for (const Punch& p : punches) engine_.RegistraChecadaNueva(p.employee, terminal_, p.when, origen::kCargador);
+  }
+
+private:
+  std::unique_ptr<soci::session> sql_;
+  CalculaAsistencia engine_;
+  TRecordTerminal terminal_;
+};
+
+class PushDirecto : public Modo {
+public:
+  PushDirecto(int employees, int days) : Modo(employees, days), pool_(Db().Params()) {}
+  void Registra(const std::vector<Punch>& punches) override {
+    for (const std::string& batch : Batches(punches))
+      if (!push::ProcesaChecadas(&pool_, "127.0.0.1", SerialOf(0), batch, false)) ++failed_;
+  }
+  ~PushDirecto() override {
+    if (failed_ > 0) std::printf("  push: %d batches failed\n", failed_);
+  }
+
+private:
+  push::ConnectionPool pool_;
+  int failed_ = 0;
+};
+
+class PushHttp : public Modo {
+public:
+  PushHttp(int employees, int days) : Modo(employees, days), server_(ServerFor(Db())) {}
+  void Registra(const std::vector<Punch>& punches) override { failed_ += PostAll(server_, SerialOf(0), Batches(punches)); }
+  ~PushHttp() override {
+    if (failed_ > 0) std::printf("  http: %d batches failed\n", failed_);
+  }
+
+private:
+  ServerProcess server_;
+  int failed_ = 0;
+};
+
+class Insercion : public Modo {
+public:
+  Insercion(int employees, int days)
+      : Modo(employees, days),
+        sql_(Db().Open()),
+        insert_(*sql_,
+                "Insert Into Checadas (NumChecada, ID, Fecha, TipoChecada, Verificacion, WorkCode, Serial, "
+                "Modelo, IP, Estacion, ID_Programa, ID_ProgramaDia, ID_Proceso) Values (gen_id(NumChecada, 1), "
+                ":ID, :Fecha, 1, 0, 0, :Serial, :Modelo, :IP, :Estacion, 0, 0, 0)",
+                {Dato::Int, Dato::Fecha, Dato::Texto, Dato::Texto, Dato::Texto, Dato::Int}) {}
+  void Registra(const std::vector<Punch>& punches) override {
+    for (const Punch& p : punches) {
+      sql_->begin();
+      insert_.Int(0, p.employee).Fecha(1, p.when).Cadena(2, SerialOf(0)).Cadena(3, "Bench");
+      insert_.Cadena(4, "127.0.0.1").Int(5, 1).Ejecuta();
+      sql_->commit();
+    }
+  }
+
+private:
+  std::unique_ptr<soci::session> sql_;
+  Sentencia insert_;
+};
+
+// The modes take turns on stretches of the punches, so that a change in the
+// machine's load falls on all of them alike.
+constexpr std::size_t kTramo = 5 * kPorLote;
+
+int Compare(int employees, int days, const std::string& modes) {
+  const std::vector<Punch> punches = Punches(1, employees, days);
+  std::printf("compare: %zu punches (%d employees x %d days x 4), turns of %zu punches\n", punches.size(),
+              employees, days, kTramo);
+  std::vector<std::pair<std::string, std::unique_ptr<Modo>>> elegidos;
+  if (modes.find("desktop") != std::string::npos)
+    elegidos.emplace_back("desktop", std::make_unique<Escritorio>(employees, days));
+  if (modes.find("push") != std::string::npos)
+    elegidos.emplace_back("push", std::make_unique<PushDirecto>(employees, days));
+  if (modes.find("http") != std::string::npos)
+    elegidos.emplace_back("http", std::make_unique<PushHttp>(employees, days));
+  if (modes.find("insert") != std::string::npos)
+    elegidos.emplace_back("insert", std::make_unique<Insercion>(employees, days));
+  std::map<std::string, double> seconds;
+  for (std::size_t i = 0; i < punches.size(); i += kTramo) {
+    const std::vector<Punch> tramo(punches.begin() + static_cast<std::ptrdiff_t>(i),
+                                   punches.begin() + static_cast<std::ptrdiff_t>(std::min(i + kTramo, punches.size())));
+    for (auto& [mode, modo] : elegidos) seconds[mode] += Seconds([&] { modo->Registra(tramo); });
+  }
+  for (auto& [mode, modo] : elegidos) Report(mode.c_str(), seconds[mode], punches, Count(modo->Db()));
+  auto ratio = [&](const char* a, const char* b) {
+    if (seconds.count(a) && seconds.count(b)) std::printf("%s / %s: %.2f\n", a, b, seconds[a] / seconds[b]);
+  };
+  ratio("push", "desktop");
+  ratio("http", "push");
+  ratio("desktop", "insert");
+  ratio("push", "insert");
+  return 0;
+}
+
+int Terminals(int employeesPerTerminal, int days) {
+  double single = 0;
+  for (int terminals : {1, 4, 16}) {
+    PushDatabase db;
+    Seed(db, terminals * employeesPerTerminal, 2 * days, terminals);
+    std::vector<std::vector<std::string>> batches;
+    std::size_t total = 0;
+    for (int t = 0; t < terminals; ++t) {
+      const std::vector<Punch> own = Punches(1 + t * employeesPerTerminal, employeesPerTerminal, days);
+      total += own.size();
+      batches.push_back(Batches(own));
+    }
+    ServerProcess server(ServerFor(db));
+    std::atomic<int> failed{0};
+    const double s = Seconds([&] {
+      std::vector<std::thread> posting;
+      for (int t = 0; t < terminals; ++t)
+        posting.emplace_back([&, t] { failed += PostAll(server, SerialOf(t), batches[t]); });
+      for (std::thread& p : posting) p.join();
+    });
+    const double rate = static_cast<double>(total) / s;
+    if (terminals == 1) single = rate;
+    const Stored stored = Count(db);
+    std::printf("%2d terminals: %zu punches, %.1f s, %.0f punches/s (%.2fx one terminal); failed batches %d; "
+                "stored %lld (lost %lld), twice %lld, days twice %lld\n",
+                terminals, total, s, rate, rate / single, failed.load(), stored.punches,
+                static_cast<long long>(total) - stored.punches, stored.doubled, stored.doubledDays);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "compare";
+  try {
+    // The engines write their text logs into the program and working folders.
+    TempDir folder;
+    PrepareProgramFolder(folder);
+    if (::chdir(folder.Path().c_str()) != 0) throw std::runtime_error("no working folder");
+    if (mode == "compare")
+      return Compare(Arg(argc, argv, 2, 100), Arg(argc, argv, 3, 2), argc > 4 ? argv[4] : "desktop,push,http,insert");
+    if (mode == "terminals") return Terminals(Arg(argc, argv, 2, 10), Arg(argc, argv, 3, 5));
+    std::fprintf(stderr, "engine_bench compare|terminals ...\n");
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "engine_bench: %s\n", e.what());
+    return 1;
+  }
+}
