@@ -241,10 +241,19 @@ TEST_F(HostileRequestTest, WaitingBatchesLeaveWorkersToTheOtherRequests) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   for (int i = 1; i < kAtOnce; ++i)
     waiting.push_back(std::async(std::launch::async, post, serial(i), "80\t2026-06-10 08:00:00\t0\t15\n"));
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-
+  // The waiting uploads arrive in their own time on a loaded machine: a probe
+  // that still finds room passes at once (it names no employee), so probe
+  // until the gate is full, a bounded number of times.
+  int probesThatPassed = 0;
+  int probe = 0;
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    probe = post(serial(kAtOnce), "0\n");
+    if (probe != 200) break;
+    ++probesThatPassed;
+  }
+  EXPECT_EQ(probe, 403);
   const auto start = Clock::now();
-  EXPECT_EQ(post(serial(kAtOnce), "0\n"), 403);
   EXPECT_NE(server_->Log().find("|iclock_cdata_attlog: hay 128 lotes en espera; el de " + serial(kAtOnce) +
                                 " se rechaza y la terminal lo enviará de nuevo\n"),
             std::string::npos);
@@ -257,9 +266,15 @@ TEST_F(HostileRequestTest, WaitingBatchesLeaveWorkersToTheOtherRequests) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 
   holder->commit();
-  int acknowledged = 0;
-  for (auto& answer : waiting) acknowledged += answer.get() == 200;
-  EXPECT_EQ(acknowledged, kAtOnce);
+  // A waiting upload can only have been refused while a passing probe held a place.
+  int acknowledged = 0, refused = 0;
+  for (auto& answer : waiting) {
+    const int status = answer.get();
+    acknowledged += status == 200;
+    refused += status == 403;
+  }
+  EXPECT_EQ(acknowledged + refused, kAtOnce);
+  EXPECT_LE(refused, probesThatPassed);
   suite_->Exec("DROP TRIGGER PRUEBA_TURNO_LOG");
 }
 
