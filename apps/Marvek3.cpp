@@ -1,5 +1,6 @@
 // Marvek3, the main desktop program.
 #include "AppPath.h"
+#include "EmployeeWindows.h"
 #include "QtApplication.h"
 #include "SignInSession.h"
 #include "StartApplication.h"
@@ -7,5 +8,6 @@
 int main(int argc, char** argv) {
   marvek::SetAppPathFromCommand(argv[0]);
   marvek::ui::qt::QtApplication application(argc, argv);
+  marvek::employees::RegisterEmployeeWindows();
   return marvek::MarvekMain(marvek::MarvekSignIn());
 }
