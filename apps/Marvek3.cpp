@@ -1,4 +1,5 @@
 // Marvek3, the main desktop program.
+#include "AdminWindows.h"
 #include "AppPath.h"
 #include "EmployeeWindows.h"
 #include "QtApplication.h"
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
   marvek::SetAppPathFromCommand(argv[0]);
   marvek::ui::qt::QtApplication application(argc, argv);
   marvek::employees::RegisterEmployeeWindows();
+  marvek::admin::RegisterAdminWindows();
   return marvek::MarvekMain(marvek::MarvekSignIn());
 }
