@@ -2,6 +2,7 @@
 
 #include "Empresa.h"
 #include "ModuleWindows.h"
+#include "RespaldoManual.h"
 #include "UsuariosSistema.h"
 
 namespace marvek::admin {
@@ -9,6 +10,7 @@ namespace marvek::admin {
 void RegisterAdminWindows() {
   RegisterStateWindow<TfrmUsuariosSistema>("TfrmUsuariosSistema");
   RegisterStateWindow<TfrmEmpresa>("TfrmEmpresa");
+  RegisterStateWindow<TfrmRespaldoManual>("TfrmRespaldoManual");
 }
 
 }  // namespace marvek::admin

@@ -111,3 +111,9 @@ TEST_F(AdminQtTest, CompanyDataOpenFromTheRibbon) {
   child->Close();
   QApplication::processEvents();
 }
+
+TEST_F(AdminQtTest, ManualBackupOpensFromTheRibbon) {
+  dir_.Write("Marvek.ini", "[Marvek]\r\nSkin=Blue\r\n");
+  ShootModal("TfrmRespaldoManual", "Respaldo Manual de la Base de Datos",
+             [&] { main_.Get<ui::Button>("btnRespaldoManual").Click(); });
+}
