@@ -18,8 +18,8 @@ const char* const kDayNames[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Vier
 
 }  // namespace
 
-const CatalogueSpec& CatalogoIncidenciasSpec() {
-  static const CatalogueSpec spec{
+const CatalogueDefinition& CatalogoIncidenciasDefinition() {
+  static const CatalogueDefinition definition{
       "CatalogoIncidencias",
       "ClaveIncidencia",
       "Incidencia",
@@ -47,11 +47,11 @@ const CatalogueSpec& CatalogoIncidenciasSpec() {
        {"Asistencia",
         {"ClaveIncidencia_1", "ClaveIncidencia_2", "ClaveIncidencia_3", "ClaveIncidencia_4", "ClaveIncidencia_5"},
         "días de asistencia"}}};
-  return spec;
+  return definition;
 }
 
 TfraCatalogoIncidencias::TfraCatalogoIncidencias(MainState& state)
-    : CatalogueWindow(state, "TfraCatalogoIncidencias", "Catálogo de Incidencias", CatalogoIncidenciasSpec()) {
+    : CatalogueWindow(state, "TfraCatalogoIncidencias", "Catálogo de Incidencias", CatalogoIncidenciasDefinition()) {
   auto addRow = [this](ui::Control& parent, const std::string& name, const char* caption) {
     ui::Panel* row = parent.Add<ui::Panel>("pnl" + name, ui::Layout::Row);
     row->Add<ui::Label>("lbl" + name, caption)->SetWidth(130);

@@ -13,7 +13,7 @@
 
 namespace marvek::employees {
 
-const CatalogueSpec& CatalogoIncidenciasSpec();
+const CatalogueDefinition& CatalogoIncidenciasDefinition();
 
 class TfraCatalogoIncidencias : public CatalogueWindow {
 public:

@@ -14,7 +14,7 @@ namespace marvek::employees {
 
 inline int KeyOf(const CatalogueChoice& choice) { return choice.clave; }
 
-struct CataloguePickerSpec {
+struct CataloguePickerDefinition {
   enum class Extra { None, Continents, Incidences };
   const char* className;
   const char* caption;
@@ -36,7 +36,7 @@ struct CataloguePickerSpec {
 namespace {
 
 using Chain = PickerContract<CatalogueChoice>::Chain;
-using Extra = CataloguePickerSpec::Extra;
+using Extra = CataloguePickerDefinition::Extra;
 
 template <class I>
 ChainEntry<CatalogueChoice> Trae(const char* opcion, bool (I::*lookup)(int)) {
@@ -93,8 +93,8 @@ std::vector<ListColumn> KeyAndText(const char* key, const char* text, const char
   return {{key, "Clave"}, {text, caption}};
 }
 
-const std::vector<CataloguePickerSpec>& Family() {
-  static const std::vector<CataloguePickerSpec> family = {
+const std::vector<CataloguePickerDefinition>& Family() {
+  static const std::vector<CataloguePickerDefinition> family = {
       {"TfrmSeleccionarDepartamentos", "Seleccionar Departamentos", "gcDepartamentos", "Departamentos",
        KeyAndText("ClaveDepartamento", "DescripcionDepartamento", "Descripción"), "", "ClaveDepartamento",
        &OperatorScope::departamento, "ClaveDepartamento", true, "Departamentos", nullptr, nullptr, Extra::None,
@@ -172,15 +172,15 @@ const std::vector<std::string> kContinentes = {"Todos",
 
 }  // namespace
 
-const CataloguePickerSpec& CataloguePickerNamed(const std::string& className) {
-  for (const CataloguePickerSpec& s : Family())
+const CataloguePickerDefinition& CataloguePickerNamed(const std::string& className) {
+  for (const CataloguePickerDefinition& s : Family())
     if (className == s.className) return s;
   throw std::logic_error("no hay un selector de catálogo " + className);
 }
 
 std::vector<std::string> CataloguePickerNames() {
   std::vector<std::string> names;
-  for (const CataloguePickerSpec& s : Family()) names.push_back(s.className);
+  for (const CataloguePickerDefinition& s : Family()) names.push_back(s.className);
   return names;
 }
 
@@ -188,23 +188,23 @@ std::unique_ptr<CataloguePicker> NewCataloguePicker(MainState& state, const std:
   return std::make_unique<CataloguePicker>(state, CataloguePickerNamed(className));
 }
 
-CataloguePicker::CataloguePicker(MainState& state, const CataloguePickerSpec& spec)
-    : ui::Form(spec.className), state_(state), spec_(spec), contract_(spec.chain) {
-  SetCaption(spec.caption);
+CataloguePicker::CataloguePicker(MainState& state, const CataloguePickerDefinition& definition)
+    : ui::Form(definition.className), state_(state), definition_(definition), contract_(definition.chain) {
+  SetCaption(definition.caption);
   SetWidth(520);
   SetHeight(420);
-  SetPlacement(spec.belowButton ? ui::Placement::Default : ui::Placement::CentreScreen);
-  if (spec.extra == Extra::Continents) {
+  SetPlacement(definition.belowButton ? ui::Placement::Default : ui::Placement::CentreScreen);
+  if (definition.extra == Extra::Continents) {
     ui::Panel* top = Add<ui::Panel>("pnlTop", ui::Layout::Row);
     cbContinentes = top->Add<ui::ComboBox>("cbContinentes", kContinentes);
     cbContinentes->SetItemIndex(0);
     btnRefresh = top->Add<ui::Button>("btnRefresh", "Refrescar");
     btnRefresh->OnClick = [this] { OpenData(); };
   }
-  gcLista = Add<ui::Grid>(spec.grid);
+  gcLista = Add<ui::Grid>(definition.grid);
   gcLista->SetStretch(true);
-  SetListColumns(*gcLista, spec.columns);
-  if (spec.extra == Extra::Incidences)
+  SetListColumns(*gcLista, definition.columns);
+  if (definition.extra == Extra::Incidences)
     gcLista->OnCustomDrawCell = [this](int row, int column, ui::CellStyle& style) {
       PaintShortDescription(*gcLista, row, column, style);
     };
@@ -214,18 +214,18 @@ CataloguePicker::CataloguePicker(MainState& state, const CataloguePickerSpec& sp
 
 void CataloguePicker::FormCreate() {
   if (!state_.ConnectDB()) return;
-  if (!OpenData()) EscribeBitacora(BitacoraEvento({spec_.caption, std::string("Error al abrir la tabla de ") + spec_.logWord}));
+  if (!OpenData()) EscribeBitacora(BitacoraEvento({definition_.caption, std::string("Error al abrir la tabla de ") + definition_.logWord}));
 }
 
 bool CataloguePicker::OpenData() {
   SqlCommand query("Select ");
-  for (std::size_t i = 0; i < spec_.columns.size(); ++i) query << (i ? ", " : "") << spec_.columns[i].column;
-  query << " From " << spec_.from << " Where 1 = 1";
-  if (*spec_.fixedCondition) query << " And " << spec_.fixedCondition;
-  if (spec_.scope) {
-    const int restriction = OperatorScope::Of(state_).*spec_.scope;
+  for (std::size_t i = 0; i < definition_.columns.size(); ++i) query << (i ? ", " : "") << definition_.columns[i].column;
+  query << " From " << definition_.from << " Where 1 = 1";
+  if (*definition_.fixedCondition) query << " And " << definition_.fixedCondition;
+  if (definition_.scope) {
+    const int restriction = OperatorScope::Of(state_).*definition_.scope;
     if (restriction > 0) {
-      query << " And " << spec_.scopeColumn << " = :Restriccion";
+      query << " And " << definition_.scopeColumn << " = :Restriccion";
       query.Bind("Restriccion", restriction);
     }
   }
@@ -233,15 +233,15 @@ bool CataloguePicker::OpenData() {
     query << " And Paises.ClaveContinente = :ClaveContinente";
     query.Bind("ClaveContinente", cbContinentes->ItemIndex());
   }
-  query << " Order By " << spec_.orderBy;
+  query << " Order By " << definition_.orderBy;
   try {
     LoadRows(query.Rows(state_.Session()));
     return true;
   } catch (const std::exception& e) {
     gcLista->ClearRows();
-    const std::string module = spec_.readModule ? spec_.readModule : spec_.caption;
+    const std::string module = definition_.readModule ? definition_.readModule : definition_.caption;
     const std::string message =
-        spec_.readMessage ? spec_.readMessage : std::string("Error al leer la tabla ") + spec_.logWord;
+        definition_.readMessage ? definition_.readMessage : std::string("Error al leer la tabla ") + definition_.logWord;
     RegistraError(module, message, e.what());
     return false;
   }
@@ -250,7 +250,7 @@ bool CataloguePicker::OpenData() {
 void CataloguePicker::LoadRows(const std::vector<std::vector<ui::Value>>& rows) {
   gcLista->ClearRows();
   for (std::vector<ui::Value> row : rows) {
-    if (spec_.extra == Extra::Incidences) {
+    if (definition_.extra == Extra::Incidences) {
       row[3] = TipoIncidenciaTexto(ui::ValueToInt(row[3]));
       row[5] = std::string(ui::ValueToInt(row[5]) == 0 ? "No" : "Si");
     }

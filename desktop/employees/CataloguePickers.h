@@ -23,14 +23,14 @@ struct CatalogueChoice {
   std::string descripcion;
 };
 
-struct CataloguePickerSpec;
+struct CataloguePickerDefinition;
 
 class CataloguePicker : public ui::Form {
 public:
-  CataloguePicker(MainState& state, const CataloguePickerSpec& spec);
+  CataloguePicker(MainState& state, const CataloguePickerDefinition& definition);
 
   PickerContract<CatalogueChoice>& Contract() { return contract_; }
-  const CataloguePickerSpec& Spec() const { return spec_; }
+  const CataloguePickerDefinition& Definition() const { return definition_; }
 
   ui::Grid* gcLista = nullptr;
   // Countries only: the continent filter and its refresh button.
@@ -44,12 +44,12 @@ public:
 private:
   void LoadRows(const std::vector<std::vector<ui::Value>>& rows);
   MainState& state_;
-  const CataloguePickerSpec& spec_;
+  const CataloguePickerDefinition& definition_;
   PickerContract<CatalogueChoice> contract_;
 };
 
 // The members, by class name ("TfrmSeleccionarDepartamentos"); throws for an unknown one.
-const CataloguePickerSpec& CataloguePickerNamed(const std::string& className);
+const CataloguePickerDefinition& CataloguePickerNamed(const std::string& className);
 std::unique_ptr<CataloguePicker> NewCataloguePicker(MainState& state, const std::string& className);
 // Every member's class name, in the order of the family.
 std::vector<std::string> CataloguePickerNames();

@@ -12,8 +12,8 @@
 namespace marvek::employees {
 
 CatalogueWindow::CatalogueWindow(MainState& state, std::string className, std::string caption,
-                                 const CatalogueSpec& spec)
-    : ui::Form(std::move(className)), state_(state), spec_(spec) {
+                                 const CatalogueDefinition& definition)
+    : ui::Form(std::move(className)), state_(state), definition_(definition) {
   SetCaption(std::move(caption));
   SetDefaultCloseAction(ui::CloseAction::Free);
   SetLayout(ui::Layout::Row);
@@ -28,16 +28,16 @@ CatalogueWindow::CatalogueWindow(MainState& state, std::string className, std::s
   btnSuprimir->SetHint("Suprimir");
   ui::Panel* keyRow = left->Add<ui::Panel>("pnlClave", ui::Layout::Row);
   keyRow->Add<ui::Label>("lblClaveTitulo", "Clave: ")->SetWidth(130);
-  edClave = keyRow->Add<ui::NumberEdit>("edClave" + spec.keyName);
+  edClave = keyRow->Add<ui::NumberEdit>("edClave" + definition.keyName);
   edClave->SetWidth(80);
-  lblClave = keyRow->Add<ui::Label>("lblClave" + spec.keyName);
+  lblClave = keyRow->Add<ui::Label>("lblClave" + definition.keyName);
   lblClave->SetStretch(true);
   pnlForm = left->Add<ui::Panel>("pnlForma");
   left->Add<ui::Panel>("pnlRelleno")->SetStretch(true);
 
   ui::Panel* right = Add<ui::Panel>("pnlLista");
   right->SetStretch(true);
-  gcLista = right->Add<ui::Grid>(spec.grid);
+  gcLista = right->Add<ui::Grid>(definition.grid);
   gcLista->SetStretch(true);
   ui::Panel* exports = right->Add<ui::Panel>("pnlExporta", ui::Layout::Row);
   btnExportaExcel = exports->Add<ui::Button>("btnExportaExcel", "Excel");
@@ -68,19 +68,19 @@ void CatalogueWindow::FormCreate() {
   ClearOnOpen();
   bEditing = true;
   if (state_.ConnectDB() && !OpenData())
-    EscribeBitacora(BitacoraEvento({spec_.log.openFailed.module, spec_.log.openFailed.message}));
+    EscribeBitacora(BitacoraEvento({definition_.log.openFailed.module, definition_.log.openFailed.message}));
   bEditing = false;
 }
 
 bool CatalogueWindow::OpenData() {
   SqlCommand query("Select ");
-  for (std::size_t i = 0; i < spec_.list.size(); ++i) query << (i ? ", " : "") << spec_.list[i].column;
-  query << " From " << spec_.table << " Order By " << spec_.keyColumn;
+  for (std::size_t i = 0; i < definition_.list.size(); ++i) query << (i ? ", " : "") << definition_.list[i].column;
+  query << " From " << definition_.table << " Order By " << definition_.keyColumn;
   const bool editing = bEditing;
   bEditing = true;
   try {
     const std::vector<DbRow> rows = query.Rows(state_.Session());
-    SetListColumns(*gcLista, spec_.list);
+    SetListColumns(*gcLista, definition_.list);
     for (const DbRow& row : rows) gcLista->AddRow(row);
     gcLista->FitColumns();
     if (gcLista->RowCount() > 0) gcLista->SetFocusedRow(0);
@@ -89,7 +89,7 @@ bool CatalogueWindow::OpenData() {
     return true;
   } catch (const std::exception& e) {
     bEditing = editing;
-    LogError(spec_.log.openData, e);
+    LogError(definition_.log.openData, e);
     return false;
   }
 }
@@ -126,24 +126,24 @@ void CatalogueWindow::Nuevo() {
 
 std::optional<bool> CatalogueWindow::Existe(int key) {
   SqlCommand query;
-  query << "Select Count(*) From " << spec_.table << " Where " << spec_.keyColumn << " = :Clave";
+  query << "Select Count(*) From " << definition_.table << " Where " << definition_.keyColumn << " = :Clave";
   query.Bind("Clave", key);
   try {
     return query.Scalar(state_.Session()) > 0;
   } catch (const std::exception& e) {
-    LogError(spec_.log.exists, e);
-    ui::MessageError("Error al leer la tabla " + spec_.table + ", consulte la bitácora", "Marvek");
+    LogError(definition_.log.exists, e);
+    ui::MessageError("Error al leer la tabla " + definition_.table + ", consulte la bitácora", "Marvek");
     return std::nullopt;
   }
 }
 
 int CatalogueWindow::Max() {
   SqlCommand query;
-  query << "Select COALESCE(Max(" << spec_.keyColumn << "),0) From " << spec_.table;
+  query << "Select COALESCE(Max(" << definition_.keyColumn << "),0) From " << definition_.table;
   try {
     return static_cast<int>(query.Scalar(state_.Session())) + 1;
   } catch (const std::exception& e) {
-    LogError(spec_.log.max, e);
+    LogError(definition_.log.max, e);
     return -1;
   }
 }
@@ -151,32 +151,32 @@ int CatalogueWindow::Max() {
 bool CatalogueWindow::Insert(int key) {
   const ColumnValues values = FormValues(false);
   SqlCommand insert;
-  insert << "Insert Into " << spec_.table << " (" << spec_.keyColumn;
+  insert << "Insert Into " << definition_.table << " (" << definition_.keyColumn;
   for (const auto& [column, value] : values) insert << ", " << column;
-  insert << ") Values (:" << spec_.keyColumn;
+  insert << ") Values (:" << definition_.keyColumn;
   for (const auto& [column, value] : values) insert << ", :" << column;
   insert << ")";
-  insert.Bind(spec_.keyColumn, key);
+  insert.Bind(definition_.keyColumn, key);
   for (const auto& [column, value] : values) insert.BindValue(column, value);
-  return Write(insert, spec_.auditInsert, key, spec_.log.insert);
+  return Write(insert, definition_.auditInsert, key, definition_.log.insert);
 }
 
 bool CatalogueWindow::Update(int key) {
   const ColumnValues values = FormValues(true);
   SqlCommand update;
-  update << "Update " << spec_.table << " Set ";
+  update << "Update " << definition_.table << " Set ";
   for (std::size_t i = 0; i < values.size(); ++i) update << (i ? ", " : "") << values[i].first << " = :" << values[i].first;
-  update << " Where " << spec_.keyColumn << " = :" << spec_.keyColumn;
+  update << " Where " << definition_.keyColumn << " = :" << definition_.keyColumn;
   for (const auto& [column, value] : values) update.BindValue(column, value);
-  update.Bind(spec_.keyColumn, key);
-  return Write(update, spec_.auditUpdate, key, spec_.log.update);
+  update.Bind(definition_.keyColumn, key);
+  return Write(update, definition_.auditUpdate, key, definition_.log.update);
 }
 
 bool CatalogueWindow::Delete(int key) {
   SqlCommand remove;
-  remove << "Delete From " << spec_.table << " Where " << spec_.keyColumn << " = :Clave";
+  remove << "Delete From " << definition_.table << " Where " << definition_.keyColumn << " = :Clave";
   remove.Bind("Clave", key);
-  return Write(remove, spec_.auditDelete, key, spec_.log.remove);
+  return Write(remove, definition_.auditDelete, key, definition_.log.remove);
 }
 
 bool CatalogueWindow::Write(const SqlCommand& command, int audit, int key, const LogText& log) {
@@ -208,7 +208,7 @@ void CatalogueWindow::btnGuardarClick() {
   }
   SetStatus("");
   if (key == 0) {
-    ui::MessageInformation(spec_.texts.saveKeyZero, "Marvek");
+    ui::MessageInformation(definition_.texts.saveKeyZero, "Marvek");
     return;
   }
   if (Trim(DescriptionText()).empty()) {
@@ -219,14 +219,14 @@ void CatalogueWindow::btnGuardarClick() {
   if (!exists) return;  // an unknown answer neither inserts nor updates
   if (!*exists) {
     if (!Insert(key)) {
-      ui::MessageError(spec_.texts.insertFailed, "Marvek");
+      ui::MessageError(definition_.texts.insertFailed, "Marvek");
       return;
     }
     OpenData();
     BuscaReg(key);
   } else {
     if (!Update(key)) {
-      ui::MessageError(spec_.texts.updateFailed, "Marvek");
+      ui::MessageError(definition_.texts.updateFailed, "Marvek");
       return;
     }
     UpdateListRow(key);
@@ -252,13 +252,13 @@ void CatalogueWindow::btnSuprimirClick() {
     return;
   }
   if (key == 0) {
-    ui::MessageInformation(spec_.texts.deleteKeyZero, "Marvek");
+    ui::MessageInformation(definition_.texts.deleteKeyZero, "Marvek");
     return;
   }
   const std::optional<bool> exists = Existe(key);
   if (!exists) return;
   if (!*exists) {
-    ui::MessageInformation(spec_.texts.deleteMissing, "Marvek");
+    ui::MessageInformation(definition_.texts.deleteMissing, "Marvek");
     return;
   }
   if (const auto inUse = InUse(key)) {
@@ -269,21 +269,21 @@ void CatalogueWindow::btnSuprimirClick() {
                    ui::MessageKind::Information) != ui::Answer::Yes)
     return;
   if (!Delete(key)) {
-    ui::MessageError(spec_.texts.deleteFailed, spec_.texts.deleteFailedTitle);
+    ui::MessageError(definition_.texts.deleteFailed, definition_.texts.deleteFailedTitle);
     return;
   }
   const int row = gcLista->FindRow(0, ui::Value(static_cast<long long>(key)));
   bEditing = true;
   if (row >= 0) gcLista->DeleteRow(row);
   bEditing = false;
-  SetStatus(spec_.texts.deleted);
+  SetStatus(definition_.texts.deleted);
   RefreshData();
 }
 
 std::optional<std::string> CatalogueWindow::InUse(int key) {
   std::string uses;
   try {
-    for (const CatalogueReference& r : spec_.references) {
+    for (const CatalogueReference& r : definition_.references) {
       SqlCommand count;
       count << "Select Count(*) From " << r.table << " Where ";
       for (std::size_t i = 0; i < r.columns.size(); ++i) {
@@ -295,11 +295,11 @@ std::optional<std::string> CatalogueWindow::InUse(int key) {
       if (n > 0) uses += (uses.empty() ? "" : ", ") + std::to_string(n) + " " + r.what;
     }
   } catch (const std::exception& e) {
-    LogError(spec_.log.exists, e);
+    LogError(definition_.log.exists, e);
     return "No se pudo comprobar si la clave está en uso, consulte la bitácora";
   }
   if (uses.empty()) return std::nullopt;
-  return spec_.texts.inUse + uses;
+  return definition_.texts.inUse + uses;
 }
 
 void CatalogueWindow::edClaveKeyDown() { BuscaReg(static_cast<int>(edClave->IntValue())); }
@@ -309,8 +309,8 @@ void CatalogueWindow::gcListaFocusedRecordChanged() {
 }
 
 int CatalogueWindow::ListColumnOf(const std::string& column) const {
-  for (std::size_t i = 0; i < spec_.list.size(); ++i)
-    if (EqualsNoCase(spec_.list[i].column, column)) return static_cast<int>(i);
+  for (std::size_t i = 0; i < definition_.list.size(); ++i)
+    if (EqualsNoCase(definition_.list[i].column, column)) return static_cast<int>(i);
   return -1;
 }
 
@@ -329,14 +329,14 @@ void CatalogueWindow::ChangeColours(ui::Control& sample, int key, const LogText&
   if (!ChooseColours(sample)) return;
   const RowColours colours = SampleColours(sample);
   SqlCommand update;
-  update << "Update " << spec_.table << " Set ";
+  update << "Update " << definition_.table << " Set ";
   const std::uint8_t bytes[] = {colours.back.red, colours.back.green, colours.back.blue,
                                 colours.font.red, colours.font.green, colours.font.blue};
   for (int i = 0; i < 6; ++i) {
     update << (i ? ", " : "") << kColourColumns[i] << " = :" << kColourColumns[i];
     update.Bind(kColourColumns[i], static_cast<int>(bytes[i]));
   }
-  update << " Where " << spec_.keyColumn << " = :Clave";
+  update << " Where " << definition_.keyColumn << " = :Clave";
   update.Bind("Clave", key);
   try {
     update.Write(state_.Session());
@@ -354,7 +354,7 @@ void CatalogueWindow::LogError(const LogText& text, const std::exception& e) con
 }
 
 void CatalogueWindow::Export(void (*exporter)(const ui::Grid&, const std::string&)) {
-  exporter(*gcLista, spec_.texts.exportTitle);
+  exporter(*gcLista, definition_.texts.exportTitle);
 }
 
 }  // namespace marvek::employees

@@ -3,7 +3,7 @@
 // the main window, confirmations, one transaction per write followed by its
 // audit event, the highest key + 1 as proposed key and the four exports.
 // Each catalogue describes its table, list, texts and references in a
-// CatalogueSpec and adds its own fields through the hooks.
+// CatalogueDefinition and adds its own fields through the hooks.
 #pragma once
 
 #include <optional>
@@ -44,7 +44,7 @@ struct CatalogueLog {
   LogText openData, openFailed, exists, max, insert, update, remove;
 };
 
-struct CatalogueSpec {
+struct CatalogueDefinition {
   std::string table, keyColumn;
   std::string keyName;  // the key controls are edClave + keyName and lblClave + keyName
   std::string grid;     // the list's name
@@ -98,10 +98,10 @@ public:
   int FormKey() const;
   // The last status text written into the main window's status bar.
   const std::string& StatusText() const { return status_; }
-  const CatalogueSpec& Spec() const { return spec_; }
+  const CatalogueDefinition& Definition() const { return definition_; }
 
 protected:
-  CatalogueWindow(MainState& state, std::string className, std::string caption, const CatalogueSpec& spec);
+  CatalogueWindow(MainState& state, std::string className, std::string caption, const CatalogueDefinition& definition);
 
   // The catalogue's own fields: opening, showing the focused row, New, what a write stores.
   virtual void ClearOnOpen() {}
@@ -131,7 +131,7 @@ private:
   void Export(void (*exporter)(const ui::Grid&, const std::string&));
 
   MainState& state_;
-  const CatalogueSpec& spec_;
+  const CatalogueDefinition& definition_;
   std::string status_;
 };
 

@@ -18,8 +18,8 @@ const char* const kCycle = "Un departamento no puede depender de sí mismo ni de
 
 }  // namespace
 
-const CatalogueSpec& DepartamentosSpec() {
-  static const CatalogueSpec spec{
+const CatalogueDefinition& DepartamentosDefinition() {
+  static const CatalogueDefinition definition{
       "Departamentos",
       "ClaveDepartamento",
       "Departamento",
@@ -48,11 +48,11 @@ const CatalogueSpec& DepartamentosSpec() {
        {"Departamentos", "Error al suprimir el departamento"}},
       {{"Empleados", {"ClaveDepartamento"}, "empleados"},
        {"Departamentos", {"ClavePadre"}, "departamentos que dependen de él"}}};
-  return spec;
+  return definition;
 }
 
 TfraDepartamentos::TfraDepartamentos(MainState& state)
-    : CatalogueWindow(state, "TfraDepartamentos", "Departamentos", DepartamentosSpec()) {
+    : CatalogueWindow(state, "TfraDepartamentos", "Departamentos", DepartamentosDefinition()) {
   auto addText = [this](const char* name, const char* caption) {
     ui::Panel* row = pnlForm->Add<ui::Panel>(std::string("pnl") + name, ui::Layout::Row);
     row->Add<ui::Label>(std::string("lbl") + name, caption)->SetWidth(130);
@@ -178,7 +178,9 @@ bool TfraDepartamentos::LookupParent(int key, bool operatorChoice) {
       padre.Clear();
       return false;
     }
-    padre.Confirm(key, " " + ui::ValueText(rows.front().front()));
+    std::string description(1, ' ');
+    description += ui::ValueText(rows.front().front());
+    padre.Confirm(key, description);
     return true;
   } catch (const std::exception& e) {
     LogLookupError(e);

@@ -13,7 +13,7 @@
 
 namespace marvek::employees {
 
-const CatalogueSpec& DepartamentosSpec();
+const CatalogueDefinition& DepartamentosDefinition();
 
 class TfraDepartamentos : public CatalogueWindow, public TraeEmpleadoOpener, public TraeDepartamentoPadreOpener {
 public:

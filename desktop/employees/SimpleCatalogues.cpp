@@ -140,7 +140,7 @@ const SimpleCatalogue& TipoDocumentoCatalogue() {
 }
 
 SimpleCatalogueWindow::SimpleCatalogueWindow(MainState& state, const SimpleCatalogue& catalogue)
-    : CatalogueWindow(state, catalogue.className, catalogue.caption, catalogue.spec), catalogue_(catalogue) {
+    : CatalogueWindow(state, catalogue.className, catalogue.caption, catalogue.definition), catalogue_(catalogue) {
   for (const SimpleField& f : catalogue.fields) {
     ui::Panel* row = pnlForm->Add<ui::Panel>("pnl" + f.control, ui::Layout::Row);
     row->Add<ui::Label>("lbl" + f.control, f.caption)->SetWidth(130);

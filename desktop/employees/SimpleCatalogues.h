@@ -23,7 +23,7 @@ struct SimpleField {
 
 struct SimpleCatalogue {
   std::string className, caption;
-  CatalogueSpec spec;
+  CatalogueDefinition definition;
   std::vector<SimpleField> fields;  // the first one is the description
 };
 

@@ -128,6 +128,11 @@ TEST_F(CataloguePickersTest, ARefusedKeyAndACancelledPickerAreToldApart) {
   EXPECT_EQ(OpenPicker(NewCataloguePicker(state_, "TfrmSeleccionarDepartamentos"), "FiltrarEmpleados", opener),
             PickerResult::Cancelled);
   EXPECT_EQ(opener.calls.size(), 1u);
+  // The attendance card that refuses the incidence does not load it.
+  opener.calls.clear();
+  const int key = PickFirst("TfrmSeleccionarIncidencias", "TarjetaDeAsistencia", opener, &result);
+  EXPECT_EQ(opener.calls, std::vector<std::string>{"GuardarIncidencia[A](" + std::to_string(key) + ")"});
+  EXPECT_EQ(result, PickerResult::Refused);
 }
 
 TEST_F(CataloguePickersTest, AScopedOperatorSeesOnlyTheRowOfEachRestriction) {

@@ -188,3 +188,28 @@ TEST_F(EmployeePickersTest, SearchHandsTheAcceptedEmployeeBackAndNothingWithoutO
             PickerResult::Cancelled);
   EXPECT_EQ(opener.fClaveEmpleado, 5);
 }
+
+TEST_F(EmployeePickersTest, SearchShowsTheActivePhotoAndLogsOneThatIsNoJpeg) {
+  const std::string jpeg("\xFF\xD8\xFF\xE0\0\x10JFIF\0foto", 15);
+  const auto putPhoto = [this](int id, int active, const std::string& bytes) {
+    soci::transaction tr(Db());
+    soci::blob photo(Db());
+    photo.write(0, bytes.data(), bytes.size());
+    Db() << "Insert Into UsuariosTerminal (ID, FotoActiva, Foto2) Values (:ID, :Activa, :Foto)", soci::use(id, "ID"),
+        soci::use(active, "Activa"), soci::use(photo, "Foto");
+    tr.commit();
+  };
+  putPhoto(1, 2, jpeg);
+  putPhoto(2, 2, "no es una foto");
+  TfrmFiltrarPorEmpleado search(state_);
+  search.Show();
+  ui.Choose(*search.cbClaveEmpleado, 0);
+  EXPECT_EQ(std::string(search.imgFoto->Data().begin(), search.imgFoto->Data().end()), jpeg);
+  EXPECT_FALSE(search.imgFotoFondo->Visible());
+  ui.Choose(*search.cbClaveEmpleado, 1);
+  EXPECT_TRUE(search.imgFoto->Empty());
+  EXPECT_TRUE(search.imgFotoFondo->Visible());
+  EXPECT_NE(Log().find("|Enroll|Formato de foto no soportado. Use JPG|ID: 2|Errorla foto no es un JPEG"),
+            std::string::npos)
+      << Log();
+}

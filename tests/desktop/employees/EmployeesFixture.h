@@ -32,7 +32,7 @@ struct EmployeeRow {
   int clave;
   std::string nombre, paterno, materno;
   int departamento = 0, puesto = 0, sucursal = 0, centro = 0, plan = 0, status = 0;
-  std::string rfc, curp, referencia;
+  std::string rfc{}, curp{}, referencia{};
 };
 
 // A seeded database and the main state signed in on it, as the administrator.

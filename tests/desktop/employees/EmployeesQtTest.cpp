@@ -120,7 +120,9 @@ TEST_F(EmployeesQtTest, EachCatalogueOpensFromItsRibbonButton) {
     EXPECT_EQ(child->Name(), c.window);
     auto* view = GridView(c.grid);
     ASSERT_NE(view, nullptr) << c.grid;
-    if (std::string(c.window) != "TfraCentrosDeCosto") EXPECT_GT(view->model()->rowCount(), 0) << c.grid;
+    if (std::string(c.window) != "TfraCentrosDeCosto") {
+      EXPECT_GT(view->model()->rowCount(), 0) << c.grid;
+    }
     Save(view->window(), c.window);
     if (std::string(c.window) == "TfraDepartamentos") {
       // The department picker and the employee search over the department window.

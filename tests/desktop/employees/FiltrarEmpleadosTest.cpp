@@ -136,3 +136,15 @@ TEST_F(FiltrarEmpleadosTest, TheDepartmentPickerUnderItsButtonConfirmsTheChosenK
   });
   EXPECT_EQ(opener.Filter.fClaveDepartamento, 2);
 }
+
+TEST_F(FiltrarEmpleadosTest, AFailedLookupIsShownLoggedAndKeepsTheGroup) {
+  TfrmFiltrarEmpleados f(state_);
+  f.Show();
+  ASSERT_TRUE(f.TraeDepartamento(2));
+  state_.Disconnect();
+  EXPECT_FALSE(f.TraeDepartamento(3));
+  EXPECT_EQ(f.departamento.lblClave->Caption(), "2");
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages().front().request.kind, ui::MessageKind::Error);
+  EXPECT_NE(Log().find("|Filtrar Empleados|Error al leer la tabla Departamentos|Error: |"), std::string::npos);
+}
