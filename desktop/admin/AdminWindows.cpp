@@ -2,6 +2,7 @@
 
 #include "Empresa.h"
 #include "ModuleWindows.h"
+#include "ReglasVacacionales.h"
 #include "RespaldoManual.h"
 #include "UsuariosSistema.h"
 
@@ -11,6 +12,7 @@ void RegisterAdminWindows() {
   RegisterStateWindow<TfrmUsuariosSistema>("TfrmUsuariosSistema");
   RegisterStateWindow<TfrmEmpresa>("TfrmEmpresa");
   RegisterStateWindow<TfrmRespaldoManual>("TfrmRespaldoManual");
+  RegisterStateWindow<TfrmReglasVacacionales>("TfrmReglasVacacionales");
 }
 
 }  // namespace marvek::admin

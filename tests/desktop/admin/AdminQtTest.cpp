@@ -117,3 +117,15 @@ TEST_F(AdminQtTest, ManualBackupOpensFromTheRibbon) {
   ShootModal("TfrmRespaldoManual", "Respaldo Manual de la Base de Datos",
              [&] { main_.Get<ui::Button>("btnRespaldoManual").Click(); });
 }
+
+TEST_F(AdminQtTest, VacationRulesOpenFromTheMenu) {
+  main_.Get<ui::MenuItem>("mnuReglasVacaciones").Click();
+  QApplication::processEvents();
+  ui::Form* child = main_.dxTabbedMDIManager->ActiveChild();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->Name(), "TfrmReglasVacacionales");
+  Save(Widget<QWidget>("gcReglas")->window(), "TfrmReglasVacacionales");
+  ShootModal("TfrmSeleccionarReglas", "Seleccionar Reglas de Vacaciones", [&] { child->Find("btnBuscaRegla")->Click(); });
+  child->Close();
+  QApplication::processEvents();
+}
