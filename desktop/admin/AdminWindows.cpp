@@ -5,6 +5,7 @@
 #include "ReglasVacacionales.h"
 #include "RespaldoManual.h"
 #include "UsuariosSistema.h"
+#include "Vacaciones.h"
 
 namespace marvek::admin {
 
@@ -13,6 +14,7 @@ void RegisterAdminWindows() {
   RegisterStateWindow<TfrmEmpresa>("TfrmEmpresa");
   RegisterStateWindow<TfrmRespaldoManual>("TfrmRespaldoManual");
   RegisterStateWindow<TfrmReglasVacacionales>("TfrmReglasVacacionales");
+  RegisterStateWindow<TfrmVacaciones>("TfrmVacaciones");
 }
 
 }  // namespace marvek::admin

@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include "Bitacora.h"
+#include "EditButtons.h"
 #include "Clock.h"
 #include "ConfirmedKey.h"
 #include "MainMarvek.h"
@@ -28,15 +29,10 @@ TfrmReglasVacacionales::TfrmReglasVacacionales(MainState& state)
   SetCaption("Reglas de Vacaciones");
   SetDefaultCloseAction(ui::CloseAction::Free);
   ui::Panel* top = Add<ui::Panel>("pnlTop", ui::Layout::Row);
-  btnNuevo = top->Add<ui::Button>("btnNuevo", "Nuevo");
-  btnNuevo->SetHint("Nuevo");
-  btnNuevo->SetImageIndex(imagen::kAnadir);
-  btnGuardar = top->Add<ui::Button>("btnGuardar", "Guardar");
-  btnGuardar->SetHint("Guardar");
-  btnGuardar->SetImageIndex(imagen::kGuardar);
-  btnSuprimir = top->Add<ui::Button>("btnSuprimir", "Suprimir");
-  btnSuprimir->SetHint("Suprimir");
-  btnSuprimir->SetImageIndex(imagen::kSuprimir);
+  const EditButtons edit = AddEditButtons(*top);
+  btnNuevo = edit.btnNuevo;
+  btnGuardar = edit.btnGuardar;
+  btnSuprimir = edit.btnSuprimir;
 
   ui::Panel* key = Add<ui::Panel>("pnlClaveRegla", ui::Layout::Row);
   key->Add<ui::Label>("lblClaveReglaTitulo", "Clave: ")->SetWidth(130);

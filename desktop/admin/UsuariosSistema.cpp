@@ -1,6 +1,7 @@
 #include "UsuariosSistema.h"
 
 #include "Bitacora.h"
+#include "EditButtons.h"
 #include "CataloguePickers.h"
 #include "Installation.h"
 #include "LocationLookup.h"
@@ -45,15 +46,10 @@ TfrmUsuariosSistema::TfrmUsuariosSistema(MainState& state) : ui::Form("TfrmUsuar
   SetCaption("Usuarios");
   SetDefaultCloseAction(ui::CloseAction::Free);
   ui::Panel* top = Add<ui::Panel>("pnlTop", ui::Layout::Row);
-  btnNuevo = top->Add<ui::Button>("btnNuevo", "Nuevo");
-  btnNuevo->SetHint("Nuevo");
-  btnNuevo->SetImageIndex(imagen::kAnadir);
-  btnGuardar = top->Add<ui::Button>("btnGuardar", "Guardar");
-  btnGuardar->SetHint("Guardar");
-  btnGuardar->SetImageIndex(imagen::kGuardar);
-  btnSuprimir = top->Add<ui::Button>("btnSuprimir", "Suprimir");
-  btnSuprimir->SetHint("Suprimir");
-  btnSuprimir->SetImageIndex(imagen::kSuprimir);
+  const EditButtons edit = AddEditButtons(*top);
+  btnNuevo = edit.btnNuevo;
+  btnGuardar = edit.btnGuardar;
+  btnSuprimir = edit.btnSuprimir;
   top->Add<ui::Label>("lblLoginTitulo", "Login: ");
   edLogin = top->Add<ui::Edit>("edLogin");
   edLogin->SetMaxLength(20);

@@ -129,3 +129,14 @@ TEST_F(AdminQtTest, VacationRulesOpenFromTheMenu) {
   child->Close();
   QApplication::processEvents();
 }
+
+TEST_F(AdminQtTest, VacationsOpenFromTheMenu) {
+  main_.Get<ui::MenuItem>("mnuVacaciones").Click();
+  QApplication::processEvents();
+  ui::Form* child = main_.dxTabbedMDIManager->ActiveChild();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->Name(), "TfrmVacaciones");
+  Save(Widget<QWidget>("pcVacaciones")->window(), "TfrmVacaciones");
+  child->Close();
+  QApplication::processEvents();
+}
