@@ -1,5 +1,6 @@
 #include "AdminWindows.h"
 
+#include "AsignarReglasDeVacaciones.h"
 #include "Empresa.h"
 #include "ModuleWindows.h"
 #include "ReglasVacacionales.h"
@@ -15,6 +16,7 @@ void RegisterAdminWindows() {
   RegisterStateWindow<TfrmRespaldoManual>("TfrmRespaldoManual");
   RegisterStateWindow<TfrmReglasVacacionales>("TfrmReglasVacacionales");
   RegisterStateWindow<TfrmVacaciones>("TfrmVacaciones");
+  RegisterStateWindow<TfrmAsignarReglasDeVacaciones>("TfrmAsignarReglasDeVacaciones");
 }
 
 }  // namespace marvek::admin

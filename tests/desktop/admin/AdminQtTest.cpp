@@ -140,3 +140,16 @@ TEST_F(AdminQtTest, VacationsOpenFromTheMenu) {
   child->Close();
   QApplication::processEvents();
 }
+
+TEST_F(AdminQtTest, RuleAssignmentOpensFromTheMenu) {
+  main_.Get<ui::MenuItem>("mnuAsignacionVacaciones").Click();
+  QApplication::processEvents();
+  ui::Form* child = main_.dxTabbedMDIManager->ActiveChild();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->Name(), "TfrmAsignarReglasDeVacaciones");
+  child->Find("btnRefresh")->Click();
+  QApplication::processEvents();
+  Save(Widget<QWidget>("gcRegistros")->window(), "TfrmAsignarReglasDeVacaciones");
+  child->Close();
+  QApplication::processEvents();
+}
