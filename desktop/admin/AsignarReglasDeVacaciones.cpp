@@ -5,8 +5,7 @@
 #include "EmployeeList.h"
 #include "FiltrarEmpleados.h"
 #include "FiltrarPorEmpleado.h"
-#include "ListColumns.h"
-#include "MainMarvek.h"
+#include "MainStatus.h"
 #include "MainState.h"
 #include "SeleccionarReglas.h"
 #include "SqlCommand.h"
@@ -44,23 +43,7 @@ TfrmAsignarReglasDeVacaciones::TfrmAsignarReglasDeVacaciones(MainState& state)
   btnRefresh = filters->Add<ui::Button>("btnRefresh", "Actualizar");
   gcRegistros = Add<ui::Grid>("gcRegistros");
   gcRegistros->SetStretch(true);
-  employees::SetListColumns(*gcRegistros, {{"ClaveEmpleado", "Clave"},
-                                           {"Nombre", "Nombre"},
-                                           {"ClaveRegla", "Regla"},
-                                           {"DescripcionRegla", "Descripción Regla"},
-                                           {"ClaveDepartamento", "Departamento"},
-                                           {"DescripcionDepartamento", "Descripción Departamento"},
-                                           {"ClavePuesto", "Puesto"},
-                                           {"DescripcionPuesto", "Descripción Puesto"},
-                                           {"ClaveSucursal", "Sucursal"},
-                                           {"DescripcionSucursal", "Descripción Sucursal"},
-                                           {"ClaveCentroDeCosto", "Centro de Costo"},
-                                           {"DescripcionCentroDeCosto", "Descripción Centro de Costo"},
-                                           {"ClavePlan", "Plan"},
-                                           {"DescripcionPlan", "Descripción Plan"},
-                                           {"RFC", "RFC"},
-                                           {"CURP", "CURP"},
-                                           {"Referencia", "Referencia"}});
+  employees::SetListColumns(*gcRegistros, EmployeeRuleColumns());
   gcRegistros->InsertColumn(kSelColumn, {"Sel", "Sel", 60, true, true, ui::ColumnKind::Tick});
 
   btnAplicaRegla->OnClick = [this] { btnAplicaReglaClick(); };
@@ -83,7 +66,7 @@ void TfrmAsignarReglasDeVacaciones::FormCreate() {
 
 void TfrmAsignarReglasDeVacaciones::SetStatus(const std::string& text) {
   status_ = text;
-  if (TfrmMainMarvek* main = TfrmMainMarvek::Instance()) main->dxStatusBar->SetPanelText(0, text);
+  ShowMainStatus(text);
 }
 
 bool TfrmAsignarReglasDeVacaciones::TraeRegla(int claveRegla) {
@@ -108,21 +91,7 @@ bool TfrmAsignarReglasDeVacaciones::TraeRegla(int claveRegla) {
 bool TfrmAsignarReglasDeVacaciones::OpenDataEmpleados() {
   gcRegistros->ClearRows();
   try {
-    employees::SqlCommand query(
-        "Select E.ClaveEmpleado, Coalesce(E.Nombre, '') || ' ' || Coalesce(E.ApellidoPaterno, '') || ' ' || "
-        "Coalesce(E.ApellidoMaterno, ''), E.ClaveRegla, R.DescripcionRegla, E.ClaveDepartamento, "
-        "D.DescripcionDepartamento, E.ClavePuesto, P.DescripcionPuesto, E.ClaveSucursal, S.DescripcionSucursal, "
-        "E.ClaveCentroDeCosto, C.DescripcionCentroDeCosto, E.ClavePlan, PL.DescripcionPlan, E.RFC, E.CURP, "
-        "E.Referencia From Empleados E "
-        "Left Join ReglaVacacionalMaestro R On (R.ClaveRegla = E.ClaveRegla) "
-        "Left Join Departamentos D On (D.ClaveDepartamento = E.ClaveDepartamento) "
-        "Left Join Puestos P On (P.ClavePuesto = E.ClavePuesto) "
-        "Left Join Sucursales S On (S.ClaveSucursal = E.ClaveSucursal) "
-        "Left Join CentrosDeCosto C On (C.ClaveCentroDeCosto = E.ClaveCentroDeCosto) "
-        "Left Join PlanAsistenciaMaestro PL On (PL.ClavePlan = E.ClavePlan) Where 1 = 1");
-    AddEmployeeFilter(query, Filter, fClaveEmpleado, state_, "E");
-    query << " Order By E.ClaveEmpleado";
-    for (employees::DbRow row : query.Rows(state_.Session())) {
+    for (employees::DbRow row : EmployeeRuleList(state_, Filter, fClaveEmpleado)) {
       row.insert(row.begin(), false);
       gcRegistros->AddRow(std::move(row));
     }

@@ -1,5 +1,6 @@
 #include "EmployeeList.h"
 
+#include "MainState.h"
 #include "Scope.h"
 #include "SqlCommand.h"
 #include "Text.h"
@@ -40,6 +41,46 @@ void AddEmployeeFilter(employees::SqlCommand& command, const employees::Employee
     command << " And " << e << k.column << " = :" << parameter;
     command.Bind(parameter, k.value);
   }
+}
+
+std::vector<employees::DbRow> EmployeeRuleList(MainState& state, const employees::EmployeeFilter& filter,
+                                               int claveEmpleado) {
+  employees::SqlCommand query(
+      "Select E.ClaveEmpleado, Coalesce(E.Nombre, '') || ' ' || Coalesce(E.ApellidoPaterno, '') || ' ' || "
+      "Coalesce(E.ApellidoMaterno, ''), E.ClaveRegla, R.DescripcionRegla, E.ClaveDepartamento, "
+      "D.DescripcionDepartamento, E.ClavePuesto, P.DescripcionPuesto, E.ClaveSucursal, S.DescripcionSucursal, "
+      "E.ClaveCentroDeCosto, C.DescripcionCentroDeCosto, E.ClavePlan, PL.DescripcionPlan, E.RFC, E.CURP, "
+      "E.Referencia From Empleados E "
+      "Left Join ReglaVacacionalMaestro R On (R.ClaveRegla = E.ClaveRegla) "
+      "Left Join Departamentos D On (D.ClaveDepartamento = E.ClaveDepartamento) "
+      "Left Join Puestos P On (P.ClavePuesto = E.ClavePuesto) "
+      "Left Join Sucursales S On (S.ClaveSucursal = E.ClaveSucursal) "
+      "Left Join CentrosDeCosto C On (C.ClaveCentroDeCosto = E.ClaveCentroDeCosto) "
+      "Left Join PlanAsistenciaMaestro PL On (PL.ClavePlan = E.ClavePlan) Where 1 = 1");
+  AddEmployeeFilter(query, filter, claveEmpleado, state, "E");
+  query << " Order By E.ClaveEmpleado";
+  return query.Rows(state.Session());
+}
+
+const std::vector<employees::ListColumn>& EmployeeRuleColumns() {
+  static const std::vector<employees::ListColumn> columns = {{"ClaveEmpleado", "Clave"},
+                                                             {"Nombre", "Nombre"},
+                                                             {"ClaveRegla", "Regla"},
+                                                             {"DescripcionRegla", "Descripción Regla"},
+                                                             {"ClaveDepartamento", "Departamento"},
+                                                             {"DescripcionDepartamento", "Descripción Departamento"},
+                                                             {"ClavePuesto", "Puesto"},
+                                                             {"DescripcionPuesto", "Descripción Puesto"},
+                                                             {"ClaveSucursal", "Sucursal"},
+                                                             {"DescripcionSucursal", "Descripción Sucursal"},
+                                                             {"ClaveCentroDeCosto", "Centro de Costo"},
+                                                             {"DescripcionCentroDeCosto", "Descripción Centro de Costo"},
+                                                             {"ClavePlan", "Plan"},
+                                                             {"DescripcionPlan", "Descripción Plan"},
+                                                             {"RFC", "RFC"},
+                                                             {"CURP", "CURP"},
+                                                             {"Referencia", "Referencia"}};
+  return columns;
 }
 
 }  // namespace marvek::admin

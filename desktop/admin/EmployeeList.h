@@ -6,15 +6,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "ListColumns.h"
 #include "Openers.h"
+#include "SqlCommand.h"
 
 namespace marvek {
 class MainState;
-}
-
-namespace marvek::employees {
-class SqlCommand;
 }
 
 namespace marvek::admin {
@@ -22,5 +21,10 @@ namespace marvek::admin {
 // Appends " And ..." conditions on the employees' alias.
 void AddEmployeeFilter(employees::SqlCommand& command, const employees::EmployeeFilter& filter, int claveEmpleado,
                        const MainState& state, const std::string& alias);
+
+// The employees of the filter with their vacation rule, locations and ids, ordered by key, in the columns below.
+std::vector<employees::DbRow> EmployeeRuleList(MainState& state, const employees::EmployeeFilter& filter,
+                                               int claveEmpleado);
+const std::vector<employees::ListColumn>& EmployeeRuleColumns();
 
 }  // namespace marvek::admin

@@ -6,7 +6,7 @@
 #include "EditButtons.h"
 #include "Clock.h"
 #include "ConfirmedKey.h"
-#include "MainMarvek.h"
+#include "MainStatus.h"
 #include "MainState.h"
 #include "ProgramImages.h"
 #include "SeleccionarReglas.h"
@@ -84,7 +84,7 @@ void TfrmReglasVacacionales::FormCreate() {
 
 void TfrmReglasVacacionales::SetStatus(const std::string& text) {
   status_ = text;
-  if (TfrmMainMarvek* main = TfrmMainMarvek::Instance()) main->dxStatusBar->SetPanelText(0, text);
+  ShowMainStatus(text);
 }
 
 void TfrmReglasVacacionales::CreaColumnas() {

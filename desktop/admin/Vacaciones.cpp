@@ -4,8 +4,11 @@
 #include "Clock.h"
 #include "ConfirmedKey.h"
 #include "EmployeePhoto.h"
+#include "EmployeeList.h"
+#include "FiltrarEmpleados.h"
 #include "FiltrarPorEmpleado.h"
-#include "MainMarvek.h"
+#include "ListColumns.h"
+#include "MainStatus.h"
 #include "MainState.h"
 #include "ProgramImages.h"
 #include "Scope.h"
@@ -61,6 +64,8 @@ TfrmVacaciones::TfrmVacaciones(MainState& state) : ui::Form("TfrmVacaciones"), s
   pcVacaciones = Add<ui::PageControl>("pcVacaciones");
   pcVacaciones->SetStretch(true);
   tsPorEmpleado = pcVacaciones->AddPage("tsPorEmpleado", "Por Empleado");
+  tsPorBloque = pcVacaciones->AddPage("tsPorBloque", "Por Bloque de Empleados");
+  tsVacaciones = pcVacaciones->AddPage("tsVacaciones", "Vacaciones");
   tsResultados = pcVacaciones->AddPage("tsResultados", "Resultados");
 
   ui::Panel* search = tsPorEmpleado->Add<ui::Panel>("pnlEmpleado", ui::Layout::Row);
@@ -89,6 +94,35 @@ TfrmVacaciones::TfrmVacaciones(MainState& state) : ui::Form("TfrmVacaciones"), s
            {"Antiguedad", "Antiguedad "}, {"Dias", "Días "}, {"Asignados", " Asignados "},
            {"Disfrutados", " Disfrutados "}, {"PorDisfrutar", "Por Disfrutar"}})
     gcVacacionesPorEmpleado->AddColumn({name, caption, 100, true, false, ui::ColumnKind::Number});
+  ui::Panel* blockBar = tsPorBloque->Add<ui::Panel>("pnlBloque", ui::Layout::Row);
+  cxSel = blockBar->Add<ui::CheckBox>("cxSel", "Sel");
+  btnFiltrarUbicacion = blockBar->Add<ui::Button>("btnFiltrarUbicacion", "Filtrar");
+  btnFiltrarUbicacion->SetHint("Filtrar Empleados por...");
+  btnRefreshEmpleados = blockBar->Add<ui::Button>("btnRefreshEmpleados", "Actualizar");
+  gcRegistros = tsPorBloque->Add<ui::Grid>("gcRegistros");
+  gcRegistros->SetStretch(true);
+  employees::SetListColumns(*gcRegistros, EmployeeRuleColumns());
+  gcRegistros->InsertColumn(0, {"Sel", "Sel", 40, true, true, ui::ColumnKind::Tick});
+  gcRegistros->InsertColumn(1, {"Status", "Status", 60});
+  ui::Panel* listBar = tsVacaciones->Add<ui::Panel>("pnlVacaciones", ui::Layout::Row);
+  listBar->Add<ui::Label>("lblFechaINI", "Del: ");
+  dtFechaINI = listBar->Add<ui::DateEdit>("dtFechaINI");
+  listBar->Add<ui::Label>("lblFechaFIN", " Al: ");
+  dtFechaFIN = listBar->Add<ui::DateEdit>("dtFechaFIN");
+  btnRefreshIncidencias = listBar->Add<ui::Button>("btnRefreshIncidencias", "Actualizar");
+  gcVacaciones = tsVacaciones->Add<ui::Grid>("gcVacaciones");
+  gcVacaciones->SetStretch(true);
+  employees::SetListColumns(*gcVacaciones, {{"ClaveEmpleado", "Clave"},
+                                            {"Nombre", "Nombre"},
+                                            {"FechaIncidencia", "Fecha "},
+                                            {"EjercicioVacaciones", "Correspondientes al Año"},
+                                            {"DescripcionDepartamento", "Departamento"},
+                                            {"DescripcionPuesto", "Puesto"},
+                                            {"DescripcionSucursal", "Sucursal"},
+                                            {"DescripcionPlan", "Plan"},
+                                            {"DescripcionIncidencia", "Incidencia"},
+                                            {"Incidencia", "Letra"},
+                                            {"ClaveIncidencia", "Clave Incidencia"}});
   mmResultados = tsResultados->Add<ui::Memo>("mmResultados");
   mmResultados->SetReadOnly(true);
   mmResultados->SetStretch(true);
@@ -100,6 +134,10 @@ TfrmVacaciones::TfrmVacaciones(MainState& state) : ui::Form("TfrmVacaciones"), s
   edClaveEmpleado->OnEnterKey = [this] { edClaveEmpleadoKeyDown(); };
   btnFiltrarPorEmpleado->OnClick = [this] { btnFiltrarPorEmpleadoClick(); };
   sbSeleccionaEmpleado->OnClick = [this] { sbSeleccionaEmpleadoClick(); };
+  btnFiltrarUbicacion->OnClick = [this] { btnFiltrarUbicacionClick(); };
+  btnRefreshEmpleados->OnClick = [this] { btnRefreshEmpleadosClick(); };
+  btnRefreshIncidencias->OnClick = [this] { btnRefreshIncidenciasClick(); };
+  cxSel->OnChange = [this] { cxSelClick(); };
   FormCreate();
 }
 
@@ -109,21 +147,26 @@ void TfrmVacaciones::FormCreate() {
   const ui::Date today = UiDate(Today());
   dtFechaINIAplica->SetDate(today);
   dtFechaFINAplica->SetDate(today);
+  dtFechaINI->SetDate(today);
+  dtFechaFIN->SetDate(today);
+  Filter = {};
   ClearEmployee();
   state_.ConnectDB();
 }
 
 void TfrmVacaciones::SetStatus(const std::string& text) {
   status_ = text;
-  if (TfrmMainMarvek* main = TfrmMainMarvek::Instance()) main->dxStatusBar->SetPanelText(0, text);
+  ShowMainStatus(text);
 }
 
 void TfrmVacaciones::dtFechaINIAplicaPropertiesChange() {
   if (dtFechaINIAplica->Date() > dtFechaFINAplica->Date()) dtFechaFINAplica->SetDate(dtFechaINIAplica->Date());
+  dtFechaINI->SetDate(dtFechaINIAplica->Date());
 }
 
 void TfrmVacaciones::dtFechaFINAplicaPropertiesChange() {
   if (dtFechaINIAplica->Date() > dtFechaFINAplica->Date()) dtFechaFINAplica->SetDate(dtFechaINIAplica->Date());
+  dtFechaFIN->SetDate(dtFechaFINAplica->Date());
 }
 
 void TfrmVacaciones::ClearEmployee() {
@@ -237,6 +280,7 @@ void TfrmVacaciones::btnAplicarClick() {
   if (running_) return;
   StartRun();
   if (pcVacaciones->ActivePage() == tsPorEmpleado) GuardarIndividual(kVacationKey, kSlot);
+  if (pcVacaciones->ActivePage() == tsPorBloque) GuardarPorBloque(kVacationKey, kSlot);
   if (bActivarResultados) pcVacaciones->SetActivePage(*tsResultados);
 }
 
@@ -244,7 +288,39 @@ void TfrmVacaciones::btnSuprimirClick() {
   if (running_) return;
   StartRun();
   if (pcVacaciones->ActivePage() == tsPorEmpleado) SuprimirIndividual(kVacationKey, kSlot);
+  if (pcVacaciones->ActivePage() == tsPorBloque) SuprimirPorBloque(kVacationKey, kSlot);
   if (bActivarResultados) pcVacaciones->SetActivePage(*tsResultados);
+}
+
+TfrmVacaciones::DayResult TfrmVacaciones::ApplyDay(int employee, const DateTime& day, int year,
+                                                   int aClaveIncidencia, const std::string& incidencia) {
+  ui::ProcessMessages();
+  bool allowed = false;
+  try {
+    allowed = ReglaVacacional(state_.Session(), employee, year);
+  } catch (const std::exception& e) {
+    RegistraError("Aplicar Vacaciones", "Error al leer la tabla", e.what());
+  }
+  if (!allowed) return DayResult::Refused;
+  try {
+    InsertIncidencia(state_.Session(), aClaveIncidencia, employee, incidencia, day, year, state_.gLogin);
+    return DayResult::Stored;
+  } catch (const std::exception& e) {
+    RegistraError("Aplicar Vacaciones", "Error al actualizar las Vacaciones en la DB", e.what());
+    return DayResult::Failed;
+  }
+}
+
+bool TfrmVacaciones::RemoveDay(int employee, const DateTime& day, int aClaveIncidencia,
+                               const std::string& incidencia) {
+  ui::ProcessMessages();
+  try {
+    DeleteIncidencia(state_.Session(), aClaveIncidencia, employee, incidencia, day);
+    return true;
+  } catch (const std::exception& e) {
+    RegistraError("Aplicar Vacaciones", "Error al actualizar Vacaciones en la DB", e.what());
+    return false;
+  }
 }
 
 void TfrmVacaciones::GuardarIndividual(int aClaveIncidencia, const std::string& incidencia) {
@@ -259,30 +335,22 @@ void TfrmVacaciones::GuardarIndividual(int aClaveIncidencia, const std::string& 
     SetStatus("Aplicando Vacaciones...");
     for (DateTime day = DateOf(dtFechaINIAplica->Date()); day <= DateOf(dtFechaFINAplica->Date());
          day = day.AddDays(1)) {
-      ui::ProcessMessages();
-      bool allowed = false;
-      try {
-        allowed = ReglaVacacional(state_.Session(), employee, year);
-      } catch (const std::exception& e) {
-        RegistraError("Aplicar Vacaciones", "Error al leer la tabla", e.what());
+      switch (ApplyDay(employee, day, year, aClaveIncidencia, incidencia)) {
+        case DayResult::Stored:
+          AddLine("Se añadió el día de Vacaciones: Empleado: " + key + " con Fecha: " + FechaCorta(day));
+          state_.RegBitacora(17, "Empleado: " + key);
+          break;
+        case DayResult::Failed:
+          AddLine("No se puede añadir el día de Vacaciones: " + std::to_string(aClaveIncidencia) + " al Empleado: " +
+                  key + " con Fecha: " + FechaCorta(day));
+          bActivarResultados = true;
+          break;
+        case DayResult::Refused:
+          AddLine("No se puede añadir el día de Vacaciones, regla no válida. Empleado: " + key +
+                  " con Fecha: " + FechaCorta(day));
+          bActivarResultados = true;
+          break;
       }
-      if (!allowed) {
-        AddLine("No se puede añadir el día de Vacaciones, regla no válida. Empleado: " + key +
-                " con Fecha: " + FechaCorta(day));
-        bActivarResultados = true;
-        continue;
-      }
-      try {
-        InsertIncidencia(state_.Session(), aClaveIncidencia, employee, incidencia, day, year, state_.gLogin);
-      } catch (const std::exception& e) {
-        RegistraError("Aplicar Vacaciones", "Error al actualizar las Vacaciones en la DB", e.what());
-        AddLine("No se puede añadir el día de Vacaciones: " + std::to_string(aClaveIncidencia) + " al Empleado: " +
-                key + " con Fecha: " + FechaCorta(day));
-        bActivarResultados = true;
-        continue;
-      }
-      AddLine("Se añadió el día de Vacaciones: Empleado: " + key + " con Fecha: " + FechaCorta(day));
-      state_.RegBitacora(17, "Empleado: " + key);
     }
   }
   running_ = false;
@@ -301,22 +369,143 @@ void TfrmVacaciones::SuprimirIndividual(int aClaveIncidencia, const std::string&
     SetStatus("Suprimiendo incidencias...");
     for (DateTime day = DateOf(dtFechaINIAplica->Date()); day <= DateOf(dtFechaFINAplica->Date());
          day = day.AddDays(1)) {
-      ui::ProcessMessages();
-      try {
-        DeleteIncidencia(state_.Session(), aClaveIncidencia, employee, incidencia, day);
-      } catch (const std::exception& e) {
-        RegistraError("Aplicar Vacaciones", "Error al actualizar Vacaciones en la DB", e.what());
+      if (RemoveDay(employee, day, aClaveIncidencia, incidencia)) {
+        AddLine("Se suprimió el Día de Vacaciones del Empleado: " + key + " con Fecha: " + FechaCorta(day));
+        state_.RegBitacora(17, "Suprimió: " + key);
+      } else {
         AddLine("Error al suprimir Día de Vacaciones del Empleado: " + key + " con Fecha: " + FechaCorta(day));
         bActivarResultados = true;
-        continue;
       }
-      AddLine("Se suprimió el Día de Vacaciones del Empleado: " + key + " con Fecha: " + FechaCorta(day));
-      state_.RegBitacora(17, "Suprimió: " + key);
     }
   }
   running_ = false;
   SetStatus("Proceso concluido");
   OpenDataVacacionesPorEmpleado(employee);
+}
+
+int TfrmVacaciones::ForEachTicked(const std::function<void(int row, int employee)>& run) {
+  ui::WaitCursor wait;
+  running_ = true;
+  int ticked = 0;
+  for (int r = 0; r < gcRegistros->RowCount(); ++r) {
+    if (ui::ValueToInt(gcRegistros->Cell(r, 0)) == 0) continue;
+    ++ticked;
+    run(r, static_cast<int>(ui::ValueToInt(gcRegistros->Cell(r, 2))));
+  }
+  running_ = false;
+  return ticked;
+}
+
+void TfrmVacaciones::GuardarPorBloque(int aClaveIncidencia, const std::string& incidencia) {
+  SetStatus("Aplicando Vacaciones...");
+  btnAplicar->SetEnabled(false);
+  const int year = static_cast<int>(edAntiguedad->IntValue());
+  const int ticked = ForEachTicked([&](int row, int employee) {
+    const std::string key = std::to_string(employee);
+    for (DateTime day = DateOf(dtFechaINIAplica->Date()); day <= DateOf(dtFechaFINAplica->Date());
+         day = day.AddDays(1)) {
+      switch (ApplyDay(employee, day, year, aClaveIncidencia, incidencia)) {
+        case DayResult::Stored:
+          gcRegistros->SetCell(row, 1, std::string("Ok"));
+          AddLine("Se añadió el día de Vacaciones: Empleado: " + key + " con Fecha: " + FechaCorta(day));
+          break;
+        case DayResult::Failed:
+          gcRegistros->SetCell(row, 1, std::string("Error"));
+          AddLine("No se puede añadir el día de Vacaciones: Empleado: " + key + " con Fecha: " + FechaCorta(day));
+          break;
+        case DayResult::Refused:
+          AddLine("No se puede añadir el día de Vacaciones, regla no válida. Empleado: " + key +
+                  " con Fecha: " + FechaCorta(day));
+          AddLine("");
+          bActivarResultados = true;
+          break;
+      }
+    }
+  });
+  if (ticked > 0) {
+    SetStatus("Proceso concluido");
+    state_.RegBitacora(17, "Varios Empleados");
+    OpenDataVacaciones(dtFechaINIAplica->Date(), dtFechaFINAplica->Date());
+  } else {
+    SetStatus("Proceso concluido. No hay empleados seleccionados");
+  }
+  btnAplicar->SetEnabled(true);
+}
+
+void TfrmVacaciones::SuprimirPorBloque(int aClaveIncidencia, const std::string& incidencia) {
+  SetStatus("Suprimiendo Vacaciones...");
+  const int ticked = ForEachTicked([&](int row, int employee) {
+    const std::string key = std::to_string(employee);
+    for (DateTime day = DateOf(dtFechaINIAplica->Date()); day <= DateOf(dtFechaFINAplica->Date());
+         day = day.AddDays(1)) {
+      const bool removed = RemoveDay(employee, day, aClaveIncidencia, incidencia);
+      gcRegistros->SetCell(row, 1, std::string(removed ? "Ok" : "Error"));
+      AddLine((removed ? "Se suprimió Día de Vacaciones del Empleado: "
+                       : "Error al suprimir Día de Vacaciones del Empleado: ") +
+              key + " con Fecha: " + FechaCorta(day));
+    }
+  });
+  if (ticked > 0) {
+    SetStatus("Proceso concluido");
+    state_.RegBitacora(17, "Suprimió de Varios Empleados");
+    OpenDataVacaciones(dtFechaINIAplica->Date(), dtFechaFINAplica->Date());
+  } else {
+    SetStatus("Proceso concluido. No hay empleados seleccionados");
+  }
+}
+
+bool TfrmVacaciones::OpenDataEmpleados() {
+  gcRegistros->ClearRows();
+  try {
+    for (employees::DbRow row : EmployeeRuleList(state_, Filter, 0)) {
+      row.insert(row.begin(), {ui::Value(false), ui::Value(std::string())});
+      gcRegistros->AddRow(std::move(row));
+    }
+    return true;
+  } catch (const std::exception& e) {
+    RegistraError("Aplicar Vacaciones", "Error al leer la tabla", e.what());
+    return false;
+  }
+}
+
+bool TfrmVacaciones::OpenDataVacaciones(const ui::Date& fechaINI, const ui::Date& fechaFIN) {
+  gcVacaciones->ClearRows();
+  try {
+    employees::SqlCommand query(
+        "Select I.ClaveEmpleado, Coalesce(E.Nombre, '') || ' ' || Coalesce(E.ApellidoPaterno, '') || ' ' || "
+        "Coalesce(E.ApellidoMaterno, ''), I.FechaIncidencia, I.EjercicioVacaciones, D.DescripcionDepartamento, "
+        "P.DescripcionPuesto, S.DescripcionSucursal, PL.DescripcionPlan, C.DescripcionIncidencia, I.Incidencia, "
+        "I.ClaveIncidencia From Incidencias I Join Empleados E On (E.ClaveEmpleado = I.ClaveEmpleado) "
+        "Left Join Departamentos D On (D.ClaveDepartamento = E.ClaveDepartamento) "
+        "Left Join Puestos P On (P.ClavePuesto = E.ClavePuesto) "
+        "Left Join Sucursales S On (S.ClaveSucursal = E.ClaveSucursal) "
+        "Left Join PlanAsistenciaMaestro PL On (PL.ClavePlan = E.ClavePlan) "
+        "Left Join CatalogoIncidencias C On (C.ClaveIncidencia = I.ClaveIncidencia) "
+        "Where I.ClaveIncidencia = 200 And I.FechaIncidencia Between :FechaINI And :FechaFIN");
+    query.Bind("FechaINI", DateOf(fechaINI).ToTm()).Bind("FechaFIN", DateOf(fechaFIN).ToTm());
+    employees::AddEmployeeScope(query, employees::OperatorScope::Of(state_), "E");
+    query << " Order By I.ClaveEmpleado, I.FechaIncidencia";
+    for (const employees::DbRow& row : query.Rows(state_.Session())) gcVacaciones->AddRow(row);
+    return true;
+  } catch (const std::exception& e) {
+    RegistraError("Vacaciones", "Error al leer la tabla", e.what());
+    return false;
+  }
+}
+
+void TfrmVacaciones::btnFiltrarUbicacionClick() {
+  employees::FiltrarEmpleados(state_, "Vacaciones", *this, btnFiltrarUbicacion);
+  if (state_.ConnectDB()) OpenDataEmpleados();
+}
+
+void TfrmVacaciones::btnRefreshEmpleadosClick() {
+  if (state_.ConnectDB()) OpenDataEmpleados();
+}
+
+void TfrmVacaciones::btnRefreshIncidenciasClick() { OpenDataVacaciones(dtFechaINI->Date(), dtFechaFIN->Date()); }
+
+void TfrmVacaciones::cxSelClick() {
+  for (int r = 0; r < gcRegistros->RowCount(); ++r) gcRegistros->SetCell(r, 0, cxSel->Checked());
 }
 
 TfrmVacacionesPorEmpleado::TfrmVacacionesPorEmpleado(MainState& state)

@@ -5,7 +5,10 @@
 // TfrmVacacionesPorEmpleado lists one employee's days taken or to come.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "DateTime.h"
 
 #include "Openers.h"
 #include "ui/Ui.h"
@@ -16,7 +19,9 @@ class MainState;
 
 namespace marvek::admin {
 
-class TfrmVacaciones : public ui::Form, public employees::VacacionesPorEmpleadoOpener {
+class TfrmVacaciones : public ui::Form,
+                       public employees::VacacionesPorEmpleadoOpener,
+                       public employees::EmployeeFilterOpener {
 public:
   explicit TfrmVacaciones(MainState& state);
 
@@ -27,6 +32,8 @@ public:
   ui::NumberEdit* edAntiguedad = nullptr;
   ui::PageControl* pcVacaciones = nullptr;
   ui::TabSheet* tsPorEmpleado = nullptr;
+  ui::TabSheet* tsPorBloque = nullptr;
+  ui::TabSheet* tsVacaciones = nullptr;
   ui::TabSheet* tsResultados = nullptr;
   ui::NumberEdit* edClaveEmpleado = nullptr;
   ui::Button* btnFiltrarPorEmpleado = nullptr;
@@ -39,6 +46,14 @@ public:
   ui::Label* lblAntiguedad = nullptr;
   ui::Image* imgFoto = nullptr;
   ui::Grid* gcVacacionesPorEmpleado = nullptr;
+  ui::CheckBox* cxSel = nullptr;
+  ui::Button* btnFiltrarUbicacion = nullptr;
+  ui::Button* btnRefreshEmpleados = nullptr;
+  ui::Grid* gcRegistros = nullptr;
+  ui::DateEdit* dtFechaINI = nullptr;
+  ui::DateEdit* dtFechaFIN = nullptr;
+  ui::Button* btnRefreshIncidencias = nullptr;
+  ui::Grid* gcVacaciones = nullptr;
   ui::Memo* mmResultados = nullptr;
   bool bActivarResultados = false;
 
@@ -46,6 +61,10 @@ public:
   bool OpenDataVacacionesPorEmpleado(int aClaveEmpleado) override;
   void GuardarIndividual(int aClaveIncidencia, const std::string& incidencia);
   void SuprimirIndividual(int aClaveIncidencia, const std::string& incidencia);
+  void GuardarPorBloque(int aClaveIncidencia, const std::string& incidencia);
+  void SuprimirPorBloque(int aClaveIncidencia, const std::string& incidencia);
+  bool OpenDataEmpleados();
+  bool OpenDataVacaciones(const ui::Date& fechaINI, const ui::Date& fechaFIN);
 
   void FormCreate();
   void btnAplicarClick();
@@ -55,10 +74,20 @@ public:
   void edClaveEmpleadoKeyDown();
   void btnFiltrarPorEmpleadoClick();
   void sbSeleccionaEmpleadoClick();
+  void btnFiltrarUbicacionClick();
+  void btnRefreshEmpleadosClick();
+  void btnRefreshIncidenciasClick();
+  void cxSelClick();
 
   const std::string& StatusText() const { return status_; }
 
 private:
+  enum class DayResult { Stored, Failed, Refused };
+  // One vacation day for the employee, if the year's allowance still allows it.
+  DayResult ApplyDay(int employee, const DateTime& day, int year, int aClaveIncidencia, const std::string& incidencia);
+  bool RemoveDay(int employee, const DateTime& day, int aClaveIncidencia, const std::string& incidencia);
+  // The block's ticked rows; runs each one.
+  int ForEachTicked(const std::function<void(int row, int employee)>& run);
   void ClearEmployee();
   void TraeFoto(int id);
   void AddLine(const std::string& line);

@@ -156,4 +156,38 @@ TEST_F(VacacionesTest, AnEmployeeWithoutARuleOrOutsideTheScopeGetsNothing) {
   EXPECT_EQ(w.lblClaveEmpleado->Caption(), "");
 }
 
+TEST_F(VacacionesTest, BlockRunsChargeTheTickedEmployeesToOneYear) {
+  TfrmVacaciones w(state_);
+  w.Show();
+  ui.ChoosePage(*w.pcVacaciones, 1);
+  ui.Click(*w.btnRefreshEmpleados);
+  ASSERT_EQ(w.gcRegistros->RowCount(), 2);
+  Range(w, {2024, 3, 11}, {2024, 3, 13});
+  ui.Type(*w.edAntiguedad, 1);
+
+  ui.Click(*w.btnAplicar);  // nobody ticked
+  EXPECT_EQ(w.StatusText(), "Proceso concluido. No hay empleados seleccionados");
+  EXPECT_EQ(Count("Select count(*) From Bitacora Where ClaveConcepto = 17"), 0);
+
+  ui.Toggle(*w.cxSel);
+  ui.Click(*w.btnAplicar);
+  EXPECT_EQ(w.StatusText(), "Proceso concluido");
+  EXPECT_EQ(Vacations(1, 1), 3);
+  EXPECT_EQ(Count("Select count(*) From Incidencias Where ClaveEmpleado = 2"), 0);  // no rule: every day refused
+  EXPECT_EQ(ui::ValueText(w.gcRegistros->Cell(0, 1)), "Ok");
+  EXPECT_EQ(ui::ValueText(w.gcRegistros->Cell(1, 1)), "");
+  EXPECT_EQ(Count("Select count(*) From Bitacora Where ClaveConcepto = 17 And Referencia = 'Varios Empleados'"), 1);
+  EXPECT_EQ(w.gcVacaciones->RowCount(), 3);  // the vacations page, loaded for the range
+  EXPECT_EQ(w.pcVacaciones->ActivePage(), w.tsResultados);
+
+  ui.ChoosePage(*w.pcVacaciones, 1);
+  ui.ClickCell(*w.gcRegistros, 1, 0);  // Luis unticked
+  ui.Click(*w.btnSuprimir);
+  EXPECT_EQ(Vacations(1, 1), 0);
+  EXPECT_NE(w.mmResultados->Text().find("Se suprimió Día de Vacaciones del Empleado: 1 con Fecha: 13/mar/2024"),
+            std::string::npos);
+  EXPECT_EQ(Count("Select count(*) From Bitacora Where Referencia = 'Suprimió de Varios Empleados'"), 1);
+  EXPECT_EQ(w.gcVacaciones->RowCount(), 0);
+}
+
 }  // namespace
