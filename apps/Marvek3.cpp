@@ -1,4 +1,5 @@
 // Marvek3, the main desktop program.
+#include "AdminWindows.h"
 #include "AppPath.h"
 #include "AttendanceWindows.h"
 #include "EmployeeWindows.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   marvek::RegisterAttendanceWindows();
   marvek::RegisterSchedulesWindows();
   marvek::employees::RegisterEmployeeWindows();
+  marvek::admin::RegisterAdminWindows();
   return marvek::MarvekMain(marvek::MarvekSignIn());
 }

@@ -64,7 +64,10 @@ std::string AddColumnDdl(const TableDef& table, const ColumnDef& column) {
 }
 
 std::string GrantTableDdl(const TableDef& table) {
-  return "GRANT ALL ON " + TableName(table) + " TO ROLE " + kSuiteRole;
+  // The rights table is written by the database administrator only: an
+  // operator who could write it could raise their own rights.
+  const bool readOnly = std::string_view(table.name) == "UsuariosSistema";
+  return std::string("GRANT ") + (readOnly ? "SELECT" : "ALL") + " ON " + TableName(table) + " TO ROLE " + kSuiteRole;
 }
 
 }  // namespace marvek::schema

@@ -521,7 +521,8 @@ QWidget* FormHost::Build(Control& control) {
     auto* model = new GridModel(*grid, widget);
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionMode(grid->MultiSelect() ? QAbstractItemView::ExtendedSelection
+                                               : QAbstractItemView::SingleSelection);
     view->horizontalHeader()->setSectionsClickable(true);
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     layout->addWidget(view, 1);
@@ -540,6 +541,13 @@ QWidget* FormHost::Build(Control& control) {
                        if (!syncing_ && current.isValid() && model->DataRow(current.row()) >= 0)
                          grid->SetFocusedRow(model->DataRow(current.row()));
                      });
+    if (grid->MultiSelect())
+      QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, [this, grid, model, view] {
+        if (syncing_) return;
+        std::vector<int> rows;
+        for (const QModelIndex& i : view->selectionModel()->selectedRows()) rows.push_back(model->DataRow(i.row()));
+        grid->UserSelectRows(rows);
+      });
   } else if (auto* pages = dynamic_cast<PageControl*>(&control)) {
     auto* tabs = new QTabWidget;
     tabs->setUsesScrollButtons(true);

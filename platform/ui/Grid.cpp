@@ -121,9 +121,31 @@ int Grid::FindRow(int column, const Value& value) const {
   return -1;
 }
 
+std::vector<int> Grid::SelectedRows() const {
+  if (!multiSelect_) return focused_ >= 0 ? std::vector<int>{focused_} : std::vector<int>{};
+  std::vector<int> rows;
+  for (int r : selected_)
+    if (r >= 0 && r < RowCount()) rows.push_back(r);
+  return rows;
+}
+
+void Grid::UserSelectRows(std::vector<int> rows) {
+  if (!multiSelect_) return;
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  selected_ = std::move(rows);
+  if (!selected_.empty() && focused_ != selected_.front()) {
+    // The focus moves without dropping the selection.
+    const std::vector<int> keep = selected_;
+    SetFocusedRow(selected_.front());
+    selected_ = keep;
+  }
+}
+
 void Grid::SetFocusedRow(int row) {
   if (row < -1 || row >= RowCount()) row = -1;
   if (!Assign(focused_, row)) return;
+  selected_ = row >= 0 ? std::vector<int>{row} : std::vector<int>{};
   Notify(Change::Content);
   if (OnFocusedRowChanged) OnFocusedRowChanged();
 }

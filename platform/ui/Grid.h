@@ -82,6 +82,12 @@ public:
   int FocusedRow() const { return focused_; }
   void SetFocusedRow(int row);
 
+  // Several rows selected at once (off by default: the focused row is the selection).
+  bool MultiSelect() const { return multiSelect_; }
+  void SetMultiSelect(bool multiSelect) { multiSelect_ = multiSelect; }
+  // Load-order indexes of the selected rows, ascending; the focused row alone without multi-selection.
+  std::vector<int> SelectedRows() const;
+
   // Sorting changes only the order shown.
   bool Sortable() const { return sortable_; }
   void SetSortable(bool sortable) { sortable_ = sortable; }
@@ -110,6 +116,8 @@ public:
   void UserDoubleClickRow(int row);
   // False, and nothing changes, for a column that is not editable.
   bool UserEditCell(int row, int column, Value value);
+  // The operator selects these rows (multi-selection only); the first becomes the focused row.
+  void UserSelectRows(std::vector<int> rows);
   // A header click sorts by that column, ascending first, then the other way.
   void UserSortBy(int column);
 
@@ -124,6 +132,8 @@ private:
   std::vector<Column> columns_;
   std::vector<std::vector<Value>> rows_;
   int focused_ = -1;
+  bool multiSelect_ = false;
+  std::vector<int> selected_;
   bool sortable_ = true;
   int sortColumn_ = -1;
   bool sortAscending_ = true;

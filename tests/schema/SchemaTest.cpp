@@ -121,8 +121,10 @@ TEST_F(SchemaTest, NewDatabaseHoldsEveryTableColumnKeyGeneratorIndexAndGrant) {
     std::vector<std::string> key;
     for (auto k : t.primaryKey) key.push_back(Stored(t, k));
     EXPECT_EQ(CatalogPrimaryKey(*session, stored), key) << t.name;
-    EXPECT_EQ(CatalogPrivileges(*session, kSuiteRole, stored), (std::set<std::string>{"S", "I", "U", "D", "R"}))
-        << t.name;
+    // Operators read the rights table but never write it.
+    const std::set<std::string> granted = t.name == "UsuariosSistema" ? std::set<std::string>{"S"}
+                                                                       : std::set<std::string>{"S", "I", "U", "D", "R"};
+    EXPECT_EQ(CatalogPrivileges(*session, kSuiteRole, stored), granted) << t.name;
     EXPECT_TRUE(CatalogPrivileges(*session, "PUBLIC", stored).empty()) << t.name;
   }
 
