@@ -3,6 +3,7 @@
 #include "AttendanceWindows.h"
 #include "EmployeeWindows.h"
 #include "QtApplication.h"
+#include "ReportsWindows.h"
 #include "SchedulesWindows.h"
 #include "SignInSession.h"
 #include "StartApplication.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   marvek::RegisterAttendanceWindows();
   marvek::RegisterSchedulesWindows();
   marvek::employees::RegisterEmployeeWindows();
+  marvek::reports::RegisterReportsWindows();
   return marvek::MarvekMain(marvek::MarvekSignIn());
 }
