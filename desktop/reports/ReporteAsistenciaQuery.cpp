@@ -17,7 +17,7 @@ const std::string AlgunaN = "(" + FE + " = 'N' or " + FS + " = 'N')";
 const std::string AlgunaS = "(" + FE + " = 'S' or " + FS + " = 'S')";
 const std::string AmbasS = "(" + FE + " = 'S' and " + FS + " = 'S')";
 const std::string AmbasN = "(" + FE + " = 'N' and " + FS + " = 'N')";
-const std::string Festivo = "(FES.Tipo >= 0)";
+const std::string Festivo = "(E.TipoFestivo >= 0)";
 const std::string Laboral = "(" + TD + " in (0, 1, 2))";
 const std::string Retardo = "(coalesce(A.Retardo, 0) > coalesce(A.Tolerancia, 0))";
 const std::string UnRegistro = "(coalesce(H.Registros, HP.Registros) = 1)";
@@ -91,7 +91,7 @@ Campos CamposAsistencia(Orden orden) {
       {"Status", Status()},
       {"TipoDia", TD},
       {"Tipo",
-       "Case When IA.ClaveIncidencia = 200 Then " + Texto("Vacaciones") + " When FES.Tipo >= 0 Then " + Texto("Festivo") + " When " + TD +
+       "Case When IA.ClaveIncidencia = 200 Then " + Texto("Vacaciones") + " When E.TipoFestivo >= 0 Then " + Texto("Festivo") + " When " + TD +
            " = 0 Then " + Texto("Normal") + " When " + TD + " = 1 Then " + Texto("Abierto") + " When " + TD + " = 2 Then " + Texto("Control de Asistencia") + " When " +
            TD + " = 3 Then " + Texto("Descanso") + " Else " + Texto("Sin Plan") + " End"},
       {"NumAsistencia", "coalesce(A.NumAsistencia, 0)"},
@@ -166,20 +166,26 @@ Campos CamposAsistencia(Orden orden) {
 }
 
 // The employees crossed with the days of the range only, so that the rest
-// of the calendar table is never read.
-const char* const kEmpleadosPorDia =
-    "From (Select Emp.ClaveEmpleado, Emp.Referencia, Emp.Nombre, Emp.ApellidoPaterno, Emp.ApellidoMaterno, "
-    "Emp.Status, Emp.ClavePlan, Emp.FechaDeContratacion, Emp.DescontarComida, Emp.TiempoExtraAntes, "
-    "Emp.TiempoExtraDespues, Emp.ControlDeRetardos, Emp.NumeroDeRetardos, Emp.ClaveDepartamento, Emp.ClavePuesto, "
-    "Emp.ClaveSucursal, Emp.ClaveCentroDeCosto, F.Fecha From Empleados Emp, Fechas F "
-    "Where F.Fecha Between :DiaINI and :DiaFIN) E ";
+// of the calendar table is never read. Each day also carries its holiday
+// type and the first incidence of each letter: one row per day however
+// many holidays or incidences of one letter it has.
+std::string PrimeraIncidencia(const std::string& letra) {
+  return "(Select Min(X.NumIncidencia) From Incidencias X Where X.ClaveEmpleado = Emp.ClaveEmpleado and "
+         "X.FechaIncidencia = F.Fecha and X.Incidencia = '" + letra + "') as NumI" + letra + ", ";
+}
 
-// One row of a letter per employee and day: the first incidence recorded.
+std::string EmpleadosPorDia() {
+  return "From (Select Emp.ClaveEmpleado, Emp.Referencia, Emp.Nombre, Emp.ApellidoPaterno, Emp.ApellidoMaterno, "
+         "Emp.Status, Emp.ClavePlan, Emp.FechaDeContratacion, Emp.DescontarComida, Emp.TiempoExtraAntes, "
+         "Emp.TiempoExtraDespues, Emp.ControlDeRetardos, Emp.NumeroDeRetardos, Emp.ClaveDepartamento, "
+         "Emp.ClavePuesto, Emp.ClaveSucursal, Emp.ClaveCentroDeCosto, "
+         "(Select Min(Fes.Tipo) From Festivos Fes Where Fes.Fecha = F.Fecha) as TipoFestivo, " +
+         PrimeraIncidencia("A") + PrimeraIncidencia("B") + PrimeraIncidencia("C") +
+         "F.Fecha From Empleados Emp, Fechas F Where F.Fecha Between :DiaINI and :DiaFIN) E ";
+}
+
 std::string Incidencia(const std::string& alias, const std::string& letra) {
-  return "Left Outer Join Incidencias " + alias + " ON (" + alias + ".ClaveEmpleado = E.ClaveEmpleado and " + alias +
-         ".FechaIncidencia = E.Fecha and " + alias + ".Incidencia = '" + letra + "' and " + alias +
-         ".NumIncidencia = (Select Min(X.NumIncidencia) From Incidencias X Where X.ClaveEmpleado = E.ClaveEmpleado "
-         "and X.FechaIncidencia = E.Fecha and X.Incidencia = '" + letra + "')) "
+  return "Left Outer Join Incidencias " + alias + " ON (" + alias + ".NumIncidencia = E.NumI" + letra + ") " +
          "Left Outer Join CatalogoIncidencias C" + alias + " ON (C" + alias + ".ClaveIncidencia = " + alias +
          ".ClaveIncidencia) ";
 }
@@ -195,10 +201,8 @@ void SelectYFromAsistencia(employees::SqlCommand& command, const OpcionesAsisten
     text += (i ? ", " : "") + campos[i].second + " as \"" + campos[i].first + "\"";
     columnas.push_back(campos[i].first);
   }
-  command << text << " " << kEmpleadosPorDia;
+  command << text << " " << EmpleadosPorDia();
   command << "Left Outer Join Asistencia A ON (A.ClaveEmpleado = E.ClaveEmpleado and A.Fecha = E.Fecha) ";
-  // Several holiday rows of one day make one holiday.
-  command << "Left Outer Join (Select Fecha, Min(Tipo) as Tipo From Festivos Group By Fecha) FES ON (FES.Fecha = E.Fecha) ";
   command << Incidencia("IA", "A") << Incidencia("IB", "B") << Incidencia("IC", "C");
   command << "Left Outer Join PlanAsistenciaMaestro PM ON (PM.ClavePlan = E.ClavePlan) ";
   command << "Left Outer Join PlanAsistenciaDetalle PD ON (E.ClavePlan = PD.ClavePlan and PD.Fecha = E.Fecha ";
