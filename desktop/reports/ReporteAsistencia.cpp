@@ -8,6 +8,7 @@
 #include "ModuleWindow.h"
 #include "ReportKeys.h"
 #include "ReporteAsistenciaDisenos.h"
+#include "ResumenIncidencias.h"
 
 namespace marvek::reports {
 
@@ -124,6 +125,16 @@ std::vector<Plantilla> TfraReporteAsistencia::PlantillasPropias() const {
   return {{"Normal", report::kReporteAsistencia, DisenoAsistenciaNormal()},
           {"Tarjetas de asistencia con foto", report::kReporteAsistenciaTarjetaConFoto, DisenoTarjetaConFoto()},
           {"Tarjetas de asistencia sin foto", report::kReporteAsistenciaTarjetaSinFoto, DisenoTarjetaSinFoto()}};
+}
+
+void TfraReporteAsistencia::AgregaEspeciales(ui::Menu& menu) {
+  menu.AddSeparator();
+  menu.AddItem("mnuResumenIncidencias", "Resumen de Incidencias")->OnClick = [this] { mnuResumenIncidenciasClick(); };
+}
+
+void TfraReporteAsistencia::mnuResumenIncidenciasClick() {
+  if (!State().ConnectDB()) return;
+  ResumenDeIncidencias(*this, State().Session());
 }
 
 }  // namespace marvek::reports

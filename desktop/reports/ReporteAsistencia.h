@@ -14,11 +14,13 @@ public:
 
   // Switches the query into the mode of the Quarvel workbook.
   bool bQuarvel = false;
+  void mnuResumenIncidenciasClick();
 
 protected:
   void SelectYFrom(employees::SqlCommand& command, Orden orden, std::vector<std::string>& columnas) override;
   std::vector<ColumnaGrid> ColumnasGrid() const override;
   std::vector<Plantilla> PlantillasPropias() const override;
+  void AgregaEspeciales(ui::Menu& menu) override;
   // Adds the column Foto: each employee's active photo while the option is checked, else empty.
   void CompletaResultado(Resultado& resultado) override;
   std::vector<std::string> ClaveDeRegistro() const override { return {"ClaveEmpleado", "Fecha", "NumAsistencia"}; }
