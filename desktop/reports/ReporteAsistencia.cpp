@@ -9,6 +9,7 @@
 #include "ReportKeys.h"
 #include "ReporteAsistenciaDisenos.h"
 #include "ResumenIncidencias.h"
+#include "Quarvel.h"
 #include "Sinube.h"
 
 namespace marvek::reports {
@@ -130,6 +131,7 @@ std::vector<Plantilla> TfraReporteAsistencia::PlantillasPropias() const {
 
 void TfraReporteAsistencia::AgregaEspeciales(ui::Menu& menu) {
   menu.AddSeparator();
+  menu.AddItem("mnuQuarvel", "Quarvel")->OnClick = [this] { ExportaQuarvel(*this); };
   menu.AddItem("mnuResumenIncidencias", "Resumen de Incidencias")->OnClick = [this] { mnuResumenIncidenciasClick(); };
   menu.AddItem("mnuSinube", "Sinube")->OnClick = [this] { ExportaSinube(*this); };
 }

@@ -25,6 +25,9 @@ const std::string UnRegistro = "(coalesce(H.Registros, HP.Registros) = 1)";
 // A text constant of a Case: typed as VarChar, so it comes back without the blanks of a Char.
 std::string Texto(const std::string& text) { return "Cast('" + text + "' as VarChar(40))"; }
 
+// A punch flag as the result hands it: one letter, without a Char's blanks.
+std::string Bandera(const std::string& column) { return "Cast(coalesce(A." + column + ", 'N') as VarChar(1))"; }
+
 std::string Clase(int tipo) {
   const std::string t = std::to_string(tipo);
   return "(CIA.Tipo = " + t + " or CIB.Tipo = " + t + " or CIC.Tipo = " + t + ")";
@@ -116,10 +119,10 @@ Campos CamposAsistencia(Orden orden) {
       {"Tolerancia", Minutos("Tolerancia")},
       {"MinutosRetardo", "coalesce(A.Retardo, 0)"},
       {"EntradaTolerancia", "coalesce(A.Tolerancia, 0)"},
-      {"StatusEntrada", FE},
-      {"StatusSalida", FS},
-      {"StatusEntradaComida", "coalesce(A.StatusEntradaComida, 'N')"},
-      {"StatusSalidaComida", "coalesce(A.StatusSalidaComida, 'N')"},
+      {"StatusEntrada", Bandera("StatusEntrada")},
+      {"StatusSalida", Bandera("StatusSalida")},
+      {"StatusEntradaComida", Bandera("StatusEntradaComida")},
+      {"StatusSalidaComida", Bandera("StatusSalidaComida")},
       {"Modificado", "coalesce(A.Modificado, 0)"},
       {"MinutosPorTrabajarModificado", "coalesce(A.MinutosPorTrabajar, 0)"},
       {"ClaveHorario", "coalesce(A.ClaveHorario, HP.ClaveHorario, 0)"},

@@ -2,6 +2,7 @@
 
 #include <soci/soci.h>
 
+#include "ArchivoExportado.h"
 #include "Bitacora.h"
 #include "ModuleWindow.h"
 #include "Workbook.h"
@@ -105,18 +106,7 @@ void EscribeResumen(const std::vector<GrupoResumen>& grupos, const std::string& 
     sheet.WriteNumber(row, 2, g.cantidad);
     ++row;
   }
-  xls::PageSetup& page = sheet.Page();
-  page.orientation = xls::PageSetup::Orientation::Landscape;
-  page.paperSize = 1;
-  page.zoom = 35;
-  page.printGridlines = false;
-  page.centreHorizontally = true;
-  page.leftMargin = 0.1;
-  page.rightMargin = 0.1;
-  page.topMargin = 0.3;
-  page.bottomMargin = 0.5;
-  page.headerMargin = 0.9;
-  page.footerMargin = 0.3;
+  PaginaCarta(sheet.Page(), 0.1, 35);
   book.Save(path);
 }
 
@@ -128,23 +118,9 @@ void ResumenDeIncidencias(TReportFrame& frame, soci::session& db) {
     InfoBox("No hay registros");
     return;
   }
-  const auto file =
-      ui::SaveFileDialog("", {{"Excel ", {"*.xls"}}}, {},
-                         NombreResumen(FromUiDate(frame.dtFechaINI->Date()), FromUiDate(frame.dtFechaFIN->Date())));
-  if (!file) return;
-  if (file->empty()) {
-    InfoBox("Seleccione un Nombre de Archivo");
-    return;
-  }
-  try {
-    ui::WaitCursor wait;
-    EscribeResumen(grupos, *file);
-  } catch (const std::exception& e) {
-    RegistraError("Reporte de Incidencias", "Error al escribir el archivo", e.what());
-    ErrorBox(e.what());
-    return;
-  }
-  ui::OpenDocument(*file);
+  const DateTime ini = FromUiDate(frame.dtFechaINI->Date()), fin = FromUiDate(frame.dtFechaFIN->Date());
+  GuardaArchivo({NombreResumen(ini, fin), FiltroExcel(), "Reporte de Incidencias"},
+                [&](const std::string& path) { EscribeResumen(grupos, path); });
 }
 
 }  // namespace marvek::reports

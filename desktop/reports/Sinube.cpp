@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "Bitacora.h"
+#include "ArchivoExportado.h"
 #include "ModuleWindow.h"
 #include "Text.h"
 
@@ -86,22 +86,9 @@ void ExportaSinube(TReportFrame& frame) {
     InfoBox("No hay registros");
     return;
   }
-  const auto file = ui::SaveFileDialog(
-      "", {{" ", {"*.csv"}}}, {},
-      NombreSinube(FromUiDate(frame.dtFechaINI->Date()), FromUiDate(frame.dtFechaFIN->Date())));
-  if (!file || file->empty()) {
-    InfoBox("Seleccione un Nombre de Archivo");
-    return;
-  }
-  try {
-    ui::WaitCursor wait;
-    EscribeSinube(lineas, *file);
-  } catch (const std::exception& e) {
-    RegistraError("Sinube", "Error al escribir el archivo", e.what());
-    ErrorBox(e.what());
-    return;
-  }
-  ui::OpenDocument(*file);
+  const DateTime ini = FromUiDate(frame.dtFechaINI->Date()), fin = FromUiDate(frame.dtFechaFIN->Date());
+  GuardaArchivo({NombreSinube(ini, fin), {{" ", {"*.csv"}}}, "Sinube", true},
+                [&](const std::string& path) { EscribeSinube(lineas, path); });
 }
 
 }  // namespace marvek::reports
