@@ -9,6 +9,7 @@
 #include "ReportKeys.h"
 #include "ReporteAsistenciaDisenos.h"
 #include "ResumenIncidencias.h"
+#include "Brestano.h"
 #include "Quarvel.h"
 #include "Sinube.h"
 
@@ -134,6 +135,7 @@ void TfraReporteAsistencia::AgregaEspeciales(ui::Menu& menu) {
   menu.AddItem("mnuQuarvel", "Quarvel")->OnClick = [this] { ExportaQuarvel(*this); };
   menu.AddItem("mnuResumenIncidencias", "Resumen de Incidencias")->OnClick = [this] { mnuResumenIncidenciasClick(); };
   menu.AddItem("mnuSinube", "Sinube")->OnClick = [this] { ExportaSinube(*this); };
+  menu.AddItem("mnuBrestano", "Brestano")->OnClick = [this] { ExportaBrestano(*this); };
 }
 
 void TfraReporteAsistencia::mnuResumenIncidenciasClick() {
