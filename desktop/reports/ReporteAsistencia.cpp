@@ -9,7 +9,9 @@
 #include "ReportKeys.h"
 #include "ReporteAsistenciaDisenos.h"
 #include "ResumenIncidencias.h"
+#include "ArchivoExportado.h"
 #include "Brestano.h"
+#include "HumanSite.h"
 #include "Quarvel.h"
 #include "Sinube.h"
 
@@ -83,6 +85,7 @@ const std::vector<ColumnaGrid>& ColumnasAsistencia() {
 TfraReporteAsistencia::TfraReporteAsistencia(MainState& state)
     : TReportFrame(state, "TfraReporteAsistencia", "ReporteAsistencia", "Reporte de Asistencia") {
   SetCaption("Reporte de Asistencia");
+  CreaPanelHumanSite();
   Inicia();
 }
 
@@ -136,11 +139,42 @@ void TfraReporteAsistencia::AgregaEspeciales(ui::Menu& menu) {
   menu.AddItem("mnuResumenIncidencias", "Resumen de Incidencias")->OnClick = [this] { mnuResumenIncidenciasClick(); };
   menu.AddItem("mnuSinube", "Sinube")->OnClick = [this] { ExportaSinube(*this); };
   menu.AddItem("mnuBrestano", "Brestano")->OnClick = [this] { ExportaBrestano(*this); };
+  menu.AddItem("mnuHumanSite", "Human Site")->OnClick = [this] { mnuHumanSiteClick(); };
 }
 
 void TfraReporteAsistencia::mnuResumenIncidenciasClick() {
   if (!State().ConnectDB()) return;
   ResumenDeIncidencias(*this, State().Session());
+}
+
+void TfraReporteAsistencia::CreaPanelHumanSite() {
+  pnlHumanSite = Add<ui::Panel>("pnlHumanSite", ui::Layout::Row);
+  const auto campo = [&](const char* name, const char* label, const char* text) {
+    pnlHumanSite->Add<ui::Label>(std::string("lbl") + (name + 2), label);
+    return pnlHumanSite->Add<ui::Edit>(name, text);
+  };
+  edGrupoEmpresarial = campo("edGrupoEmpresarial", "GRUPO EMPRESARIAL: ", "");
+  edNomina = campo("edNomina", "NÓMINA: ", "");
+  edProceso = campo("edProceso", "PROCESO:", "ORDINARIO");
+  edAnio = campo("edAnio", "AÑO: ", "");
+  edPeriodo = campo("edPeriodo", "PERIODO: ", "");
+  edFaltas = campo("edFaltas", "FALTAS: ", "FINJ");
+  btnGenerarReporteHumanSite = pnlHumanSite->Add<ui::Button>("btnGenerarReporteHumanSite", "Generar Reporte");
+  btnGenerarReporteHumanSite->OnClick = [this] { btnGenerarReporteHumanSiteClick(); };
+  pnlHumanSite->SetVisible(false);
+}
+
+void TfraReporteAsistencia::mnuHumanSiteClick() {
+  edAnio->SetText(std::to_string(dtFechaINI->Date().year));
+  pnlHumanSite->SetVisible(true);
+}
+
+void TfraReporteAsistencia::btnGenerarReporteHumanSiteClick() {
+  pnlHumanSite->SetVisible(false);
+  const DatosHumanSite datos{edGrupoEmpresarial->Text(), edNomina->Text(), edProceso->Text(),
+                             edAnio->Text(),             edPeriodo->Text(), edFaltas->Text()};
+  GuardaArchivo({"*.xls", FiltroExcel(), "Human Site"},
+                [&](const std::string& path) { EscribeHumanSite(Datos(), datos, path); });
 }
 
 }  // namespace marvek::reports

@@ -16,6 +16,21 @@ public:
   bool bQuarvel = false;
   void mnuResumenIncidenciasClick();
 
+  // The Human Site panel, hidden until its menu item shows it.
+  ui::Panel* pnlHumanSite = nullptr;
+  ui::Edit* edGrupoEmpresarial = nullptr;
+  ui::Edit* edNomina = nullptr;
+  ui::Edit* edProceso = nullptr;
+  ui::Edit* edAnio = nullptr;
+  ui::Edit* edPeriodo = nullptr;
+  ui::Edit* edFaltas = nullptr;
+  ui::Button* btnGenerarReporteHumanSite = nullptr;
+  void mnuHumanSiteClick();
+  void btnGenerarReporteHumanSiteClick();
+
+private:
+  void CreaPanelHumanSite();
+
 protected:
   void SelectYFrom(employees::SqlCommand& command, Orden orden, std::vector<std::string>& columnas) override;
   std::vector<ColumnaGrid> ColumnasGrid() const override;
