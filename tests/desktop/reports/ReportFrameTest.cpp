@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "Clock.h"
+#include "FiltrarEmpleados.h"
+#include "FiltrarPorEmpleado.h"
+#include "FiltrarPorPeriodo.h"
 #include "ReportFilter.h"
 #include "ReportMembers.h"
 #include "ReportsFixture.h"
@@ -177,6 +180,54 @@ TEST(ReportMembersTest, EveryMemberHasItsEntryAndRight) {
   EXPECT_EQ(asistencia->templateKeys, (std::vector<int>{-4, -5, -6}));
   EXPECT_EQ(reports::ReportMembers().size(), 38u);
   EXPECT_EQ(reports::FindReportMember("TfrmNada"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The three pickers as an operator uses them: each writes into the frame and the frame reloads.
+TEST_F(ReportFrameTest, ThePickersWriteIntoTheFrameAndItReloads) {
+  std::tm ini = Dia(0).ToTm(), fin = Dia(1).ToTm();
+  Db() << "Insert Into Periodos (ID, Status, FechaINI, FechaFIN, TipoPeriodo, NumPeriodo) Values (1, 0, :a, :b, 0, 33)",
+      soci::use(ini, "a"), soci::use(fin, "b");
+  Db().commit();
+  Db().begin();
+  auto r = Reporte();
+  r->dtFechaINI->SetDate(ToUiDate(Dia(0)));
+  ui.OnModal([&](ui::Form& form) {
+    auto& picker = dynamic_cast<TfrmFiltrarPorPeriodo&>(form);
+    ui.Choose(*picker.cbTipoPeriodo, 0);
+    ui.Type(*picker.seYear, Dia(0).Year());
+    ASSERT_GE(picker.gcPeriodos->FocusedRow(), 0);
+    ui.DoubleClickRow(*picker.gcPeriodos, picker.gcPeriodos->FocusedRow());
+  });
+  r->btnFiltarPeriodos->Click();
+  EXPECT_EQ(r->NumPeriodo, 33);
+  EXPECT_EQ(r->lblPeriodo->Caption(), "Período: 33 Semanal");
+  EXPECT_EQ(Empleados(*r), (std::vector<int>{9001, 9002, 9003}));
+
+  r->Filter.fNombre = "zoe";
+  ui.OnModal([&](ui::Form& form) {
+    auto& search = dynamic_cast<employees::TfrmFiltrarPorEmpleado&>(form);
+    ASSERT_TRUE(search.TraeEmpleado(9003, "", employees::TfrmFiltrarPorEmpleado::PorClave));
+    search.btnAceptar->Click();
+  });
+  r->btnFiltrarPorEmpleado->Click();
+  EXPECT_EQ(r->fClaveEmpleado, 9003);
+  EXPECT_TRUE(r->Filter.fNombre.empty());
+  EXPECT_EQ(Empleados(*r), std::vector<int>{9003});
+
+  ui.OnModal([&](ui::Form& form) {
+    auto& filter = dynamic_cast<employees::TfrmFiltrarEmpleados&>(form);
+    ui.Type(*filter.edClaveEmpleadoINI, 9002);
+    ui.Type(*filter.edClaveEmpleadoFIN, 9002);
+    filter.btnAceptar->Click();
+  });
+  r->btnFiltrarUbicacion->Click();
+  EXPECT_EQ(r->fClaveEmpleado, 0);
+  EXPECT_EQ(r->Filter.fClaveEmpleadoFIN, 9002);
+  EXPECT_EQ(Empleados(*r), std::vector<int>{9002});
 }
 
 }  // namespace
