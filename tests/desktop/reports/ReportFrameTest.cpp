@@ -13,6 +13,8 @@
 #include "ReportMembers.h"
 #include "ReportsFixture.h"
 #include "SqlCommand.h"
+#include "GuiApplication.h"
+#include "VistaPreviaReporte.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -228,6 +230,44 @@ TEST_F(ReportFrameTest, ThePickersWriteIntoTheFrameAndItReloads) {
   EXPECT_EQ(r->fClaveEmpleado, 0);
   EXPECT_EQ(r->Filter.fClaveEmpleadoFIN, 9002);
   EXPECT_EQ(Empleados(*r), std::vector<int>{9002});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportFrameTest, GridExportPreviewToPdfAndThePhotoWarning) {
+  auto r = Reporte();
+  Carga(*r, 0, 1);
+  const std::string txt = dir_.File("asistencia.txt");
+  ui.AnswerFileDialog(txt);
+  r->btnExportaTXT->Click();
+  std::ifstream exported(txt);
+  std::string first;
+  std::getline(exported, first);
+  EXPECT_NE(first.find("Calendario"), std::string::npos);
+
+  report::EnsureGuiApplication();
+  const std::string pdf = dir_.File("vista.pdf");
+  std::size_t pages = 0;
+  ui.OnModal([&](ui::Form& form) {
+    auto& preview = dynamic_cast<reports::TfrmVistaPreviaReporte&>(form);
+    pages = preview.Report().pages.size();
+    EXPECT_FALSE(preview.imgPagina->Empty());
+    ui.AnswerFileDialog(pdf);
+    preview.btnPDF->Click();
+    preview.Close();
+  });
+  r->PopupMenuImprimir->Find("mnuImprimir1")->Click();
+  EXPECT_GT(pages, 0u);
+  EXPECT_TRUE(std::ifstream(pdf).good());
+
+  ui.ClearMessages();
+  r->cbIncluirFoto->SetChecked(true);
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0].request.kind, ui::MessageKind::Warning);
+  r->btnRefresh->Click();
+  EXPECT_GE(r->Datos().Indice("Foto"), 0);
 }
 
 }  // namespace
