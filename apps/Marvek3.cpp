@@ -4,6 +4,7 @@
 #include "AttendanceWindows.h"
 #include "EmployeeWindows.h"
 #include "QtApplication.h"
+#include "ReportsWindows.h"
 #include "SchedulesWindows.h"
 #include "SignInSession.h"
 #include "StartApplication.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   marvek::RegisterSchedulesWindows();
   marvek::employees::RegisterEmployeeWindows();
   marvek::admin::RegisterAdminWindows();
+  marvek::reports::RegisterReportsWindows();
   return marvek::MarvekMain(marvek::MarvekSignIn());
 }

@@ -1,21 +1,8 @@
 #include "DisenadorReporte.h"
 
-#include <QBuffer>
-#include <QByteArray>
+#include "ReportRender.h"
 
 namespace marvek {
-namespace {
-
-std::vector<std::uint8_t> PngBytes(const QImage& image) {
-  if (image.isNull()) return {};
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return {bytes.begin(), bytes.end()};
-}
-
-}  // namespace
 
 TfrmDisenadorReporte::TfrmDisenadorReporte(report::DesignerSession& session, soci::session& db)
     : ui::Form("TfrmDisenadorReporte"), session_(session), db_(db) {
@@ -62,7 +49,7 @@ void TfrmDisenadorReporte::memDisenoChange() {
 }
 
 void TfrmDisenadorReporte::ShowPreview() {
-  imgVistaPrevia->SetData(PngBytes(session_.Preview()));
+  imgVistaPrevia->SetData(report::PngBytes(session_.Preview()));
   const std::size_t count = session_.PageCount();
   lblPagina->SetCaption(std::to_string(count == 0 ? 0 : session_.Page() + 1) + " de " + std::to_string(count));
   btnPaginaAnterior->SetEnabled(session_.Page() > 0);

@@ -1,5 +1,7 @@
 #include "ReportRender.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
@@ -150,6 +152,20 @@ void RenderPdf(const FilledReport& report, const std::string& fileName) {
     PaintPage(painter, report, page, writer.resolution() / kMmPerInch);
   }
   if (!painter.end()) throw ReportError("No se pudo escribir el archivo " + fileName);
+}
+
+std::vector<std::uint8_t> PngBytes(const QImage& image) {
+  if (image.isNull()) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::uint8_t> RenderPagePng(const FilledReport& report, std::size_t page, double dpi) {
+  if (page >= report.pages.size()) return {};
+  return PngBytes(RenderPageImage(report, page, dpi));
 }
 
 QImage RenderPageImage(const FilledReport& report, std::size_t page, double dpi) {

@@ -1,0 +1,425 @@
+#include "ReportFrame.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "Bitacora.h"
+#include "Clock.h"
+#include "Text.h"
+#include "DisenadorReporte.h"
+#include "DesignSource.h"
+#include "DesignerSession.h"
+#include "FiltrarEmpleados.h"
+#include "FiltrarPorEmpleado.h"
+#include "FiltrarPorPeriodo.h"
+#include "MainState.h"
+#include "ModuleWindow.h"
+#include "ReportDesign.h"
+#include "ReportError.h"
+#include "ReportStore.h"
+#include "Scope.h"
+#include "Tools.h"
+#include "ToolkitGridExport.h"
+#include "VistaPreviaReporte.h"
+
+namespace marvek::reports {
+namespace {
+
+const char* const kMeses[] = {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
+const char* const kDias[] = {"lun", "mar", "mié", "jue", "vie", "sáb", "dom"};
+
+std::string LeeArchivoDiseno(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("No se pudo leer el archivo " + file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+report::Value ReportValue(const ui::Value& v) {
+  if (std::holds_alternative<long long>(v)) return report::Value(std::get<long long>(v));
+  if (std::holds_alternative<double>(v)) return report::Value(std::get<double>(v));
+  if (std::holds_alternative<std::string>(v)) return report::Value(std::get<std::string>(v));
+  if (std::holds_alternative<ui::Moment>(v)) return report::Value(MomentoDe(v));
+  return {};
+}
+
+ui::Value Mostrado(const ui::Value& v, Vista vista) {
+  if (std::holds_alternative<std::monostate>(v)) return v;
+  switch (vista) {
+    case Vista::Calendario: return TextoCalendario(MomentoDe(v));
+    case Vista::DiaSemana: return TextoDiaSemana(MomentoDe(v));
+    case Vista::Hora: {
+      const DateTime t = MomentoDe(v);
+      return ui::Time{t.Hour(), t.Minute(), t.Second()};
+    }
+    case Vista::Numero: return ui::ValueToInt(v);
+    case Vista::Texto: break;
+  }
+  return v;
+}
+
+ui::ColumnKind KindOf(Vista vista) {
+  switch (vista) {
+    case Vista::Numero: return ui::ColumnKind::Number;
+    case Vista::Hora: return ui::ColumnKind::Time;
+    default: return ui::ColumnKind::Text;
+  }
+}
+
+}  // namespace
+
+DateTime MomentoDe(const ui::Value& value) {
+  const auto* m = std::get_if<ui::Moment>(&value);
+  if (!m) return {};
+  // A time of day alone comes without a valid date: it stands on the zero date.
+  if (auto full = DateTime::TryFromParts(m->date.year, m->date.month, m->date.day, m->time.hour, m->time.minute,
+                                         m->time.second))
+    return *full;
+  return DateTime::FromParts(1899, 12, 30, m->time.hour, m->time.minute, m->time.second);
+}
+
+std::string TextoCalendario(const DateTime& day) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d/%s/%04d ", day.Day(), kMeses[day.Month() - 1], day.Year());
+  return text + TextoDiaSemana(day);
+}
+
+std::string TextoDiaSemana(const DateTime& day) { return std::string(kDias[day.DayOfTheWeek() - 1]) + " "; }
+
+int Resultado::Indice(const std::string& columna) const {
+  for (std::size_t i = 0; i < columnas.size(); ++i)
+    if (EqualsNoCase(columnas[i], columna)) return static_cast<int>(i);
+  return -1;
+}
+
+const ui::Value& Resultado::Valor(std::size_t fila, const std::string& columna) const {
+  static const ui::Value empty;
+  const int i = Indice(columna);
+  return i < 0 ? empty : filas.at(fila).at(static_cast<std::size_t>(i));
+}
+
+TReportFrame::TReportFrame(MainState& state, std::string windowClass, std::string opcion, std::string moduleWord)
+    : ui::Form(std::move(windowClass)), state_(state), opcion_(std::move(opcion)), moduleWord_(std::move(moduleWord)) {
+  SetDefaultCloseAction(ui::CloseAction::Free);
+  auto* top = Add<ui::Panel>("pnlTop", ui::Layout::Row);
+  btnRefresh = top->Add<ui::Button>("btnRefresh");
+  btnRefresh->SetHint("Actualizar");
+  btnFiltrarPorEmpleado = top->Add<ui::Button>("btnFiltrarPorEmpleado");
+  btnFiltrarPorEmpleado->SetHint("Filtrar por Empleado");
+  btnFiltrarUbicacion = top->Add<ui::Button>("btnFiltrarUbicacion");
+  btnFiltrarUbicacion->SetHint("Filtrar por ubicación");
+  btnFiltarPeriodos = top->Add<ui::Button>("btnFiltarPeriodos");
+  btnFiltarPeriodos->SetHint("Filtrar por periodo");
+  lblPeriodo = top->Add<ui::Label>("lblPeriodo", " ");
+  cbTipoPeriodo = top->Add<ui::ComboBox>(
+      "cbTipoPeriodo", std::vector<std::string>{"Semanal", "Quincenal", "Mensual", "Catorcenal", "Especial"});
+  cbTipoPeriodo->SetItemIndex(0);
+  cbTipoPeriodo->SetVisible(false);
+  top->Add<ui::Label>("lblDel", "Del");
+  dtFechaINI = top->Add<ui::DateEdit>("dtFechaINI");
+  top->Add<ui::Label>("lblAl", "al");
+  dtFechaFIN = top->Add<ui::DateEdit>("dtFechaFIN");
+  cbIncluirFoto = top->Add<ui::CheckBox>("cbIncluirFoto", "¿Incluir Foto?");
+  top->Add<ui::Label>("lblSort", "Ordenar por:");
+  cbSort = top->Add<ui::ComboBox>("cbSort", std::vector<std::string>{"Clave Empleado",
+                                                                    "Nombre + Apellido Paterno + Apellido Materno",
+                                                                    "Apellido Paterno + Apellido Materno + Nombre"});
+  cbSort->SetItemIndex(0);
+  cbOdenarPorDepartamento = top->Add<ui::CheckBox>("cbOdenarPorDepartamento", "más departamento");
+  gcAsistencia = Add<ui::Grid>("gcAsistencia");
+  gcAsistencia->SetStretch(true);
+  gcAsistencia->SetSortable(false);
+  auto* bottom = Add<ui::Panel>("pnlBottom", ui::Layout::Row);
+  btnExportaExcel = bottom->Add<ui::Button>("btnExportaExcel");
+  btnExportaExcel->SetHint("Exporta Excel");
+  btnExportaXML = bottom->Add<ui::Button>("btnExportaXML");
+  btnExportaXML->SetHint("Exporta XML");
+  btnExportaTXT = bottom->Add<ui::Button>("btnExportaTXT");
+  btnExportaTXT->SetHint("Exporta TXT");
+  btnExportaHTML = bottom->Add<ui::Button>("btnExportaHTML");
+  btnExportaHTML->SetHint("Exporta HTML");
+  btnImprimir = bottom->Add<ui::Button>("btnImprimir", "Imprimir");
+  PopupMenuImprimir = Add<ui::Menu>("PopupMenuImprimir");
+  btnImprimir->SetDropDown(PopupMenuImprimir);
+
+  btnRefresh->OnClick = [this] { btnRefreshClick(); };
+  btnFiltrarPorEmpleado->OnClick = [this] { btnFiltrarPorEmpleadoClick(); };
+  btnFiltrarUbicacion->OnClick = [this] { btnFiltrarUbicacionClick(); };
+  btnFiltarPeriodos->OnClick = [this] { btnFiltarPeriodosClick(); };
+  btnExportaExcel->OnClick = [this] { btnExportaExcelClick(); };
+  btnExportaXML->OnClick = [this] { btnExportaXMLClick(); };
+  btnExportaTXT->OnClick = [this] { btnExportaTXTClick(); };
+  btnExportaHTML->OnClick = [this] { btnExportaHTMLClick(); };
+  cbIncluirFoto->OnChange = [this] { cbIncluirFotoClick(); };
+}
+
+void TReportFrame::Inicia() {
+  columnasGrid_ = ColumnasGrid();
+  for (const ColumnaGrid& c : columnasGrid_) {
+    ui::Column column;
+    column.name = gcAsistencia->ColumnIndex(c.campo) < 0 ? c.campo : c.campo + std::to_string(gcAsistencia->ColumnCount());
+    column.caption = c.caption;
+    column.visible = c.visible;
+    column.kind = KindOf(c.vista);
+    if (c.vista == Vista::Numero) column.alignment = ui::Alignment::Right;
+    gcAsistencia->AddColumn(column);
+  }
+  plantillas_ = PlantillasPropias();
+  for (std::size_t i = 0; i < plantillas_.size(); ++i) {
+    const std::string suffix = std::to_string(i + 1);
+    ui::MenuItem* group = PopupMenuImprimir->AddItem("mnuGrupo" + suffix, plantillas_[i].caption);
+    const auto bind = [&](const std::string& name, const std::string& caption, void (TReportFrame::*action)(const Plantilla&)) {
+      group->AddItem(name + suffix, caption)->OnClick = [this, i, action] { (this->*action)(plantillas_[i]); };
+    };
+    bind("mnuImprimir", "Imprimir", &TReportFrame::Imprimir);
+    bind("mnuDisenar", "Diseñar", &TReportFrame::Disenar);
+    bind("mnuOriginal", "Original", &TReportFrame::Original);
+    bind("mnuArchivo", "Archivo", &TReportFrame::Archivo);
+  }
+  AgregaEspeciales(*PopupMenuImprimir);
+  FormCreate();
+  dtFechaINI->OnChange = [this] { dtFechaINIChange(); };
+  dtFechaFIN->OnChange = [this] { dtFechaINIChange(); };
+}
+
+void TReportFrame::FormCreate() {
+  const DateTime today = Today();
+  dtFechaINI->SetDate(ToUiDate(today));
+  dtFechaFIN->SetDate(ToUiDate(today));
+  fClaveEmpleado = 0;
+  Filter = employees::EmployeeFilter{};
+  StatusPeriodo = 1;
+  if (!state_.ConnectDB()) return;
+  NumPeriodo = TraePeriodo();
+  OpenDataRegistros(FromUiDate(dtFechaINI->Date()), FromUiDate(dtFechaFIN->Date()));
+  lblPeriodo->SetCaption("Período: " + std::to_string(NumPeriodo) + " " + cbTipoPeriodo->Text());
+}
+
+int TReportFrame::TraePeriodo() {
+  int numero = 0;
+  Lectura(state_, "Control de Asistencia", "Error al leer la tabla Periodos", [&] {
+    employees::SqlCommand command(
+        "Select NumPeriodo,FechaINI,FechaFIN,Status From Periodos Where :Fecha >= FechaINI and :FechaHasta <=FechaFin and "
+        "TipoPeriodo = 0 ");
+    command.Bind("Fecha", Now().ToTm()).Bind("FechaHasta", Now().ToTm());
+    const auto rows = command.Rows(state_.Session());
+    if (rows.empty()) return;
+    dtFechaINI->SetDate(ToUiDate(MomentoDe(rows[0][1])));
+    dtFechaFIN->SetDate(ToUiDate(MomentoDe(rows[0][2])));
+    StatusPeriodo = static_cast<int>(ui::ValueToInt(rows[0][3]));
+    numero = static_cast<int>(ui::ValueToInt(rows[0][0]));
+  });
+  return numero;
+}
+
+FiltroReporte TReportFrame::Filtro(const DateTime& fechaINI, const DateTime& fechaFIN) const {
+  FiltroReporte f;
+  f.fechaINI = fechaINI.DatePart();
+  f.fechaFIN = fechaFIN.DatePart();
+  f.fClaveEmpleado = fClaveEmpleado;
+  f.filtro = Filter;
+  f.scope = employees::OperatorScope::Of(state_);
+  f.orden = static_cast<Orden>(std::max(0, cbSort->ItemIndex()));
+  f.porDepartamento = cbOdenarPorDepartamento->Checked();
+  return f;
+}
+
+bool TReportFrame::OpenDataRegistros(const DateTime& fechaINI, const DateTime& fechaFIN) {
+  if (NumPeriodo == 0) return false;
+  ui::WaitCursor wait;
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<ui::Value> focused = ClaveFocalizada();
+  const int filaAnterior = gcAsistencia->FocusedRow();
+  gcAsistencia->ClearRows();
+  const FiltroReporte filtro = Filtro(fechaINI, fechaFIN);
+  Resultado leido;
+  const bool ok = Lectura(state_, moduleWord_, "Error al leer la tabla", [&] {
+    employees::SqlCommand command;
+    SelectYFrom(command, filtro.orden, leido.columnas);
+    AgregaFiltroComun(command, filtro);
+    command << OrdenComun(filtro.orden, filtro.porDepartamento);
+    leido.filas = command.Rows(state_.Session());
+    if (!leido.filas.empty()) CompletaResultado(leido);
+  });
+  if (!ok || leido.filas.empty()) {
+    resultado_ = Resultado{leido.columnas, {}};
+    return false;
+  }
+  resultado_ = std::move(leido);
+  LlenaGrid();
+  Refocaliza(focused, filaAnterior);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char elapsed[32];
+  std::snprintf(elapsed, sizeof elapsed, "%g", seconds);
+  SetMainStatus(std::to_string(resultado_.filas.size()) + " reg en " + elapsed + " seg");
+  return true;
+}
+
+void TReportFrame::LlenaGrid() {
+  std::vector<int> indices;
+  for (const ColumnaGrid& c : columnasGrid_) indices.push_back(resultado_.Indice(c.campo));
+  for (const employees::DbRow& fila : resultado_.filas) {
+    std::vector<ui::Value> cells;
+    cells.reserve(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i)
+      cells.push_back(indices[i] < 0 ? ui::Value{} : Mostrado(fila[indices[i]], columnasGrid_[i].vista));
+    gcAsistencia->AddRow(std::move(cells));
+  }
+}
+
+std::vector<ui::Value> TReportFrame::ClaveFocalizada() const {
+  const int row = gcAsistencia->FocusedRow();
+  if (row < 0 || static_cast<std::size_t>(row) >= resultado_.filas.size()) return {};
+  std::vector<ui::Value> key;
+  for (const std::string& c : ClaveDeRegistro()) key.push_back(resultado_.Valor(row, c));
+  return key;
+}
+
+void TReportFrame::Refocaliza(const std::vector<ui::Value>& clave, int filaAnterior) {
+  // The same record as before the reload; where it is gone, the same row number.
+  if (!clave.empty()) {
+    const std::vector<std::string> columnas = ClaveDeRegistro();
+    for (std::size_t r = 0; r < resultado_.filas.size(); ++r) {
+      bool same = true;
+      for (std::size_t k = 0; k < columnas.size() && same; ++k) same = resultado_.Valor(r, columnas[k]) == clave[k];
+      if (same) {
+        gcAsistencia->SetFocusedRow(static_cast<int>(r));
+        return;
+      }
+    }
+  }
+  const int last = gcAsistencia->RowCount() - 1;
+  gcAsistencia->SetFocusedRow(std::clamp(filaAnterior, 0, last));
+}
+
+void TReportFrame::Recarga() {
+  if (!state_.ConnectDB()) return;
+  OpenDataRegistros(FromUiDate(dtFechaINI->Date()), FromUiDate(dtFechaFIN->Date()));
+}
+
+void TReportFrame::btnRefreshClick() { Recarga(); }
+
+void TReportFrame::btnFiltrarPorEmpleadoClick() {
+  Filter.fNombre.clear();
+  Filter.fClavePlan = Filter.fClaveDepartamento = Filter.fClavePuesto = Filter.fClaveSucursal =
+      Filter.fClaveCentroDeCosto = 0;
+  employees::OpenPicker(std::make_unique<employees::TfrmFiltrarPorEmpleado>(state_), opcion_, *this,
+                        btnFiltrarPorEmpleado);
+  Recarga();
+}
+
+void TReportFrame::btnFiltrarUbicacionClick() {
+  employees::FiltrarEmpleados(state_, opcion_, *this, btnFiltrarUbicacion);
+  Recarga();
+}
+
+void TReportFrame::btnFiltarPeriodosClick() {
+  auto picker = std::make_unique<TfrmFiltrarPorPeriodo>(state_);
+  PeriodoDestino destino{dtFechaINI, dtFechaFIN, lblPeriodo, cbTipoPeriodo, &NumPeriodo};
+  picker->Opcion = opcion_;
+  picker->ptr_Frame = &destino;
+  picker->cbTipoPeriodo->SetItemIndex(0);
+  picker->seYear->SetValue(Today().Year());
+  picker->gFecha = FromUiDate(dtFechaINI->Date());
+  picker->ShowModal();
+  picker.reset();
+  Recarga();
+}
+
+void TReportFrame::dtFechaINIChange() { lblPeriodo->SetCaption(""); }
+
+void TReportFrame::cbIncluirFotoClick() {
+  if (!cbIncluirFoto->Checked()) return;
+  ui::MessageWarning(
+      "Incluir la foto del empleado en este reporte\n\rpodrá afectar el rendimiento del sistema y agotar la "
+      "memoria.\n\r\n\rSi requiere emitir el reporte con foto, eliga periodos cortos,\n\rfiltre por departamento o "
+      "por rango de empleados",
+      kTituloMarvek);
+}
+
+void TReportFrame::btnExportaExcelClick() { ExportaGridExcel(*gcAsistencia, "Marvek " + Caption()); }
+void TReportFrame::btnExportaXMLClick() { ExportaGridXML(*gcAsistencia, "Marvek " + Caption()); }
+void TReportFrame::btnExportaTXTClick() { ExportaGridTXT(*gcAsistencia, "Marvek " + Caption()); }
+void TReportFrame::btnExportaHTMLClick() { ExportaGridHTML(*gcAsistencia, "Marvek " + Caption()); }
+
+void TReportFrame::btnImprimirClick() { ui::PopupMenuBelow(*PopupMenuImprimir, *btnImprimir); }
+
+report::ReportData TReportFrame::DatosReporte() const {
+  report::DataSet rows("frxDBDataset", resultado_.columnas);
+  const int foto = resultado_.Indice("Foto");
+  for (const employees::DbRow& fila : resultado_.filas) {
+    std::vector<report::Value> values;
+    values.reserve(fila.size());
+    for (const ui::Value& v : fila)
+      values.push_back(static_cast<int>(values.size()) == foto && std::holds_alternative<std::string>(v)
+                           ? report::Value(report::Bytes{std::get<std::string>(v)})
+                           : ReportValue(v));
+    rows.AddRow(std::move(values));
+  }
+  report::ReportData data;
+  data.Add(std::move(rows));
+  data.SetVariable("Empresa", state_.gRazonSocial);
+  data.SetVariable("Version", TraeVersion());
+  data.SetVariable("FechaINI", FromUiDate(dtFechaINI->Date()));
+  data.SetVariable("FechaFIN", FromUiDate(dtFechaFIN->Date()));
+  return data;
+}
+
+void TReportFrame::Imprimir(const Plantilla& plantilla) {
+  if (!state_.ConnectDB()) return;
+  try {
+    const report::ReportData data = DatosReporte();
+    TfrmVistaPreviaReporte preview(report::PrepareReport(state_.Session(), plantilla.clave, plantilla.builtIn, data,
+                                                         moduleWord_));
+    preview.ShowModal();
+  } catch (const std::exception& e) {
+    RegistraError(moduleWord_, "Error al imprimir", e.what());
+    ErrorBox(e.what());
+  }
+}
+
+bool TReportFrame::PuedeCambiarDisenos() {
+  // A stored design replaces the built-in one on every workstation.
+  if (state_.TraeMarvek(kDerechoDisenos)) return true;
+  ErrorBox("No tiene permiso para cambiar los diseños de los reportes");
+  return false;
+}
+
+void TReportFrame::Disenar(const Plantilla& plantilla) {
+  if (!PuedeCambiarDisenos() || !state_.ConnectDB()) return;
+  const report::ReportData data = DatosReporte();
+  report::DesignerSession session(plantilla.clave, plantilla.builtIn, data, moduleWord_);
+  TfrmDisenadorReporte designer(session, state_.Session());
+  designer.ShowModal();
+}
+
+void TReportFrame::Original(const Plantilla& plantilla) {
+  if (!PuedeCambiarDisenos() || !state_.ConnectDB()) return;
+  report::ActualizaReporte(state_.Session(), plantilla.clave, "", [](const std::string& m) { ErrorBox(m); });
+}
+
+void TReportFrame::Archivo(const Plantilla& plantilla) {
+  if (!PuedeCambiarDisenos()) return;
+  const auto file = ui::OpenFileDialog("", {{"*.fr3", {"*.fr3"}}});
+  if (!file) {
+    InfoBox("Seleccione un archivo válido");
+    return;
+  }
+  if (file->empty() || !state_.ConnectDB()) return;
+  // Only a design that reads as one is shared with every workstation.
+  try {
+    report::ParseReportDesign(LeeArchivoDiseno(*file));
+  } catch (const std::exception& e) {
+    ErrorBox(std::string("El archivo no es un diseño de reporte válido: ") + e.what());
+    return;
+  }
+  report::ActualizaReporte(state_.Session(), plantilla.clave, *file, [](const std::string& m) { ErrorBox(m); });
+}
+
+}  // namespace marvek::reports

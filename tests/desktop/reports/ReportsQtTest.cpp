@@ -1,0 +1,109 @@
+// The attendance report on real Qt widgets (offscreen platform): after a
+// real sign-in it opens from its ribbon entry as a tabbed child, loads the
+// weekly period of today with its rows, and a screenshot of it is saved.
+#include <gtest/gtest.h>
+
+#include <soci/soci.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+
+#include "Clock.h"
+#include "MainMarvek.h"
+#include "QtApplication.h"
+#include "ReporteAsistencia.h"
+#include "ReportsWindows.h"
+#include "SignInFixture.h"
+#include "SignInSession.h"
+#include "registry/Registry.h"
+#include "support/QtWidgets.h"
+
+using namespace marvek;
+using namespace marvek::test;
+
+namespace {
+
+int argc = 1;
+char program[] = "reports_qt_tests";
+char* argv[] = {program, nullptr};
+
+class ReportsQtTest : public SignInTest {
+ protected:
+  ReportsQtTest() { SetRegistryFolder(dir_.File("config")); }
+  ~ReportsQtTest() override { ResetRegistryFolder(); }
+  void Fixture() {
+    auto db = Admin();
+    std::tm ini = Today().AddDays(-6).ToTm(), fin = Today().ToTm();
+    *db << "Delete From Periodos";
+    *db << "Insert Into Periodos (ID, Status, FechaINI, FechaFIN, TipoPeriodo, NumPeriodo) Values (1, 0, :a, :b, 0, 51)",
+        soci::use(ini, "a"), soci::use(fin, "b");
+    for (int e = 1; e <= 3; ++e) {
+      const std::string nombre[] = {"Ana", "Beto", "Carla"};
+      *db << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, ClavePlan, "
+             "ClaveDepartamento, FechaDeContratacion) Values (:e, :n, 'Pérez', 'Luna', 1, 1, '2000-01-01')",
+          soci::use(e, "e"), soci::use(nombre[e - 1], "n");
+      for (int d = 1; d <= 5; ++d) {
+        const DateTime day = Today().AddDays(-d);
+        std::tm f = day.ToTm(), in = day.AddHours(8).AddMinutes(e * 3).ToTm(), out = day.AddHours(19).ToTm();
+        const int num = e * 10 + d;
+        *db << "Insert Into Asistencia (NumAsistencia, ClaveEmpleado, Tipo, ClavePlan, ClaveHorario, Fecha, "
+               "RegistroEntrada, RegistroSalida, Entrada, Salida, StatusEntrada, StatusSalida, MinutosTrabajados) "
+               "Values (:n, :e, 0, 1, 2, :f, :i, :o, :i2, :o2, 'S', 'S', 660)",
+            soci::use(num, "n"), soci::use(e, "e"), soci::use(f, "f"), soci::use(in, "i"), soci::use(out, "o"),
+            soci::use(in, "i2"), soci::use(out, "o2");
+      }
+    }
+    db->commit();
+  }
+  ui::qt::QtApplication app{argc, argv};
+};
+
+TEST_F(ReportsQtTest, TheAttendanceReportOpensFromTheRibbonWithItsRows) {
+  Fixture();
+  reports::RegisterReportsWindows();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  QTimer::singleShot(0, [&] {
+    if (auto* password = Widget<QLineEdit>("edPassword")) {
+      password->setText(QString::fromStdString(AdminPassword()));
+      emit password->textEdited(password->text());
+    }
+    if (auto* accept = Widget<QAbstractButton>("btnAceptar")) accept->click();
+  });
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  guard.start(20000);
+  ASSERT_TRUE(session.RunLogin());
+  main.Show();
+  QApplication::processEvents();
+  main.PageControlCA->SetActivePage(main.Tab("tsAsistencia"));
+  QApplication::processEvents();
+  ui::Control* entry = main.Find("mnuReporteAsistencia");
+  ASSERT_NE(entry, nullptr);
+  entry->Click();
+  QApplication::processEvents();
+  guard.stop();
+  ui::Form* active = main.dxTabbedMDIManager->ActiveChild();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->Name(), "TfraReporteAsistencia");
+  auto* report = dynamic_cast<reports::TfraReporteAsistencia*>(active);
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->NumPeriodo, 51);
+  EXPECT_GE(report->gcAsistencia->RowCount(), 3 * 7);
+  auto* grid = Widget<QWidget>("gcAsistencia");
+  ASSERT_NE(grid, nullptr);
+  auto* view = grid->findChild<QTableView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->model()->rowCount(), report->gcAsistencia->RowCount());
+  const QImage shot = grid->window()->grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+  shot.save(QString::fromStdString(std::string(SCREENSHOT_DIR) + "/TfraReporteAsistencia.png"));
+}
+
+}  // namespace
