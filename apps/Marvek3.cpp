@@ -1,6 +1,7 @@
 // Marvek3, the main desktop program.
 #include "AppPath.h"
 #include "AttendanceWindows.h"
+#include "EmployeeWindows.h"
 #include "QtApplication.h"
 #include "SchedulesWindows.h"
 #include "SignInSession.h"
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
   marvek::ui::qt::QtApplication application(argc, argv);
   marvek::RegisterAttendanceWindows();
   marvek::RegisterSchedulesWindows();
+  marvek::employees::RegisterEmployeeWindows();
   return marvek::MarvekMain(marvek::MarvekSignIn());
 }

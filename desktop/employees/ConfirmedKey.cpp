@@ -1,0 +1,47 @@
+#include "ConfirmedKey.h"
+
+#include <charconv>
+
+#include "Text.h"
+
+namespace marvek::employees {
+
+int KeyOfText(const std::string& text) {
+  const std::string t = Trim(text);
+  int value = 0;
+  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
+  return error == std::errc() && end == t.data() + t.size() ? value : 0;
+}
+
+int ConfirmedKeyGroup::Key() const { return KeyOfText(lblClave->Caption()); }
+
+void ConfirmedKeyGroup::Confirm(int key, const std::string& description) {
+  edClave->SetValue(key);
+  lblClave->SetCaption(std::to_string(key));
+  lblDescripcion->SetCaption(description);
+}
+
+void ConfirmedKeyGroup::Clear() {
+  lblClave->SetCaption("");
+  lblDescripcion->SetCaption("");
+}
+
+ConfirmedKeyGroup AddConfirmedKeyGroup(ui::Control& parent, const std::string& caption, const std::string& box,
+                                       const std::string& button, const std::string& hint,
+                                       const std::string& keyLabel, const std::string& descriptionLabel) {
+  ui::Panel* row = parent.Add<ui::Panel>("pnl" + box, ui::Layout::Row);
+  ui::Label* title = row->Add<ui::Label>("lbl" + box + "Titulo", caption);
+  title->SetWidth(130);
+  ConfirmedKeyGroup g;
+  g.edClave = row->Add<ui::NumberEdit>(box);
+  g.edClave->SetWidth(70);
+  g.sbSelecciona = row->Add<ui::Button>(button, "...");
+  g.sbSelecciona->SetHint(hint);
+  g.lblClave = row->Add<ui::Label>(keyLabel);
+  g.lblClave->SetWidth(50);
+  g.lblDescripcion = row->Add<ui::Label>(descriptionLabel);
+  g.lblDescripcion->SetStretch(true);
+  return g;
+}
+
+}  // namespace marvek::employees

@@ -1,0 +1,34 @@
+// A confirmed-key group: a key box, a select button, a label with the key
+// that the last successful lookup accepted and a label with its description.
+// Only a successful lookup fills the labels; windows save or hand on the
+// label's key, never the box's value.
+#pragma once
+
+#include <string>
+
+#include "ui/Ui.h"
+
+namespace marvek::employees {
+
+// The whole number a key text holds (blanks around ignored); 0 when it holds none.
+int KeyOfText(const std::string& text);
+
+struct ConfirmedKeyGroup {
+  ui::NumberEdit* edClave = nullptr;
+  ui::Button* sbSelecciona = nullptr;
+  ui::Label* lblClave = nullptr;
+  ui::Label* lblDescripcion = nullptr;
+
+  // The confirmed key; 0 when the label is empty.
+  int Key() const;
+  // The lookup accepted the key: box and key label take it, the description its text.
+  void Confirm(int key, const std::string& description);
+  void Clear();
+};
+
+// Builds the group on a row of the parent: caption, box, button, labels.
+ConfirmedKeyGroup AddConfirmedKeyGroup(ui::Control& parent, const std::string& caption, const std::string& box,
+                                       const std::string& button, const std::string& hint,
+                                       const std::string& keyLabel, const std::string& descriptionLabel);
+
+}  // namespace marvek::employees
