@@ -2,6 +2,7 @@
 #include "AppPath.h"
 #include "AttendanceWindows.h"
 #include "EmployeeWindows.h"
+#include "FeedingWindows.h"
 #include "QtApplication.h"
 #include "SchedulesWindows.h"
 #include "SignInSession.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   marvek::ui::qt::QtApplication application(argc, argv);
   marvek::RegisterAttendanceWindows();
   marvek::RegisterSchedulesWindows();
+  marvek::RegisterFeedingWindows();
   marvek::employees::RegisterEmployeeWindows();
   return marvek::MarvekMain(marvek::MarvekSignIn());
 }
