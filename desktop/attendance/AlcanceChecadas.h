@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "Openers.h"
 #include "Scope.h"
 
 namespace soci {
@@ -14,6 +15,15 @@ class session;
 }
 
 namespace marvek {
+
+namespace employees {
+class SqlCommand;
+}
+
+// The key range, plan and location conditions of an employee filter, and the
+// operator's scope, whose restrictions take the place of the filter's of the same kind.
+void AgregaFiltroEmpleados(employees::SqlCommand& q, const employees::EmployeeFilter& filtro,
+                           const employees::OperatorScope& scope);
 
 class AlcanceChecadas {
  public:

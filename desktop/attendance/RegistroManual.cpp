@@ -395,22 +395,7 @@ bool TfraRegistroManual::OpenDataEmpleados() {
       "E.ClavePlan Where (Coalesce(E.Nombre, '') || ' ' || Coalesce(E.ApellidoPaterno, '') || ' ' || "
       "Coalesce(E.ApellidoMaterno, '')) Like :Nombre And E.Status = :Status");
   q.Bind("Nombre", Trim(Filter.fNombre) + "%").Bind("Status", Filter.fStatus);
-  if (Filter.fClaveEmpleadoFIN > 0) {
-    q << " And E.ClaveEmpleado Between :ClaveINI And :ClaveFIN";
-    q.Bind("ClaveINI", Filter.fClaveEmpleadoINI).Bind("ClaveFIN", Filter.fClaveEmpleadoFIN);
-  }
-  if (Filter.fClavePlan > 0) {
-    q << " And E.ClavePlan = :ClavePlan";
-    q.Bind("ClavePlan", Filter.fClavePlan);
-  }
-  const employees::OperatorScope scope = employees::OperatorScope::Of(state_);
-  // The operator's restriction takes the place of the filter of the same kind.
-  const employees::OperatorScope filtro{scope.departamento > 0 ? 0 : Filter.fClaveDepartamento,
-                                        scope.puesto > 0 ? 0 : Filter.fClavePuesto,
-                                        scope.sucursal > 0 ? 0 : Filter.fClaveSucursal,
-                                        scope.centroDeCosto > 0 ? 0 : Filter.fClaveCentroDeCosto};
-  employees::AddEmployeeScope(q, scope, "E");
-  employees::AddEmployeeScope(q, filtro, "E");
+  AgregaFiltroEmpleados(q, Filter, employees::OperatorScope::Of(state_));
   q << " Order By E.ClaveEmpleado";
   std::vector<employees::DbRow> rows;
   if (!Lectura(state_, "Consultar Registros", "Error al leer la tabla", [&] { rows = q.Rows(state_.Session()); })) {

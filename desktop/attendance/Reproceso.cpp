@@ -2,6 +2,7 @@
 
 #include "AppPath.h"
 #include "Bitacora.h"
+#include "AlcanceChecadas.h"
 #include "CalculaAsistencia.h"
 #include "ChecaHorarios.h"
 #include "Clock.h"
@@ -130,6 +131,7 @@ bool TfrmReproceso::OpenDataEmpleados() {
   if (fClaveEmpleado > 0) {
     q << " And E.ClaveEmpleado = :ClaveEmpleado";
     q.Bind("ClaveEmpleado", fClaveEmpleado);
+    employees::AddEmployeeScope(q, scope, "E");
   } else {
     q << " And lower(Coalesce(E.Nombre, '') || ' ' || Coalesce(E.ApellidoPaterno, '') || ' ' || "
          "Coalesce(E.ApellidoMaterno, '')) Like :Nombre";
@@ -137,23 +139,8 @@ bool TfrmReproceso::OpenDataEmpleados() {
     nombre += ToLowerAscii(Trim(Filter.fNombre));
     nombre += '%';
     q.Bind("Nombre", nombre);
-    if (Filter.fClaveEmpleadoFIN > 0) {
-      q << " And E.ClaveEmpleado Between :ClaveINI And :ClaveFIN";
-      q.Bind("ClaveINI", Filter.fClaveEmpleadoINI).Bind("ClaveFIN", Filter.fClaveEmpleadoFIN);
-    }
-    if (Filter.fClavePlan > 0) {
-      q << " And E.ClavePlan = :ClavePlan";
-      q.Bind("ClavePlan", Filter.fClavePlan);
-    }
-    // The operator's restriction takes the place of the filter of the same kind.
-    employees::AddEmployeeScope(q,
-                                {scope.departamento > 0 ? 0 : Filter.fClaveDepartamento,
-                                 scope.puesto > 0 ? 0 : Filter.fClavePuesto,
-                                 scope.sucursal > 0 ? 0 : Filter.fClaveSucursal,
-                                 scope.centroDeCosto > 0 ? 0 : Filter.fClaveCentroDeCosto},
-                                "E");
+    AgregaFiltroEmpleados(q, Filter, scope);
   }
-  employees::AddEmployeeScope(q, scope, "E");
   q << " Order By E.ClaveEmpleado";
   std::vector<employees::DbRow> rows;
   const bool ok = Lectura(state_, "Reproceso Empleados", "Error al leer la tabla",
