@@ -2,7 +2,7 @@
 // of the same rows (one prepared statement, one commit per row), on the test
 // server. Run after eval "$(scripts/test-firebird DIR PORT)":
 //   calc_bench [EMPLOYEES] [DAYS]
-// (default 500 employees x 22 working days x 4 punches).
+// (default 500 employees x 22 working days x 4 punches), then the re-processing of that month.
 #include <soci/soci.h>
 
 #include <chrono>
@@ -13,6 +13,7 @@
 
 #include "BaseCalculo.h"
 #include "CalculaAsistencia.h"
+#include "ReprocesoPasos.h"
 #include "Sentencia.h"
 #include "support/SeededDatabase.h"
 #include "support/TempDir.h"
@@ -119,6 +120,17 @@ int main(int argc, char** argv) {
     std::printf("RegistraChecada: %.0f punches/s\n", n / engineSeconds);
     std::printf("plain insert:    %.0f punches/s\n", n / insertSeconds);
     std::printf("ratio (engine time / insert time): %.2f\n", engineSeconds / insertSeconds);
+
+    // Re-processing the month of every employee: backup file, copy, deletions and the feeding again.
+    CalculaAsistencia again(*sql);
+    ReprocesoEmpleado reproceso(*sql, again, folder.File(""));
+    const RangoReproceso month = RangoReproceso::De(first, first.AddDays(2 * days));
+    int reprocessed = 0;
+    const double reprocessSeconds = Seconds([&] {
+      for (int e = 1; e <= employees; ++e) reprocessed += reproceso.Ejecuta(e, month, false) ? 1 : 0;
+    });
+    std::printf("re-processing:   %.0f punches/s (%d employees)\n", n / reprocessSeconds, reprocessed);
+    std::printf("ratio (re-processing time / insert time): %.2f\n", reprocessSeconds / insertSeconds);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "calc_bench: %s\n", e.what());

@@ -61,8 +61,10 @@ bool ReprocesoEmpleado::Ejecuta(int clave, const RangoReproceso& rango, bool mod
 }
 
 bool ReprocesoEmpleado::GuardaArchivo(int clave, const RangoReproceso& rango) {
-  // Seconds are not in the name: a second file of the same minute and millisecond is skipped.
-  const std::string path = carpeta_ + "Rep-" + Now().Format("yyyyMMddHHnnzzz") + ".txt";
+  // The key is in the name: without it two employees saved in the same millisecond of a minute
+  // would share one name, and the second would be skipped without a word.
+  const std::string path =
+      carpeta_ + "Rep-" + Now().Format("yyyyMMddHHnnzzz") + "-" + std::to_string(clave) + ".txt";
   if (std::filesystem::exists(path)) return false;
   std::string contenido;
   try {
