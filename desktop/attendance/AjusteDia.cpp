@@ -164,6 +164,8 @@ void TfrmAjusteDia::BuildControls() {
   btnTraePlanOriginal->OnClick = [this] { btnTraePlanOriginalClick(); };
   btnAplicarCambiosDeHorario->OnClick = [this] { btnAplicarCambiosDeHorarioClick(); };
   btnGenerarRegistro->OnClick = [this] { btnGenerarRegistroClick(); };
+  // Lists the punches of the picked date; nothing before an employee is loaded.
+  dtFecha->OnChange = [this] { dtFechaChange(); };
 }
 
 int TfrmAjusteDia::TraePlan(int AClaveEmpleado) {
