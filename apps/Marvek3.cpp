@@ -3,6 +3,7 @@
 #include "AppPath.h"
 #include "AttendanceWindows.h"
 #include "EmployeeWindows.h"
+#include "FeedingWindows.h"
 #include "QtApplication.h"
 #include "ReportsWindows.h"
 #include "SchedulesWindows.h"
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   marvek::employees::RegisterEmployeeWindows();
   marvek::admin::RegisterAdminWindows();
   marvek::reports::RegisterReportsWindows();
+  marvek::RegisterFeedingWindows();
   return marvek::MarvekMain(marvek::MarvekSignIn());
 }

@@ -69,10 +69,12 @@ void CalculaAsistencia::EnTransaccion(const std::function<void()>& f) {
 
 void CalculaAsistencia::OperacionPropia(const std::string& etiquetaDb, const std::string& etiquetaOtro,
                                         const std::function<void()>& f) {
+  const bool unida = enTransaccion_;
   try {
     EnTransaccion([&] { Escribe(etiquetaDb, etiquetaOtro, f); });
   } catch (const FalloRegistrado&) {
-    // Logged; the transaction was rolled back.
+    // Logged; the transaction was rolled back. Inside a caller's transaction the caller rolls back.
+    if (unida) throw;
   }
 }
 

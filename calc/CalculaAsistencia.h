@@ -54,6 +54,10 @@ public:
   // this is set: then it is kept as not valid, and the date without plan is logged.
   void GuardaChecadasSinHorario(bool guarda) { guardaSinHorario_ = guarda; }
 
+  // Runs work as one transaction that every registration and write of this
+  // engine inside it joins; any failure rolls all of it back and passes on.
+  void EnUnaTransaccion(const std::function<void()>& work) { EnTransaccion(work); }
+
   // A stored punch of the employee lies in the same minute.
   bool ExisteChecada(int id, const DateTime& checada);
   // Canteen punches are only stored, never calculated.

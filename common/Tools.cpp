@@ -49,10 +49,6 @@ int Part(const std::string& text, std::size_t from1, std::size_t length, int fal
   return ToIntDef(text.substr(from1 - 1, length), fallback);
 }
 
-DateTime DateFromParts(int day, int month, int year, int hour, int minute, int second) {
-  auto value = DateTime::TryFromParts(year, month, day, hour, minute, second, 0);
-  return value ? *value : Now().AddDays(-1000);
-}
 
 }  // namespace
 
@@ -118,15 +114,19 @@ std::string RellenaIzquierda(const std::string& text, std::size_t length, char p
 
 std::string TraeVersion() { return std::string(" Ver ") + kMarvekVersion; }
 
-DateTime TextoAFechaDMA(const std::string& text) {
-  return DateFromParts(Part(text, 1, 2, 1), Part(text, 4, 2, 1), Part(text, 7, 4, 1900),
-                       Part(text, 12, 2, 1), Part(text, 15, 2, 1), Part(text, 18, 2, 1));
+std::optional<DateTime> FechaDMA(const std::string& text) {
+  return DateTime::TryFromParts(Part(text, 7, 4, 1900), Part(text, 4, 2, 1), Part(text, 1, 2, 1),
+                                Part(text, 12, 2, 1), Part(text, 15, 2, 1), Part(text, 18, 2, 1), 0);
 }
 
-DateTime TextoAFechaAMD(const std::string& text) {
-  return DateFromParts(Part(text, 9, 2, 1), Part(text, 6, 2, 1), Part(text, 1, 4, 1900),
-                       Part(text, 12, 2, 1), Part(text, 15, 2, 1), Part(text, 18, 2, 1));
+std::optional<DateTime> FechaAMD(const std::string& text) {
+  return DateTime::TryFromParts(Part(text, 1, 4, 1900), Part(text, 6, 2, 1), Part(text, 9, 2, 1),
+                                Part(text, 12, 2, 1), Part(text, 15, 2, 1), Part(text, 18, 2, 1), 0);
 }
+
+DateTime TextoAFechaDMA(const std::string& text) { return FechaDMA(text).value_or(Now().AddDays(-1000)); }
+
+DateTime TextoAFechaAMD(const std::string& text) { return FechaAMD(text).value_or(Now().AddDays(-1000)); }
 
 std::string TraeHorarioZH(const std::string& zh, int day) {
   const std::string s = Trim(zh);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "DateTime.h"
@@ -22,6 +23,9 @@ std::string TraeVersion();
 // Fixed positions of day, month, year, hours, minutes, seconds; an impossible
 // date gives the current moment minus 1000 days.
 DateTime TextoAFechaDMA(const std::string& text);
+// The same readers without the stand-in: none for an impossible date.
+std::optional<DateTime> FechaDMA(const std::string& text);
+std::optional<DateTime> FechaAMD(const std::string& text);
 DateTime TextoAFechaAMD(const std::string& text);
 std::string TraeHorarioZH(const std::string& zh, int day);
 

@@ -12,16 +12,20 @@ ModuleTest::ModuleTest() {
   SetRegistryFolder(dir_.File("config"));
   seeded_ = std::make_unique<SeededDatabase>();
   admin_ = seeded_->Open();
-  const ConnectionParams& p = seeded_->Params();
-  state_.gServer = p.server;
-  state_.gDataBase = p.database;
-  state_.gPort = p.port;
-  state_.gLogin = p.user;
-  state_.gPassword = p.password;
-  state_.gBitacoraActiva = 1;
-  main_ = std::make_unique<TfrmMainMarvek>();
-  main_->State = &state_;
-  if (!state_.ConnectDB()) ADD_FAILURE() << "no connection to the test database";
+  main_ = ConnectMainState(state_, seeded_->Params());
+}
+
+std::unique_ptr<TfrmMainMarvek> ConnectMainState(MainState& state, const ConnectionParams& p) {
+  state.gServer = p.server;
+  state.gDataBase = p.database;
+  state.gPort = p.port;
+  state.gLogin = p.user;
+  state.gPassword = p.password;
+  state.gBitacoraActiva = 1;
+  auto main = std::make_unique<TfrmMainMarvek>();
+  main->State = &state;
+  if (!state.ConnectDB()) ADD_FAILURE() << "no connection to the test database";
+  return main;
 }
 
 ModuleTest::~ModuleTest() {
@@ -55,21 +59,25 @@ bool ModuleTest::LogHas(const std::string& text) const {
   return false;
 }
 
-std::vector<std::string> ModuleTest::Audit() {
-  Db().commit();
+std::vector<std::string> AuditRows(soci::session& db) {
+  db.commit();
   std::vector<std::string> out;
-  soci::rowset<soci::row> rows = Db().prepare
+  soci::rowset<soci::row> rows = db.prepare
                                  << "Select ClaveConcepto, Coalesce(Referencia, '') From Bitacora Order By NumEvento";
   for (const soci::row& r : rows) out.push_back(std::to_string(r.get<int>(0)) + "|" + r.get<std::string>(1));
   return out;
 }
 
-void ModuleTest::FailInserts(const std::string& table) {
-  Db().commit();
-  Db() << "Create Exception TEST_FALLA 'falla de prueba'";
-  Db() << "Create Trigger TF_" + table.substr(0, 24) + " For " + table +
-              " Before Insert As Begin Exception TEST_FALLA; End";
-  Db().commit();
+void FailInsertsOn(soci::session& db, const std::string& table) {
+  db.commit();
+  db << "Create Exception TEST_FALLA 'falla de prueba'";
+  db << "Create Trigger TF_" + table.substr(0, 24) + " For " + table +
+            " Before Insert As Begin Exception TEST_FALLA; End";
+  db.commit();
 }
+
+std::vector<std::string> ModuleTest::Audit() { return AuditRows(Db()); }
+
+void ModuleTest::FailInserts(const std::string& table) { FailInsertsOn(Db(), table); }
 
 }  // namespace marvek::test

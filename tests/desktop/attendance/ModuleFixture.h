@@ -27,6 +27,13 @@ class QuietBoxes : public MessageBoxes {
   std::vector<std::string> errors;
 };
 
+// The main window with the state connected to the database, audit on.
+std::unique_ptr<TfrmMainMarvek> ConnectMainState(MainState& state, const ConnectionParams& params);
+// Audit events with a concept, as "concept|reference".
+std::vector<std::string> AuditRows(soci::session& db);
+// A trigger that makes every insert into the table fail, to test a failed write.
+void FailInsertsOn(soci::session& db, const std::string& table);
+
 class ModuleTest : public ::testing::Test {
  protected:
   ModuleTest();

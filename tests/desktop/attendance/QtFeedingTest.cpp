@@ -1,0 +1,96 @@
+// The feeding windows on real Qt widgets (offscreen platform): after a real
+// sign-in, the manual punches and the re-processing open from their ribbon
+// buttons as tabbed children, the day adjustment as its openers show it, and
+// a screenshot of each is saved.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "AjusteDia.h"
+#include "FeedingWindows.h"
+#include "MainMarvek.h"
+#include "QtApplication.h"
+#include "SignInFixture.h"
+#include "SignInSession.h"
+#include "registry/Registry.h"
+#include "support/QtWidgets.h"
+
+using namespace marvek;
+using namespace marvek::test;
+
+namespace {
+
+int argc = 1;
+char program[] = "feeding_qt_tests";
+char* argv[] = {program, nullptr};
+
+class QtFeedingTest : public SignInTest {
+ protected:
+  QtFeedingTest() { SetRegistryFolder(dir_.File("config")); }
+  ~QtFeedingTest() override { ResetRegistryFolder(); }
+  ui::qt::QtApplication app{argc, argv};
+};
+
+void Screenshot(const char* control, const std::string& name) {
+  auto* widget = Widget<QWidget>(control);
+  ASSERT_NE(widget, nullptr);
+  const QImage shot = widget->window()->grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+  shot.save(QString::fromStdString(std::string(SCREENSHOT_DIR) + "/" + name + ".png"));
+}
+
+}  // namespace
+
+TEST_F(QtFeedingTest, EachWindowOpensAfterSigningIn) {
+  RegisterFeedingWindows();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  QTimer::singleShot(0, [&] {
+    if (auto* password = Widget<QLineEdit>("edPassword")) {
+      password->setText(QString::fromStdString(AdminPassword()));
+      emit password->textEdited(password->text());
+    }
+    if (auto* accept = Widget<QAbstractButton>("btnAceptar")) accept->click();
+  });
+  // A box that nobody answers must fail the test, not hang it.
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  guard.start(20000);
+  ASSERT_TRUE(session.RunLogin());
+  main.Show();
+  QApplication::processEvents();
+
+  const struct {
+    const char* tab;
+    const char* button;
+    const char* window;
+    const char* control;
+  } windows[] = {{"tsAsistencia", "btnRegistroManual", "TfraRegistroManual", "cxChecadas"},
+                 {"tsGerencial", "btnReproceso", "TfrmReproceso", "btnReprocesar"}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.window);
+    main.PageControlCA->SetActivePage(main.Tab(w.tab));
+    QApplication::processEvents();
+    auto* button = Widget<QAbstractButton>(w.button);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    QApplication::processEvents();
+    ui::Form* active = main.dxTabbedMDIManager->ActiveChild();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->Name(), w.window);
+    Screenshot(w.control, w.window);
+  }
+  EXPECT_EQ(main.dxTabbedMDIManager->ChildCount(), 2);
+
+  TfrmAjusteDia ajuste(*main.State);
+  ajuste.Show();
+  QApplication::processEvents();
+  Screenshot("cxDias", "TfrmAjusteDia");
+  guard.stop();
+}
