@@ -1,7 +1,6 @@
 #include "ReportsFixture.h"
 
 #include "Clock.h"
-#include "Tables.h"
 
 namespace marvek::test {
 
@@ -9,10 +8,6 @@ ReportsTest::ReportsTest() {
   base_ = Today().AddDays(-30);
   std::tm ini = base_.ToTm(), fin = Today().AddDays(5).ToTm();
   Db() << "Delete From Festivos Where Fecha Between :a and :b", soci::use(ini, "a"), soci::use(fin, "b");
-  // The summary's scratch table comes with the sign-in's upgrade.
-  Db() << schema::CreateTableDdl(schema::Table("ResumenIncidencias"));
-  Db().commit();
-  Db().begin();
   Db() << "Insert Into PlanAsistenciaMaestro (ClavePlan, DescripcionPlan) Values (90, 'Plan de prueba')";
   Db() << "Update Horarios Set Registros = 1 Where ClaveHorario = 7";
   // Incidences of each kind 0..4.
