@@ -1,6 +1,7 @@
 // The text of "Leer información de la terminal": identity, clocks, algorithm,
-// colour screen, card and access-control functions, and the counters of
-// records, capacity and free room, read from a connected, locked terminal.
+// colour screen, card and access-control functions, the counters of records,
+// capacity and free room, and the terminal's settings, read from a connected,
+// locked terminal.
 #pragma once
 
 #include <string>

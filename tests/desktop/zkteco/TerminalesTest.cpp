@@ -132,6 +132,8 @@ TEST_F(TerminalesTest, InformationAndANewAddressComeFromTheTerminal) {
   EXPECT_NE(info.find("¿Es TFT? . . . . . . . . . . . . .  . . . . Si"), std::string::npos);
   EXPECT_NE(info.find("Versión Algoritmo (ZKFPVersion):  . . . . . 10"), std::string::npos);
   EXPECT_NE(info.find("El dispositivo soporta tarjeta RF y Huella"), std::string::npos);
+  EXPECT_NE(info.find("Otra información técnica: \nMáximo número de administradores: . . . . . . . "), std::string::npos);
+  EXPECT_NE(info.find("Idioma: . . . . . . . . . . . . . . . . . . . . Español"), std::string::npos);
   EXPECT_TRUE(emu.Snapshot().deviceEnabled);
 
   ui.Type(*frm->edNuevaIP, "10.1.2.3");
