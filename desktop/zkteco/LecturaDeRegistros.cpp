@@ -130,8 +130,8 @@ bool TfrmLecturaDeRegistros::OpenDataChecadas(int idProgramaDia) {
 }
 
 void TfrmLecturaDeRegistros::EndRun(int idProgramaDia, int total, bool cancelled) {
-  // A cancelled run keeps its row and audit event for what it stored, so its number is never taken again.
-  download_->Runs().InsertProgramaDia(0, idProgramaDia, kTipoProcesoLectura, Now());
+  // A cancelled run keeps its row and audit event for what it stored.
+  download_->Runs().UpdateProgramaDia(idProgramaDia, Now());
   OpenDataChecadas(idProgramaDia);
   host_.state.RegBitacora(kConceptoLectura, "Registros: " + std::to_string(total));
   pnlStatus->SetCaption(cancelled ? "Proceso cancelado por el usuario. Total de Registros Nuevos: " + std::to_string(total)
@@ -156,7 +156,7 @@ void TfrmLecturaDeRegistros::btnActualizarDBClick() {
   pnlStatus->SetCaption("Leyendo Registros ...");
   ui::ProcessMessages();
   btnActualizarDB->SetEnabled(false);
-  const int idProgramaDia = download_->Runs().MaxIDProgramaDia();
+  const int idProgramaDia = download_->Runs().ReservaProgramaDia(Now());
   int total = 0;
   int row = 0;
   try {

@@ -160,7 +160,6 @@ TerminalRead PunchDownload::LeeAttLogs(const std::string& ip, int port, int esta
   TerminalRead read;
   zkem::TerminalConnection connection(hooks_.newSdk ? hooks_.newSdk() : std::make_unique<zkem::TCZKEM>());
   const int key = TraePassword(estacion);
-  const int idProceso = runs_.MaxIDProceso();
   if (!connection.Open(ip, port, key)) {
     const int code = connection.ErrorCode();
     Status(connection.KeyRefused() ? "Terminal protegida por password de seguridad"
@@ -175,7 +174,7 @@ TerminalRead PunchDownload::LeeAttLogs(const std::string& ip, int port, int esta
   sdk.GetSerialNumber(1, serial);
   const DateTime now = Now();
   runs_.InsertProgramaTerminal(0, estacion, kTipoProcesoLectura, now.DayOfTheWeek(), now);
-  runs_.InsertProceso(0, idProgramaDia, idProceso, estacion, ip, modelo, serial, kTipoProcesoLectura, 0);
+  const int idProceso = runs_.ReservaProceso(idProgramaDia, estacion, ip, modelo, serial);
 
   const bool tft = sdk.IsTFTMachine(1);
   int stored = 0;
