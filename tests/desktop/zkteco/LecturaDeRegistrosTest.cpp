@@ -53,12 +53,20 @@ TEST_F(LecturaTest, BothRecordSizesBecomeDaysAndASecondRunAddsNothing) {
   tft.punches.push_back(Punch(2, T("2024-06-11 18:02:10")));
   tft.punches.push_back(Punch(2, T("2024-06-11 23:59:59")));
   AddTerminal(2, tft);
+  auto old = Emulated("127.0.0.4", false);  // old firmware: 8-byte records name the user by its internal number
+  old.punchRecordSize = zkem::kAttSizeShort;
+  auto early = Punch(1, T("2024-06-11 08:58"));
+  early.uid = 1;  // the example terminal's user 1
+  old.punches.push_back(early);
+  AddTerminal(3, old);
 
   auto frm = Open();
   ui.Click(*frm->btnActualizarDB);
   EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: 3004 Nuevos: 2");
   EXPECT_EQ(StatusOf(*frm, 2), "OK. Leidos: 3 Nuevos: 3");
-  EXPECT_EQ(frm->pnlStatus->Caption(), "Proceso concluido. Total de Registros Nuevos: 5");
+  EXPECT_EQ(StatusOf(*frm, 3), "OK. Leidos: 1 Nuevos: 1");
+  EXPECT_EQ(frm->pnlStatus->Caption(), "Proceso concluido. Total de Registros Nuevos: 6");
+  EXPECT_EQ(Dia(1, T("2024-06-11")).RegistroEntrada, T("2024-06-11 08:58"));
 
   const DiaLeido dia1 = Dia(1, T("2024-06-10"));
   EXPECT_EQ(dia1.RegistroEntrada, T("2024-06-10 09:00"));
@@ -69,19 +77,20 @@ TEST_F(LecturaTest, BothRecordSizesBecomeDaysAndASecondRunAddsNothing) {
   ASSERT_FALSE(checadas.empty());
   EXPECT_EQ(checadas[0].Serial, "EMUTFT0001");
   EXPECT_EQ(checadas[0].Estacion, 2);
-  EXPECT_EQ(Cuenta("from Checadas where ID_ProgramaDia = 1"), 5);
-  EXPECT_EQ(frm->gcChecadas->RowCount(), 5);
+  EXPECT_EQ(Cuenta("from Checadas where ID_ProgramaDia = 1"), 6);
+  EXPECT_EQ(frm->gcChecadas->RowCount(), 6);
   EXPECT_EQ(Cuenta("from ProgramaDia where ID_ProgramaDia = 1 and TipoProceso = 2"), 1);
-  EXPECT_EQ(Cuenta("from Procesos where Status = 1 and ID_ProgramaDia = 1"), 2);
-  EXPECT_EQ(Cuenta("from ProgramaTerminal where TipoProceso = 2"), 2);
-  EXPECT_EQ(Cuenta("from Bitacora where ClaveConcepto = 41 and Referencia = 'Registros: 5'"), 1);
+  EXPECT_EQ(Cuenta("from Procesos where Status = 1 and ID_ProgramaDia = 1"), 3);
+  EXPECT_EQ(Cuenta("from ProgramaTerminal where TipoProceso = 2"), 3);
+  EXPECT_EQ(Cuenta("from Bitacora where ClaveConcepto = 41 and Referencia = 'Registros: 6'"), 1);
   EXPECT_EQ(terminals[1]->Snapshot().punches.size(), 3004u);  // the terminal's log is kept
   EXPECT_TRUE(terminals[1]->Snapshot().deviceEnabled);
 
   ui.Click(*frm->btnActualizarDB);
   EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: 3004 Nuevos: 0");
   EXPECT_EQ(StatusOf(*frm, 2), "OK. Leidos: 3 Nuevos: 0");
-  EXPECT_EQ(Cuenta("from Checadas"), 5);
+  EXPECT_EQ(StatusOf(*frm, 3), "OK. Leidos: 1 Nuevos: 0");
+  EXPECT_EQ(Cuenta("from Checadas"), 6);
   EXPECT_EQ(Cuenta("from ProgramaDia"), 2);
 }
 
