@@ -53,7 +53,9 @@ TEST_F(LecturaTest, BothRecordSizesBecomeDaysAndASecondRunAddsNothing) {
   tft.punches.push_back(Punch(2, T("2024-06-11 18:02:10")));
   tft.punches.push_back(Punch(2, T("2024-06-11 23:59:59")));
   AddTerminal(2, tft);
-  auto old = Emulated("127.0.0.4", false);  // old firmware: 8-byte records name the user by its internal number
+  // An old black-and-white terminal: over UDP only, 8-byte records that name the user by its internal number.
+  auto old = Emulated("127.0.0.4", false);
+  old.udpOnly = true;
   old.punchRecordSize = zkem::kAttSizeShort;
   auto early = Punch(1, T("2024-06-11 08:58"));
   early.uid = 1;  // the example terminal's user 1

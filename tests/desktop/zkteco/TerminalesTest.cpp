@@ -5,6 +5,9 @@
 // the failures of a terminal that cannot be reached or refuses the key.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "Terminales.h"
 #include "ZktecoFixture.h"
 
@@ -146,6 +149,9 @@ TEST_F(TerminalesTest, InformationAndANewAddressComeFromTheTerminal) {
   frm->edIP->SetText(emu.Address());
   ui.AnswerMessages({ui::Answer::Yes});
   ui.Click(*frm->btnReiniciar);
+  // The restart is sent without waiting for an answer: give the terminal its moment, bounded.
+  for (int i = 0; i < 100 && emu.Snapshot().restartCount == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(emu.Snapshot().restartCount, 1);
   EXPECT_EQ(statuses.back(), "Operación concluida");
 }
