@@ -94,6 +94,25 @@ TEST_F(TerminalesTest, TheKeyGoesIntoTheTerminalFirstAndIsStoredEnciphered) {
   EXPECT_EQ(frm->edPassword->Text(), "");
 }
 
+TEST_F(TerminalesTest, AKeyTheTerminalTookButTheDatabaseDidNotIsSaidPlainlyAndLogged) {
+  auto& emu = AddTerminal(1, Emulated("127.0.0.2", false));
+  Sql() << "create exception e_sin_clave 'sin clave'";
+  Sql() << "create trigger t_sin_clave for Terminales before update as begin "
+           "if (new.Password is distinct from old.Password) then exception e_sin_clave; end";
+  Sql().commit();
+  auto frm = Open();
+  ui.Type(*frm->edPassword, "808");
+  ui.Click(*frm->btnGuardarPassword);
+  EXPECT_EQ(emu.Snapshot().commKey, 808u);
+  EXPECT_EQ(Text("select Password from Terminales where Estacion = 1"), "");
+  const std::string text = "La terminal aceptó la clave pero no se pudo guardar en la DB: la terminal 1 y la DB no coinciden";
+  EXPECT_EQ(statuses.back(), text);
+  EXPECT_EQ(ui.MessageTexts().back(), text);
+  EXPECT_NE(Bitacora().find(text), std::string::npos);
+  EXPECT_NE(Bitacora().find("Error al actualizar el password"), std::string::npos);
+  EXPECT_EQ(Cuenta("from Bitacora where ClaveConcepto = 48"), 0);
+}
+
 TEST_F(TerminalesTest, ARefusedKeyOrAnAbsentTerminalChangesNothing) {
   auto locked = Emulated("127.0.0.2", false);
   locked.commKey = 99;
