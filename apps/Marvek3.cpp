@@ -9,6 +9,7 @@
 #include "SchedulesWindows.h"
 #include "SignInSession.h"
 #include "StartApplication.h"
+#include "ZkHost.h"
 
 int main(int argc, char** argv) {
   marvek::SetAppPathFromCommand(argv[0]);
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
   marvek::admin::RegisterAdminWindows();
   marvek::reports::RegisterReportsWindows();
   marvek::RegisterFeedingWindows();
+  marvek::zkteco::RegisterZktecoWindows();
   return marvek::MarvekMain(marvek::MarvekSignIn());
 }

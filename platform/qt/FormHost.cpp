@@ -282,7 +282,9 @@ QMenu* BuildMenu(MenuItem& menu, QWidget* parent) {
       action->setEnabled(item->Enabled());
       action->setCheckable(item->Checked());
       action->setChecked(item->Checked());
-      QObject::connect(action, &QAction::triggered, [item] { item->Click(); });
+      // Queued: the handler may open a window and let events run, and the menu
+      // must not be deleted under its own mouse event.
+      QObject::connect(action, &QAction::triggered, qApp, [item] { item->Click(); }, Qt::QueuedConnection);
     }
   }
   return qmenu;

@@ -41,31 +41,73 @@ bool ResolveIpv4(const std::string& address, sockaddr_in& out) {
 
 TcpLink::~TcpLink() { Close(); }
 
-TcpLink::TcpLink(TcpLink&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+TcpLink::TcpLink(TcpLink&& other) noexcept { *this = std::move(other); }
 
 TcpLink& TcpLink::operator=(TcpLink&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = other.fd_;
+    owned_ = other.owned_;
+    datagram_ = other.datagram_;
+    hasPeer_ = other.hasPeer_;
+    peer_ = other.peer_;
     other.fd_ = -1;
   }
   return *this;
 }
 
-void TcpLink::Close() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
+TcpLink TcpLink::DatagramPeer(int fd, const sockaddr_in& peer) {
+  TcpLink link(fd);
+  link.owned_ = false;
+  link.datagram_ = true;
+  link.hasPeer_ = true;
+  link.peer_ = peer;
+  return link;
+}
+
+bool TcpLink::ConnectDatagram(const std::string& address, int port) {
+  sockaddr_in target{};
+  if (!OpenSocket(address, port, SOCK_DGRAM, target)) return false;
+  if (::connect(fd_, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
+    Close();
+    return false;
   }
+  datagram_ = true;
+  return true;
+}
+
+std::optional<Bytes> TcpLink::ReceiveDatagram(std::chrono::milliseconds timeout) {
+  if (fd_ < 0 || !WaitReadable(timeout)) return std::nullopt;
+  Bytes buffer(65536);
+  const ssize_t got = ::recv(fd_, buffer.data(), buffer.size(), 0);
+  if (got <= 0) return std::nullopt;  // a refusal (nobody listens) shows here on a bound socket
+  buffer.resize(static_cast<std::size_t>(got));
+  return buffer;
+}
+
+Bytes WireBytes(const TcpLink& link, const Packet& packet) {
+  return link.IsDatagram() ? EncodePacket(packet) : EncodeFrame(packet);
+}
+
+void TcpLink::Close() {
+  if (fd_ >= 0 && owned_) ::close(fd_);
+  fd_ = -1;
+  datagram_ = false;
+  hasPeer_ = false;
+}
+
+bool TcpLink::OpenSocket(const std::string& address, int port, int type, sockaddr_in& target) {
+  Close();
+  target = {};
+  if (port <= 0 || port > 65535 || !ResolveIpv4(address, target)) return false;
+  target.sin_port = htons(static_cast<std::uint16_t>(port));
+  fd_ = ::socket(AF_INET, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  return fd_ >= 0;
 }
 
 bool TcpLink::Connect(const std::string& address, int port, std::chrono::milliseconds timeout) {
-  Close();
   sockaddr_in target{};
-  if (port <= 0 || port > 65535 || !ResolveIpv4(address, target)) return false;
-  target.sin_port = htons(static_cast<std::uint16_t>(port));
-  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd_ < 0) return false;
+  if (!OpenSocket(address, port, SOCK_STREAM, target)) return false;
   int result = ::connect(fd_, reinterpret_cast<sockaddr*>(&target), sizeof target);
   if (result != 0 && errno == EINPROGRESS) {
     pollfd p{fd_, POLLOUT, 0};
@@ -86,6 +128,12 @@ bool TcpLink::Connect(const std::string& address, int port, std::chrono::millise
 }
 
 bool TcpLink::SendAll(const std::uint8_t* bytes, std::size_t size) {
+  if (datagram_ && fd_ >= 0) {
+    const ssize_t sent = hasPeer_ ? ::sendto(fd_, bytes, size, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&peer_),
+                                             sizeof peer_)
+                                  : ::send(fd_, bytes, size, MSG_NOSIGNAL);
+    return sent == static_cast<ssize_t>(size);
+  }
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (size > 0 && fd_ >= 0) {
     const ssize_t sent = ::send(fd_, bytes, size, MSG_NOSIGNAL);
@@ -128,6 +176,11 @@ bool TcpLink::ReceiveExact(std::uint8_t* out, std::size_t size, std::chrono::mil
 }
 
 std::optional<Packet> ReceivePacket(TcpLink& link, std::chrono::milliseconds timeout, bool* checksumOk) {
+  if (link.IsDatagram()) {
+    const auto datagram = link.ReceiveDatagram(timeout);
+    if (!datagram) return std::nullopt;
+    return DecodePacket(*datagram, checksumOk);
+  }
   std::uint8_t prefix[kFramePrefixSize];
   if (!link.ReceiveExact(prefix, sizeof prefix, timeout)) return std::nullopt;
   const auto length = FramePayloadLength(prefix);

@@ -13,9 +13,20 @@ int ZkSession::Open(const std::string& address, int port, std::uint32_t key, con
   session_ = 0;
   reply_ = 0xFFFF;  // the first command goes out with reply number 0
   events_.clear();
-  if (!link_.Connect(address, port, timeouts_.connect)) return kErrIo;
-  auto answer = Exchange(cmd::kConnect);
-  if (!answer) return kErrIo;
+  std::optional<Packet> answer;
+  if (link_.Connect(address, port, timeouts_.connect)) {
+    answer = Exchange(cmd::kConnect);
+  } else if (link_.ConnectDatagram(address, port)) {
+    // Older terminals speak over UDP only; a silent address gives up after the connect time-out.
+    const auto reply = timeouts_.reply;
+    timeouts_.reply = timeouts_.connect;
+    answer = Exchange(cmd::kConnect);
+    timeouts_.reply = reply;
+  }
+  if (!answer) {
+    link_.Close();
+    return kErrIo;
+  }
   session_ = answer->session;
   if (answer->command == cmd::kAckUnauth) {
     answer = Exchange(cmd::kAuth, CommKeyToken(key, session_));
@@ -34,7 +45,7 @@ void ZkSession::Close() {
 bool ZkSession::Send(std::uint16_t command, const Bytes& data) {
   reply_ = static_cast<std::uint16_t>(reply_ + 1);
   Packet packet{command, session_, reply_, data};
-  if (link_.SendAll(EncodeFrame(packet))) return true;
+  if (link_.SendAll(WireBytes(link_, packet))) return true;
   link_.Close();
   return false;
 }
@@ -44,7 +55,7 @@ bool ZkSession::SendOnly(std::uint16_t command, const Bytes& data) { return Send
 void ZkSession::QueueEvent(Packet packet) {
   // The terminal expects each event acknowledged.
   Packet ack{cmd::kAckOk, session_, 0, {}};
-  link_.SendAll(EncodeFrame(ack));
+  link_.SendAll(WireBytes(link_, ack));
   events_.push_back(std::move(packet));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <fstream>
@@ -21,10 +22,10 @@ std::tm Tm(const DateTime& d) { return d.ToTm(); }
 
 }  // namespace
 
-void AgregaColumnasDeActualizacion(soci::session& sql) {
+void AgregaColumnasDeActualizacion(soci::session& sql, const std::vector<std::string>& tablas) {
   for (const auto& added : schema::UpgradeAddedColumns()) {
     const std::string table(added.table);
-    if (table != "Empleados" && table != "Checadas") continue;
+    if (std::find(tablas.begin(), tablas.end(), table) == tablas.end()) continue;
     bool existe = false;
     for (const auto& c : CatalogColumns(sql, ToUpperAscii(table)))
       if (EqualsNoCase(c.name, std::string(added.column.name))) existe = true;

@@ -60,7 +60,8 @@ DateTime T(const std::string& text);  // "2024-03-04 09:00[:ss]"
 // The seeded copy comes from the database tool; the engine also reads the
 // columns of Empleados and Checadas that the main program's upgrade adds at
 // its first login.
-void AgregaColumnasDeActualizacion(soci::session& sql);
+void AgregaColumnasDeActualizacion(soci::session& sql,
+                                   const std::vector<std::string>& tablas = {"Empleados", "Checadas"});
 
 class BaseCalculo {
 public:

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 
 #include "Clock.h"
@@ -55,7 +56,7 @@ public:
 
 private:
   bool Reply(std::uint16_t command, const Bytes& data = {}) {
-    return link_.SendAll(EncodeFrame({command, session_, request_.reply, data}));
+    return link_.SendAll(WireBytes(link_, {command, session_, request_.reply, data}));
   }
   bool Ok(const Bytes& data = {}) { return Reply(cmd::kAckOk, data); }
   bool Error() { return Reply(cmd::kAckError); }
@@ -89,7 +90,7 @@ private:
   bool GroupZonesOf(TerminalState& s, bool write);
   bool StartEnroll(TerminalState& s);
   bool SendEvent(std::uint16_t flag, const Bytes& data) {
-    return link_.SendAll(EncodeFrame({cmd::kRegEvent, flag, 0, data}));
+    return link_.SendAll(WireBytes(link_, {cmd::kRegEvent, flag, 0, data}));
   }
   EmulatedUser* UserByUid(TerminalState& s, std::uint16_t uid);
   std::uint16_t InternalNumber(TerminalState& s, const std::string& enrollNumber);
@@ -420,7 +421,7 @@ bool TerminalEmulator::Connection::ReplyData(const Bytes& data, bool dropMidway)
   const auto frames = SplitIntoFrames(data);
   for (std::size_t i = 0; i < frames.size(); ++i) {
     // Terminals number the data frames of an answer in the session field.
-    const Bytes frame = EncodeFrame({cmd::kData, static_cast<std::uint16_t>(i), request_.reply, frames[i]});
+    const Bytes frame = WireBytes(link_, {cmd::kData, static_cast<std::uint16_t>(i), request_.reply, frames[i]});
     if (dropMidway) {
       // Half a frame, then the line goes dead.
       link_.SendAll(frame.data(), frame.size() / 2);
@@ -605,8 +606,9 @@ void TerminalEmulator::Start() {
   listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int one = 1;
   setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  // A UDP-only terminal keeps its TCP port bound but closed, so connecting there is refused.
   if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      ::listen(listenFd_, 16) != 0) {
+      (!state_.udpOnly && ::listen(listenFd_, 16) != 0)) {
     const std::string reason = std::strerror(errno);
     if (listenFd_ >= 0) ::close(listenFd_);
     listenFd_ = -1;
@@ -615,14 +617,56 @@ void TerminalEmulator::Start() {
   socklen_t length = sizeof local;
   getsockname(listenFd_, reinterpret_cast<sockaddr*>(&local), &length);
   port_ = ntohs(local.sin_port);
+  // The same port answers over UDP, as older terminals do.
+  udpFd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (udpFd_ < 0 || ::bind(udpFd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+    const std::string reason = std::strerror(errno);
+    if (udpFd_ >= 0) ::close(udpFd_);
+    udpFd_ = -1;
+    ::close(listenFd_);
+    listenFd_ = -1;
+    throw std::runtime_error("cannot bind UDP " + address_ + ":" + std::to_string(port_) + ": " + reason);
+  }
   stopping_ = false;
-  acceptThread_ = std::thread([this] { AcceptLoop(); });
+  if (!state_.udpOnly) acceptThread_ = std::thread([this] { AcceptLoop(); });
+  udpThread_ = std::thread([this] { DatagramLoop(); });
+}
+
+void TerminalEmulator::DatagramLoop() {
+  struct Peer {
+    TcpLink link;
+    std::unique_ptr<Connection> connection;
+  };
+  std::map<std::uint64_t, std::unique_ptr<Peer>> peers;
+  Bytes buffer(65536);
+  while (!stopping_) {
+    pollfd p{udpFd_, POLLIN, 0};
+    if (::poll(&p, 1, 50) != 1) continue;
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    const ssize_t got =
+        ::recvfrom(udpFd_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+    if (got <= 0) continue;
+    bool checksumOk = false;
+    const auto packet = DecodePacket(Bytes(buffer.begin(), buffer.begin() + got), &checksumOk);
+    if (!packet || !checksumOk) continue;  // a bad datagram is dropped; the client times out
+    const std::uint64_t key = (std::uint64_t{from.sin_addr.s_addr} << 16) | from.sin_port;
+    auto& peer = peers[key];
+    if (!peer) {
+      peer = std::make_unique<Peer>(Peer{TcpLink::DatagramPeer(udpFd_, from), nullptr});
+      peer->connection = std::make_unique<Connection>(*this, peer->link);
+    }
+    if (!peer->connection->Handle(*packet)) peers.erase(key);
+  }
 }
 
 void TerminalEmulator::Stop() {
   if (listenFd_ < 0) return;
   stopping_ = true;
   if (acceptThread_.joinable()) acceptThread_.join();
+  if (udpThread_.joinable()) udpThread_.join();
+  if (udpFd_ >= 0) ::close(udpFd_);
+  udpFd_ = -1;
   ::close(listenFd_);
   listenFd_ = -1;
   {

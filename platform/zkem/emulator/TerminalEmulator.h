@@ -44,6 +44,8 @@ private:
   class Connection;
   void AcceptLoop();
   void Serve(int fd);
+  // The UDP side: one conversation per client address, on one thread.
+  void DatagramLoop();
 
   std::mutex mutex_;
   TerminalState state_;
@@ -52,6 +54,8 @@ private:
   int listenFd_ = -1;
   std::atomic<bool> stopping_{false};
   std::thread acceptThread_;
+  int udpFd_ = -1;
+  std::thread udpThread_;
   std::mutex connectionsMutex_;
   struct ConnectionThread {
     std::thread thread;

@@ -40,6 +40,8 @@ struct TerminalState {
   std::string productCode = "EMU-BW";
   std::string firmware = "Ver 6.60 Apr 28 2017";
   bool colour = false;
+  // An older black-and-white terminal that answers over UDP only.
+  bool udpOnly = false;
   int algorithm = 10;
   int cardFun = 2;  // 0 none, 1 cards only, 2 cards and fingerprints
   int acFun = 15;   // 0 no access control

@@ -1,0 +1,48 @@
+// The bookkeeping of punch downloads: one ProgramaDia row per run, one
+// Procesos and one ProgramaTerminal row per terminal the run reached. Every
+// method logs its own failure and never raises; a number that cannot be read is -1.
+// A run's and a read's number is taken together with its row, so two desktops
+// downloading at once never share a number and a cancelled run keeps its own.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "DateTime.h"
+
+namespace soci {
+class session;
+}
+
+namespace marvek::zkteco {
+
+inline constexpr int kTipoProcesoLectura = 2;
+
+enum class ProcesoStatus { Registrado = 0, Completado = 1, Fallido = 2 };
+
+class DownloadRuns {
+public:
+  explicit DownloadRuns(soci::session& db) : db_(db) {}
+
+  int MaxIDProgramaDia();
+  int MaxIDProceso();
+  bool InsertProgramaDia(int idPrograma, int idProgramaDia, int tipoProceso, const DateTime& fecha);
+  bool InsertProceso(int idPrograma, int idProgramaDia, int idProceso, int estacion, const std::string& ip,
+                     const std::string& modelo, const std::string& serial, int tipoProceso, int tipoEjecucion);
+  // The run's number with its row written at once (the end of the run rewrites Fecha); -1 on failure.
+  int ReservaProgramaDia(const DateTime& fecha);
+  void UpdateProgramaDia(int idProgramaDia, const DateTime& fecha);
+  // The read's number with its row written at once; -1 on failure.
+  int ReservaProceso(int idProgramaDia, int estacion, const std::string& ip, const std::string& modelo,
+                     const std::string& serial);
+  void InsertProgramaTerminal(int idPrograma, int estacion, int tipoProceso, int dia, const DateTime& hora);
+  void UpdateProceso(int idProceso, ProcesoStatus status);
+
+private:
+  // Takes the next number and writes its row; another desktop taking the same one first makes it try again.
+  int Reserve(const std::function<int()>& next, const std::function<bool(int)>& insert);
+  int MaxPlusOne(const char* sql, const char* table);
+  soci::session& db_;
+};
+
+}  // namespace marvek::zkteco

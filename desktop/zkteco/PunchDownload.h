@@ -1,0 +1,94 @@
+// Reading one terminal's punches and handing the new ones to the
+// calculation engine: the connection with the stored key, the read recorded
+// in the run tables, every punch fetched while the terminal is locked, the
+// terminal released before anything is stored, then each punch in range that
+// is not yet stored registered through the engine (origin: SDK download).
+// The engine object and the look-up statement are prepared once per download.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DateTime.h"
+#include "DownloadRuns.h"
+#include "TCZKEM.h"
+
+namespace soci {
+class session;
+}
+
+namespace marvek {
+class CalculaAsistencia;
+}
+
+namespace marvek::zkteco {
+
+// Result codes of one terminal read.
+inline constexpr int kLeidoOk = 0;
+inline constexpr int kSinConexion = 3;
+inline constexpr int kSinRegistros = 4;
+inline constexpr int kProtegida = 6;
+inline constexpr int kErrorLectura = -1;
+
+struct DownloadRange {
+  bool leerTodos = false;
+  DateTime from, to;  // both ends included
+};
+
+struct PunchRow {
+  int id = 0;
+  int verifyMode = 0;
+  int inOutMode = 0;
+  DateTime fecha;
+  int workCode = 0;
+};
+
+struct TerminalRead {
+  int code = kErrorLectura;
+  int leidos = 0;
+  int nuevos = 0;
+  std::vector<PunchRow> sinRegistrar;  // handed to the engine, which stored nothing (no plan, unknown employee)
+};
+
+// The text of a terminal's "Status" cell.
+std::string StatusText(const TerminalRead& read);
+
+class PunchDownload {
+public:
+  struct Hooks {
+    std::function<std::unique_ptr<zkem::TCZKEM>()> newSdk;
+    std::function<void(const std::string&)> status;  // the window's status label
+    std::function<void()> processMessages;
+  };
+
+  PunchDownload(soci::session& db, Hooks hooks);
+  ~PunchDownload();
+
+  DownloadRuns& Runs() { return runs_; }
+  // The station's key as the terminal takes it; 0 without a row or on failure.
+  int TraePassword(int estacion);
+  TerminalRead LeeAttLogs(const std::string& ip, int port, int estacion, int idProgramaDia, const DownloadRange& range);
+  // The punches the engine stored with this read number; 0 on failure (logged).
+  int Nuevos(int idProceso);
+
+private:
+  struct Fetched;
+  Fetched Fetch(zkem::TCZKEM& sdk, bool tft, int stored, const std::string& ip, const DownloadRange& range);
+  // Stores the listed punches; false when a look-up failed (the read stops there).
+  bool Register(const std::vector<PunchRow>& punches, const std::string& ip, int estacion, int idProgramaDia,
+                int idProceso, const std::string& serial, const std::string& modelo, TerminalRead& read);
+  bool ExisteChecada(int id, const DateTime& fecha);
+  void LogFailure(int estacion, const std::string& ip, const std::string& error);
+  void Status(const std::string& text) const;
+
+  soci::session& db_;
+  Hooks hooks_;
+  DownloadRuns runs_;
+  std::unique_ptr<CalculaAsistencia> engine_;
+  struct Lookup;
+  std::unique_ptr<Lookup> lookup_;
+};
+
+}  // namespace marvek::zkteco

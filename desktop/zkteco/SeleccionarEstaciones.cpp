@@ -1,0 +1,65 @@
+#include "SeleccionarEstaciones.h"
+
+#include <algorithm>
+
+#include "Bitacora.h"
+#include "ZkDb.h"
+
+namespace marvek::zkteco {
+namespace {
+constexpr const char* kModule = "Seleccionar Estaciones";
+}
+
+TfrmSeleccionarEstaciones::TfrmSeleccionarEstaciones(ZkHost host)
+    : ui::Form("TfrmSeleccionarEstaciones"), host_(std::move(host)) {
+  SetCaption("Seleccionar Estaciones");
+  SetWidth(600);
+  SetHeight(400);
+  gcTerminales = Add<ui::Grid>("gcTerminales");
+  gcTerminales->SetStretch(true);
+  gcTerminales->OnDblClick = [this] { gcTerminalesDBTableViewDblClick(); };
+  // FormCreate
+  if (host_.state.ConnectDB() && !OpenData())
+    EscribeBitacora(BitacoraEvento({BitacoraStamp(), kModule, "Error al abrir la tabla de Estaciones"}));
+}
+
+void TfrmSeleccionarEstaciones::SetOpener(std::string opcion, EstacionOpener& opener) {
+  opcion_ = std::move(opcion);
+  opener_ = &opener;
+}
+
+bool TfrmSeleccionarEstaciones::OpenData() {
+  gcTerminales->Clear();
+  try {
+    const Rows rows = Select(host_.state.Session(),
+                             "select Estacion, Descripcion, IP, Modelo, Serial from Terminales order by Estacion");
+    static const char* kCaptions[] = {"Estación", "Descripción", "IP", "Modelo", "Serial"};
+    static const char* kNames[] = {"Estacion", "Descripcion", "IP", "Modelo", "Serial"};
+    for (int i = 0; i < 5; ++i) gcTerminales->AddColumn({.name = kNames[i], .caption = kCaptions[i]});
+    for (const auto& values : rows.values) gcTerminales->AddRow(values);
+    gcTerminales->FitColumns();
+    return true;
+  } catch (const std::exception& e) {
+    EscribeBitacora(BitacoraError(kModule, "Error al leer la tabla", e.what()));
+    return false;
+  }
+}
+
+void TfrmSeleccionarEstaciones::gcTerminalesDBTableViewDblClick() {
+  const int row = gcTerminales->FocusedRow();
+  if (row < 0 || row >= gcTerminales->RowCount()) return;
+  const int estacion = static_cast<int>(ui::ValueToInt(gcTerminales->Cell(row, 0)));
+  const bool known = std::find(kEstacionOpeners.begin(), kEstacionOpeners.end(), opcion_) != kEstacionOpeners.end();
+  if (known && opener_) opener_->TraeEstacion(estacion);
+  Close();
+}
+
+void SeleccionaEstacion(const ZkHost& host, const std::string& opcion, EstacionOpener& opener,
+                        const ui::Control* pressed) {
+  auto picker = std::make_unique<TfrmSeleccionarEstaciones>(host);
+  if (pressed) picker->PlaceBelow(*pressed);
+  picker->SetOpener(opcion, opener);
+  picker->ShowModal();
+}
+
+}  // namespace marvek::zkteco

@@ -1,0 +1,67 @@
+#include "TerminalKey.h"
+
+#include <soci/soci.h>
+
+#include "Bitacora.h"
+#include "Installation.h"
+#include "Text.h"
+#include "TextCipher.h"
+#include "ZkRecords.h"
+
+namespace marvek::zkteco {
+namespace {
+
+bool IsDigits(const std::string& text) {
+  const std::string t = Trim(text);
+  const std::size_t from = !t.empty() && t[0] == '-' ? 1 : 0;
+  return t.size() > from && t.find_first_not_of("0123456789", from) == std::string::npos;
+}
+
+}  // namespace
+
+std::string StoredKeyText(const std::string& plain) {
+  if (plain.empty()) return {};
+  return CifraTexto(plain, CurrentInstallation().passwordPassphrase);
+}
+
+std::optional<std::string> PlainKeyText(const std::string& stored) {
+  if (Trim(stored).empty() || IsDigits(stored)) return stored;
+  try {
+    return DescifraTexto(stored, CurrentInstallation().passwordPassphrase);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<int> TypedKey(const std::string& text) {
+  if (!IsDigits(text)) return std::nullopt;
+  const auto value = zkem::WholeNumber(Trim(text));
+  if (!value || *value < -1) return std::nullopt;
+  return value;
+}
+
+std::string TraePassword(soci::session& db, int estacion, const std::string& moduleWord) {
+  try {
+    std::string stored;
+    soci::indicator ind = soci::i_null;
+    db << "select first 1 Password from Terminales where Estacion = :Estacion", soci::use(estacion),
+        soci::into(stored, ind);
+    if (!db.got_data() || ind != soci::i_ok) return {};
+    if (auto plain = PlainKeyText(stored)) return *plain;
+    EscribeBitacora(BitacoraError(moduleWord, "Error al leer la tabla", "clave ilegible de la estación " +
+                                                                           std::to_string(estacion)));
+  } catch (const std::exception& e) {
+    EscribeBitacora(BitacoraError(moduleWord, "Error al leer la tabla", e.what()));
+  }
+  return {};
+}
+
+void WriteStoredKey(soci::session& db, int estacion, const std::string& plain) {
+  const std::string stored = StoredKeyText(plain);
+  soci::transaction tr(db);
+  db << "update Terminales set Password = :Password where Estacion = :Estacion", soci::use(stored),
+      soci::use(estacion);
+  tr.commit();
+}
+
+}  // namespace marvek::zkteco

@@ -1,0 +1,167 @@
+// The terminal windows on real Qt widgets (offscreen platform), each opened
+// as the operator does after a real sign-in: the registry from the ribbon's
+// "Terminales" menu, the quick registration and the terminal picker from
+// the registry, the punch download from its ribbon button, run against an
+// emulated terminal. Each window is saved as a screenshot.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <soci/soci.h>
+
+#include "MainMarvek.h"
+#include "ProgramImages.h"
+#include "QtApplication.h"
+#include "SignInFixture.h"
+#include "SignInSession.h"
+#include "TerminalEmulator.h"
+#include "ZkHost.h"
+#include "registry/Registry.h"
+#include "support/QtWidgets.h"
+
+using namespace marvek;
+using namespace marvek::test;
+
+namespace {
+
+int argc = 1;
+char program[] = "zkteco_qt_tests";
+char* argv[] = {program, nullptr};
+
+// The table view of a grid control (the grid's widget or the view inside it).
+QTableView* TableOf(QWidget* grid) {
+  if (!grid) return nullptr;
+  if (auto* view = qobject_cast<QTableView*>(grid)) return view;
+  return grid->findChild<QTableView*>();
+}
+
+template <class W>
+W* InModal(const char* name) {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal->findChild<W*>(name) : nullptr;
+}
+
+// Runs work once a modal window with that control shows (the window lets
+// events run while it opens, so a plain zero timer may come too early).
+void WhenModal(const char* control, std::function<void()> work, int triesLeft = 200) {
+  QTimer::singleShot(50, [=] {
+    if (InModal<QWidget>(control)) work();
+    else if (triesLeft > 0) WhenModal(control, work, triesLeft - 1);
+  });
+}
+
+class ZktecoQtTest : public SignInTest {
+protected:
+  ZktecoQtTest() {
+    SetRegistryFolder(dir_.File("config"));
+    UseProgramImages();
+    zkteco::RegisterZktecoWindows();
+    timer_.callOnTimeout([] {  // a window nobody closes must fail the test, not hang it
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    timer_.start(60000);
+  }
+  ~ZktecoQtTest() override { ResetRegistryFolder(); }
+
+  void SignInAndShow(TfrmMainMarvek& main, SignInSession& session) {
+    QTimer::singleShot(0, [this] {
+      QTest::keyClicks(Widget<QLineEdit>("edPassword"), QString::fromStdString(AdminPassword()));
+      QTest::keyClick(Widget<QLineEdit>("edServer"), Qt::Key_Return);
+    });
+    ASSERT_TRUE(session.RunLogin());
+    main.Show();
+    Widget<QTabWidget>("PageControlCA")->setCurrentIndex(4);  // ZKTeco
+    QApplication::processEvents();
+  }
+  // A terminal row for an emulated terminal, after the sign-in brought the table up to date.
+  void AddTerminal(const zkem::emulator::TerminalEmulator& emu) {
+    auto db = Admin();
+    const std::string ip = emu.Address();
+    const int port = emu.Port();
+    *db << "insert into Terminales (Estacion, Descripcion, IP, Port, Modelo, Serial, ADMS) "
+           "values (1, 'Recepción', :ip, :p, 'EMU-BW', 'EMUBW00001', 0)",
+        soci::use(ip), soci::use(port);
+    db->commit();
+  }
+
+  ui::qt::QtApplication app{argc, argv};
+  QTimer timer_;
+};
+
+zkem::emulator::TerminalState Emulated() {
+  zkem::emulator::TerminalState s = zkem::emulator::ExampleState(false);
+  s.address = "127.0.0.2";
+  s.port = 0;
+  return s;
+}
+
+TEST_F(ZktecoQtTest, RegistryQuickRegistrationAndPickerOpenFromTheRibbon) {
+  zkem::emulator::TerminalEmulator emu(Emulated());
+  emu.Start();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  SignInAndShow(main, session);
+  AddTerminal(emu);
+
+  QTest::mouseClick(Widget<QAbstractButton>("btnTerminales"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(ClickPopupEntry("Terminales"));
+  QTest::qWaitFor([] { return Widget<QWidget>("gcTerminales") != nullptr; }, 10000);
+  QTableView* grid = TableOf(Widget<QWidget>("gcTerminales"));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->model()->rowCount(), 1);
+  EXPECT_EQ(Widget<QLineEdit>("edIP")->text().toStdString(), emu.Address());
+  SaveScreenshot(grid->window(), SCREENSHOT_DIR, "TfraTerminales");
+
+  bool quickShown = false, pickerShown = false;
+  WhenModal("edDescripcion", [&] {
+    quickShown = true;
+    SaveScreenshot(QApplication::activeModalWidget(), SCREENSHOT_DIR, "TfrmEstacionesFree");
+    WhenModal("gcTerminales", [&] {
+      QTableView* pickerGrid = TableOf(InModal<QWidget>("gcTerminales"));
+      pickerShown = pickerGrid && pickerGrid->model()->rowCount() == 1;
+      SaveScreenshot(QApplication::activeModalWidget(), SCREENSHOT_DIR, "TfrmSeleccionarEstaciones");
+      QApplication::activeModalWidget()->close();
+    });
+    QTest::mouseClick(InModal<QAbstractButton>("btnSeleccionaEstaciones"), Qt::LeftButton);
+    QApplication::activeModalWidget()->close();
+  });
+  QTest::mouseClick(Widget<QAbstractButton>("btnRegistroLibre"), Qt::LeftButton);
+  EXPECT_TRUE(quickShown);
+  EXPECT_TRUE(pickerShown);
+}
+
+TEST_F(ZktecoQtTest, TheDownloadOpensFromItsButtonAndReadsTheTerminal) {
+  zkem::emulator::TerminalEmulator emu(Emulated());
+  emu.Start();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  SignInAndShow(main, session);
+  AddTerminal(emu);
+
+  std::string status;
+  WhenModal("cbLeerTodos", [&] {
+    QTest::mouseClick(InModal<QCheckBox>("cbLeerTodos"), Qt::LeftButton);
+    QTest::mouseClick(InModal<QCheckBox>("cbSelTerminales"), Qt::LeftButton);
+    QTest::mouseClick(InModal<QAbstractButton>("btnActualizarDB"), Qt::LeftButton);
+    QApplication::processEvents();
+    status = InModal<QLabel>("pnlStatus")->text().toStdString();
+    SaveScreenshot(QApplication::activeModalWidget(), SCREENSHOT_DIR, "TfrmLecturaDeRegistros");
+    QApplication::activeModalWidget()->close();
+  });
+  QTest::mouseClick(Widget<QAbstractButton>("btnLecturaDeRegistros"), Qt::LeftButton);
+  // The example terminal's employee has no record here: read, nothing new.
+  EXPECT_EQ(status, "Proceso concluido. Total de Registros Nuevos: 0");
+}
+
+}  // namespace
