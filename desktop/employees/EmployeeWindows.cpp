@@ -5,8 +5,10 @@
 
 #include "CatalogoIncidencias.h"
 #include "Departamentos.h"
+#include "Expedientes.h"
 #include "MainMarvek.h"
 #include "ModuleWindows.h"
+#include "PlanPickerBridge.h"
 #include "SimpleCatalogues.h"
 
 namespace marvek::employees {
@@ -33,6 +35,8 @@ void RegisterEmployeeWindows() {
   Register<TfraCentrosDeCosto>("TfraCentrosDeCosto");
   Register<TfraCatalogoIncidencias>("TfraCatalogoIncidencias");
   Register<TfrmTipoDocumento>("TfrmTipoDocumento");
+  Register<TfrmExpedientes>("TfrmExpedientes");
+  InstallPlanPicker(&SignedInState);
 }
 
 }  // namespace marvek::employees
