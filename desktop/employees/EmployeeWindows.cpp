@@ -6,6 +6,7 @@
 #include "CatalogoIncidencias.h"
 #include "Departamentos.h"
 #include "Expedientes.h"
+#include "HerramientasEmpleados.h"
 #include "MainMarvek.h"
 #include "ModuleWindows.h"
 #include "PlanPickerBridge.h"
@@ -36,6 +37,7 @@ void RegisterEmployeeWindows() {
   Register<TfraCatalogoIncidencias>("TfraCatalogoIncidencias");
   Register<TfrmTipoDocumento>("TfrmTipoDocumento");
   Register<TfrmExpedientes>("TfrmExpedientes");
+  Register<TfrmHerramientasEmpleados>("TfrmHerramientasEmpleados");
   InstallPlanPicker(&SignedInState);
 }
 

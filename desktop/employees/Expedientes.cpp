@@ -500,20 +500,7 @@ bool TfrmExpedientes::TraeEstado(int k) {
 }
 
 bool TfrmExpedientes::TraeRegla(int k) {
-  SqlCommand query("Select RM.ClaveRegla, RM.DescripcionRegla From ReglaVacacionalMaestro RM "
-                   "Left Join ReglaVacacionalDetalle RD ON (RM.ClaveRegla = RD.ClaveRegla) "
-                   "Where RM.ClaveRegla = :ClaveRegla Order By RD.Antiguedad");
-  query.Bind("ClaveRegla", k);
-  std::vector<DbRow> rows;
-  if (!Lectura(state_, "Reglas de Vacaciones", "Error al leer las Reglas de Vacaciones",
-               [&] { rows = query.Rows(state_.Session()); }))
-    return false;
-  if (rows.empty()) {
-    InfoBox("La Regla de Vacaciones no ha sido registrada");
-    return false;
-  }
-  regla.Confirm(k, ui::ValueText(rows[0][1]));
-  return true;
+  return TraeReglaVacacional(state_, k, regla);
 }
 
 void TfrmExpedientes::WriteCurrentRow(int clave, const std::string& descripcion) {
