@@ -6,6 +6,14 @@
 #include "Bitacora.h"
 #include "CataloguePickers.h"
 #include "Clock.h"
+#include "Credencial.h"
+#include "DisenadorReporte.h"
+#include "AppPath.h"
+#include "ReportKeys.h"
+#include "GuiApplication.h"
+#include "ReportRender.h"
+#include "ReportStore.h"
+#include "DesignerSession.h"
 #include "DocumentSlots.h"
 #include "EmployeePhoto.h"
 #include "EmployeeRemoval.h"
@@ -141,6 +149,10 @@ TfrmExpedientes::TfrmExpedientes(MainState& state)
   btnGuardar = top->Add<ui::Button>("btnGuardar", "Guardar");
   btnSuprimir = top->Add<ui::Button>("btnSuprimir", "Suprimir");
   btnImprimirCredencial = top->Add<ui::Button>("btnImprimirCredencial", "Imprimir");
+  mnuCredencial = top->Add<ui::Menu>("mnuCredencial");
+  mnuImprimir = mnuCredencial->AddItem("mnuImprimir", "Imprimir");
+  mnuDisenar = mnuCredencial->AddItem("mnuDisenar", "Diseñar");
+  mnuOriginal = mnuCredencial->AddItem("mnuOriginal", "Original");
   sbSeleccionaEmpleado = top->Add<ui::Button>("sbSeleccionaEmpleado", "...");
   sbSeleccionaEmpleado->SetHint("Seleccionar Empleado");
   btnFiltrarPorEmpleado = top->Add<ui::Button>("btnFiltrarPorEmpleado", "Buscar");
@@ -157,6 +169,10 @@ TfrmExpedientes::TfrmExpedientes(MainState& state)
   btnGuardar->OnClick = [this] { btnGuardarClick(); };
   btnSuprimir->OnClick = [this] { btnSuprimirClick(); };
   btnEnroll->OnClick = [this] { btnEnrollClick(); };
+  btnImprimirCredencial->OnClick = [this] { ui::PopupMenuBelow(*mnuCredencial, *btnImprimirCredencial); };
+  mnuImprimir->OnClick = [this] { mnuImprimirClick(); };
+  mnuDisenar->OnClick = [this] { mnuDisenarClick(); };
+  mnuOriginal->OnClick = [this] { mnuOriginalClick(); };
   btnEnrollUSB->OnClick = [this] { btnEnrollUSBClick(); };
   sbSeleccionaEmpleado->OnClick = [this] { sbSeleccionaEmpleadoClick(); };
   btnFiltrarPorEmpleado->OnClick = [this] { btnFiltrarPorEmpleadoClick(); };
@@ -690,6 +706,61 @@ void TfrmExpedientes::btnEnrollUSBClick() {
   }
   ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek");
   TraeFoto(clave);
+}
+
+namespace {
+
+// The credential data of the loaded key; none after telling the operator.
+std::optional<report::ReportData> CredencialDe(MainState& state, int clave) {
+  if (clave == 0) {
+    ui::ShowMessage("Seleccione un Empleado");
+    return std::nullopt;
+  }
+  std::optional<report::ReportData> data;
+  if (!Lectura(state, "Expedientes", "Error al leer la Credencial", [&] { data = TraeCredencial(state, clave); })) {
+    ErrorBox("Error al leer la Credencial");
+    return std::nullopt;
+  }
+  if (!data) ui::ShowMessage("La clave de Empleado " + std::to_string(clave) + " no ha sido registrada");
+  return data;
+}
+
+}  // namespace
+
+bool TfrmExpedientes::CredencialPdf(const std::string& path) {
+  const int clave = ClaveCargada();
+  const auto data = CredencialDe(state_, clave);
+  if (!data) {
+    if (clave != 0) Nuevo();
+    return false;
+  }
+  try {
+    report::EnsureGuiApplication();
+    report::RenderPdf(CredencialReport(state_, *data), path);
+  } catch (const std::exception& e) {
+    RegistraError("Expedientes", "Error al imprimir la Credencial", e.what());
+    ErrorBox(std::string("Error al imprimir la Credencial: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+void TfrmExpedientes::mnuImprimirClick() {
+  const std::string path = EnsureAppFolder("FileTmp") + "Credencial-" + lblClaveEmpleado->Caption() + ".pdf";
+  if (CredencialPdf(path)) ui::OpenDocument(path);
+}
+
+void TfrmExpedientes::mnuDisenarClick() {
+  const auto data = CredencialDe(state_, ClaveCargada());
+  if (!data) return;
+  report::DesignerSession session(report::kReporteGafete, kDisenoCredencial, *data, "Expedientes");
+  if (!Lectura(state_, "Expedientes", "Error al leer el Reporte", [&] { session.Load(state_.Session()); })) return;
+  TfrmDisenadorReporte designer(session, state_.Session());
+  designer.ShowModal();
+}
+
+void TfrmExpedientes::mnuOriginalClick() {
+  report::ActualizaReporte(state_.Session(), report::kReporteGafete, "", [](const std::string& m) { ErrorBox(m); });
 }
 
 void TfrmExpedientes::sbSeleccionaEmpleadoClick() {

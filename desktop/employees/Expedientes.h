@@ -42,6 +42,8 @@ public:
   ui::Button* btnGuardar = nullptr;
   ui::Button* btnSuprimir = nullptr;
   ui::Button* btnImprimirCredencial = nullptr;
+  ui::Menu* mnuCredencial = nullptr;
+  ui::MenuItem *mnuImprimir = nullptr, *mnuDisenar = nullptr, *mnuOriginal = nullptr;
   ui::Button* sbSeleccionaEmpleado = nullptr;
   ui::Button* btnFiltrarPorEmpleado = nullptr;
   ui::Button* btnEnroll = nullptr;
@@ -72,6 +74,11 @@ public:
   void btnGuardarClick();
   void btnSuprimirClick();
   void btnEnrollClick();
+  void mnuImprimirClick();
+  void mnuDisenarClick();
+  void mnuOriginalClick();
+  // Writes the loaded employee's credential to a PDF file; false (after telling the operator) when it cannot.
+  bool CredencialPdf(const std::string& path);
   void btnEnrollUSBClick();
   void sbSeleccionaEmpleadoClick();
   void btnFiltrarPorEmpleadoClick();

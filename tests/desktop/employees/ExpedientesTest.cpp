@@ -208,3 +208,22 @@ TEST_F(ExpedientesTest, BulkRemovalAsksOnceAgainForHistoryAndStopsWhenCancelled)
   EXPECT_EQ(texts[1], "El Empleado: 2\r\nTiene: 1 registros de asistencia\r\nTiene: registros biométricos\r\n"
                       "¿Esta seguro continuar?");
 }
+
+TEST_F(ExpedientesTest, TheCredentialPrintsTheBuiltInDesignToPdf) {
+  AddEmployee({7, "Ana", "Ruiz", "Paz"});
+  Exec("Update Empleados Set Calle = 'Hidalgo', NumeroExterior = '12', Colonia = 'Centro', TelefonoCasa = '5551234' "
+       "Where ClaveEmpleado = 7");
+  TfrmExpedientes w(state_);
+  w.Show();
+  const std::string pdf = dir_.File("credencial.pdf");
+  EXPECT_FALSE(w.CredencialPdf(pdf));
+  EXPECT_EQ(LastMessage(), "Seleccione un Empleado");
+  ASSERT_TRUE(w.TraeEmpleado(7));
+  ASSERT_TRUE(w.CredencialPdf(pdf));
+  const std::string command = "pdftotext '" + pdf + "' '" + dir_.File("credencial.txt") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string text = dir_.Read("credencial.txt");
+  for (const char* expected : {"Marvek 3.0", "Empleado: 7", "Ana Ruiz Paz", "Firma del Empleado", "Calle: Hidalgo 12",
+                               "Colonia: Centro", "Teléfono: 5551234"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
