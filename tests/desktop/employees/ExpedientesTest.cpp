@@ -10,6 +10,7 @@
 #include "EmployeeRemoval.h"
 #include "EmployeesFixture.h"
 #include "Expedientes.h"
+#include "Settings.h"
 
 using namespace marvek;
 using namespace marvek::employees;
@@ -226,4 +227,44 @@ TEST_F(ExpedientesTest, TheCredentialPrintsTheBuiltInDesignToPdf) {
   for (const char* expected : {"Marvek 3.0", "Empleado: 7", "Ana Ruiz Paz", "Firma del Empleado", "Calle: Hidalgo 12",
                                "Colonia: Centro", "Teléfono: 5551234"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+TEST_F(ExpedientesTest, EnrolmentButtonsFollowTheBrandAndHikvisionNamesFollowTheSave) {
+  dir_.Write("Marvek.ini", "[Marvek]\r\nMarca=2\r\n");
+  const Settings settings;
+  ASSERT_TRUE(settings.Exists());
+  const struct {
+    int brand;
+    bool enroll, usb;
+  } cases[] = {{0, true, false}, {1, false, false}, {2, true, true}};
+  for (const auto& c : cases) {
+    settings.SetInt("Marvek", "Marca", c.brand);
+    TfrmExpedientes w(state_);
+    EXPECT_EQ(w.btnEnroll->Visible(), c.enroll) << c.brand;
+    EXPECT_EQ(w.btnEnrollUSB->Visible(), c.usb) << c.brand;
+  }
+  AddEmployee({7, "Ana", "Ruiz", "Paz"});
+  settings.SetInt("Marvek", "Marca", 0);
+  TfrmExpedientes w(state_);
+  w.Show();
+  ASSERT_TRUE(w.TraeEmpleado(7));
+  ui.Click(*w.btnGuardar);  // creates both rows
+  ui.Type(*w.Text("Nombre"), "Ada");
+  ui.Click(*w.btnGuardar);
+  EXPECT_EQ(Text("Select Nombre From HVUsuariosTerminal Where ID = 7"), "Ada Ruiz Paz");
+  EXPECT_EQ(Text("Select Nombre From UsuariosTerminal Where ID = 7"), "Ana Ruiz Paz");
+}
+
+TEST_F(ExpedientesTest, AFailedTerminalUserRowIsShownAndTheEmployeeStaysSaved) {
+  Exec("Create Exception E_Rechazo 'rechazado'");
+  Exec("Create Trigger T_Rechazo For UsuariosTerminal Before Insert As Begin Exception E_Rechazo; End");
+  TfrmExpedientes w(state_);
+  w.Show();
+  ui.Click(*w.btnNuevo);
+  ui.Type(*w.Text("Nombre"), "Luis");
+  ui.Click(*w.btnGuardar);
+  EXPECT_EQ(LastMessage(), "Error al inicializar al empleado en la tabla de UsuariosTerminal\r\n");
+  EXPECT_EQ(Count("Select Count(*) From Empleados"), 1);
+  EXPECT_EQ(Count("Select Count(*) From HVUsuariosTerminal"), 1);
+  EXPECT_NE(Log().find("|Enroll|Error al actualizar el Usuario de la Terminal en la DB|Error: |"), std::string::npos);
 }
