@@ -10,6 +10,9 @@
 #include "EmployeeRemoval.h"
 #include "EmployeesFixture.h"
 #include "Expedientes.h"
+#include "FiltrarEmpleados.h"
+#include "PlanAsistencia.h"
+#include "PlanPickerBridge.h"
 #include "Settings.h"
 
 using namespace marvek;
@@ -267,4 +270,36 @@ TEST_F(ExpedientesTest, AFailedTerminalUserRowIsShownAndTheEmployeeStaysSaved) {
   EXPECT_EQ(Count("Select Count(*) From Empleados"), 1);
   EXPECT_EQ(Count("Select Count(*) From HVUsuariosTerminal"), 1);
   EXPECT_NE(Log().find("|Enroll|Error al actualizar el Usuario de la Terminal en la DB|Error: |"), std::string::npos);
+}
+
+namespace {
+MainState* gPlanState = nullptr;
+MainState& PlanState() { return *gPlanState; }
+}  // namespace
+
+TEST_F(ExpedientesTest, TheSchedulesPlanPickerAnswersTheRecordAndTheEmployeeFilter) {
+  Exec("Insert Into PlanAsistenciaMaestro (ClavePlan, DescripcionPlan) Values (55, 'Plan Cincuenta')");
+  const auto choosePlan = [this](ui::Form& form) {
+    auto& picker = dynamic_cast<TfrmSeleccionarPlanes&>(form);
+    const int row = picker.gcPlanes->FindRow(picker.gcPlanes->ColumnByCaption("Clave Plan"), 55LL);
+    ASSERT_GE(row, 0);
+    ui.DoubleClickRow(*picker.gcPlanes, row);
+  };
+  TfrmExpedientes w(state_);
+  w.Show();
+  ui.Click(*w.btnNuevo);
+  ui.OnModal(choosePlan);
+  ui.Click(*w.plan.sbSelecciona);
+  EXPECT_EQ(w.plan.Key(), 55);
+  EXPECT_EQ(w.plan.lblDescripcion->Caption(), "Plan Cincuenta");
+
+  gPlanState = &state_;
+  InstallPlanPicker(&PlanState);
+  TfrmFiltrarEmpleados filter(state_);
+  filter.Show();
+  ui.OnModal(choosePlan);
+  ui.Click(*filter.plan.sbSelecciona);
+  EXPECT_EQ(filter.plan.Key(), 55);
+  SetPlanPicker({});
+  gPlanState = nullptr;
 }
