@@ -287,8 +287,14 @@ void TfrmExpedientes::BuildTabs() {
   for (ConfirmedKeyGroup* g : {&departamento, &puesto, &sucursal, &centroDeCosto, &estado, &plan, &regla})
     g->lblClave->SetVisible(false);
   documentos_ = std::make_unique<DocumentSlots>(state_, *tabs[6], *this, [this] { return ClaveCargada(); });
-  Number("AbiertoNocturnoDespues")->SetRange(18, 23);
-  Number("AbiertoNocturnoAntes")->SetRange(1, 12);
+  // An hour outside its range is replaced by the default hour.
+  const auto hours = [](ui::NumberEdit* edit, int first, int last, int fallback) {
+    edit->OnChange = [edit, first, last, fallback] {
+      if (edit->IntValue() < first || edit->IntValue() > last) edit->SetValue(fallback);
+    };
+  };
+  hours(Number("AbiertoNocturnoDespues"), 18, 23, 18);
+  hours(Number("AbiertoNocturnoAntes"), 1, 12, 12);
 }
 
 template <class T>

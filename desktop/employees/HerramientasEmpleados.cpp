@@ -414,6 +414,7 @@ bool TfrmHerramientasEmpleados::OpenDataEmpleados() {
     for (std::size_t i = 0; i < r.size(); ++i) cells.push_back(ShownValue(ListColumns()[i].shown, r[i]));
     gcEmpleados->AddRow(std::move(cells));
   }
+  gcEmpleados->FitColumns();
   if (gcEmpleados->RowCount() > 0) gcEmpleados->SetFocusedRow(0);
   return true;
 }

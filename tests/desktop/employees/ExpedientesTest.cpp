@@ -108,6 +108,13 @@ TEST_F(ExpedientesTest, KeysThatAreTakenOrNotPositiveAreRefused) {
   ui.Click(*w.btnNuevo);
   ui.Click(*w.btnGuardar);
   EXPECT_EQ(LastMessage(), "Falta el nombre del empleado");
+  // Open night hours outside their ranges take the default hours.
+  ui.Type(*w.Number("AbiertoNocturnoDespues"), 25);
+  ui.Type(*w.Number("AbiertoNocturnoAntes"), 13);
+  EXPECT_EQ(w.Number("AbiertoNocturnoDespues")->IntValue(), 18);
+  EXPECT_EQ(w.Number("AbiertoNocturnoAntes")->IntValue(), 12);
+  ui.Type(*w.Number("AbiertoNocturnoDespues"), 22);
+  EXPECT_EQ(w.Number("AbiertoNocturnoDespues")->IntValue(), 22);
 }
 
 TEST_F(ExpedientesTest, LoadShowsTheRowAndItsLookups) {

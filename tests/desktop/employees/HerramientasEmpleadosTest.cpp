@@ -74,7 +74,7 @@ TEST_F(HerramientasEmpleadosTest, FailedRowsAreReportedAndTheOthersStayWritten) 
   ui.AnswerMessages({ui::Answer::Yes});
   ui.Click(*tools_.Apply("btnSalario"));
   EXPECT_EQ(LastMessage(), "No se pudo actualizar a los empleados: 2");
-  EXPECT_NE(Log().find("|Herramientas Update Salario|"), std::string::npos);
+  EXPECT_NE(Log().find("|Herramientas Update Salario|Error: |"), std::string::npos);
   EXPECT_EQ(Count("Select Count(*) From Empleados Where Salario = 12.3457"), 2);
 }
 
