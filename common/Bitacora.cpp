@@ -23,12 +23,10 @@ void EscribeBitacoraLog(const std::string& line) { Append("Bitacora.log", line);
 std::string BitacoraStamp() { return Now().Format("yyyy/MM/dd HH:mm:ss"); }
 
 std::string BitacoraError(std::string_view module, std::string_view message, std::string_view error) {
-  std::string line = BitacoraStamp();
-  for (std::string_view part : {module, message, std::string_view("Error: "), error}) {
-    line += '|';
-    line += part;
-  }
-  return line;
+  std::string line = BitacoraStamp() + "|" + std::string(module);
+  // Some operations name only their module before the error.
+  if (!message.empty()) line += "|" + std::string(message);
+  return line + "|Error: |" + std::string(error);
 }
 
 std::string BitacoraEvento(std::initializer_list<std::string_view> parts) {

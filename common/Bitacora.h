@@ -16,7 +16,7 @@ void EscribeBitacoraLog(const std::string& line);
 
 // "yyyy/MM/dd HH:mm:ss" of the clock's current moment.
 std::string BitacoraStamp();
-// stamp|module|message|Error: |error
+// stamp|module|message|Error: |error (stamp|module|Error: |error without a message)
 std::string BitacoraError(std::string_view module, std::string_view message, std::string_view error);
 // stamp|part|part...
 std::string BitacoraEvento(std::initializer_list<std::string_view> parts);

@@ -2,7 +2,10 @@
 
 #include "CatalogoIncidencias.h"
 #include "Departamentos.h"
+#include "Expedientes.h"
+#include "HerramientasEmpleados.h"
 #include "ModuleWindows.h"
+#include "PlanPickerBridge.h"
 #include "SimpleCatalogues.h"
 
 namespace marvek::employees {
@@ -14,6 +17,9 @@ void RegisterEmployeeWindows() {
   RegisterStateWindow<TfraCentrosDeCosto>("TfraCentrosDeCosto");
   RegisterStateWindow<TfraCatalogoIncidencias>("TfraCatalogoIncidencias");
   RegisterStateWindow<TfrmTipoDocumento>("TfrmTipoDocumento");
+  RegisterStateWindow<TfrmExpedientes>("TfrmExpedientes");
+  RegisterStateWindow<TfrmHerramientasEmpleados>("TfrmHerramientasEmpleados");
+  InstallPlanPicker(&SignedInState);
 }
 
 }  // namespace marvek::employees

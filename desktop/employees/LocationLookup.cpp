@@ -30,6 +30,32 @@ std::optional<std::string> ReadDescription(MainState& state, const LocationKind&
   return ui::ValueText(rows.front().front());
 }
 
+std::optional<std::string> ReadReglaDescription(MainState& state, int claveRegla) {
+  SqlCommand query("Select RM.DescripcionRegla From ReglaVacacionalMaestro RM "
+                   "Left Join ReglaVacacionalDetalle RD ON (RM.ClaveRegla = RD.ClaveRegla) "
+                   "Where RM.ClaveRegla = :ClaveRegla Order By RD.Antiguedad");
+  query.Bind("ClaveRegla", claveRegla);
+  const std::vector<DbRow> rows = query.Rows(state.Session());
+  if (rows.empty()) return std::nullopt;
+  return ui::ValueText(rows.front().front());
+}
+
+bool TraeReglaVacacional(MainState& state, int k, ConfirmedKeyGroup& group) {
+  std::optional<std::string> description;
+  try {
+    description = ReadReglaDescription(state, k);
+  } catch (const std::exception& e) {
+    RegistraError("Reglas de Vacaciones", "Error al leer las Reglas de Vacaciones", e.what());
+    return false;
+  }
+  if (!description) {
+    ui::MessageInformation("La Regla de Vacaciones no ha sido registrada", "Marvek");
+    return false;
+  }
+  group.Confirm(k, *description);
+  return true;
+}
+
 bool TraeUbicacion(MainState& state, const LocationKind& kind, int key, ConfirmedKeyGroup& group,
                    const std::string& logModule) {
   if (key == 0) {

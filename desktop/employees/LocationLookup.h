@@ -35,6 +35,15 @@ extern const LocationKind kPlan;
 // The description of the key's row; empty optional when no such row. Throws on a failed read.
 std::optional<std::string> ReadDescription(MainState& state, const LocationKind& kind, int key);
 
+// The description of a vacation rule (its master row joined with its detail
+// ordered by seniority, first row); empty optional when no such rule. Throws on a failed read.
+std::optional<std::string> ReadReglaDescription(MainState& state, int claveRegla);
+
+// The vacation-rule lookup of the employee windows: a found rule is
+// confirmed; an unknown one is told and the group keeps what it showed; a
+// failed read is logged.
+bool TraeReglaVacacional(MainState& state, int claveRegla, ConfirmedKeyGroup& group);
+
 // True when the key was found and confirmed. logModule names the window in the log line of a failed read.
 bool TraeUbicacion(MainState& state, const LocationKind& kind, int key, ConfirmedKeyGroup& group,
                    const std::string& logModule);

@@ -14,6 +14,8 @@
 #include "Departamentos.h"
 #include "EmployeeWindows.h"
 #include "EmployeesFixture.h"
+#include "Expedientes.h"
+#include "HerramientasEmpleados.h"
 #include "FiltrarEmpleados.h"
 #include "MainMarvek.h"
 #include "QtApplication.h"
@@ -139,4 +141,41 @@ TEST_F(EmployeesQtTest, EachCatalogueOpensFromItsRibbonButton) {
     QApplication::processEvents();
   }
   EXPECT_EQ(main.dxTabbedMDIManager->ChildCount(), 0);
+}
+
+TEST_F(EmployeesQtTest, TheRecordShowsEachTabAndTheToolsTheirList) {
+  AddEmployee({1, "Ana", "Pérez", "Gómez", 1});
+  RegisterEmployeeWindows();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  SignIn(session.State());
+  main.Show();
+  main.Get<ui::Button>("btnEmpleados").Click();
+  QApplication::processEvents();
+  auto* record = dynamic_cast<TfrmExpedientes*>(main.dxTabbedMDIManager->ActiveChild());
+  ASSERT_NE(record, nullptr);
+  ASSERT_TRUE(record->TraeEmpleado(1));
+  QApplication::processEvents();
+  QWidget* pages = Widget<QWidget>("pcExpediente");
+  ASSERT_NE(pages, nullptr);
+  for (int page = 0; page < record->pcExpediente->PageCount(); ++page) {
+    record->pcExpediente->SetActivePageIndex(page);
+    QApplication::processEvents();
+    Save(pages->window(), "TfrmExpedientes-" + std::to_string(page + 1));
+  }
+  record->Close();
+  QApplication::processEvents();
+
+  main.Get<ui::Button>("btnHerramientasEmpleados").Click();
+  QApplication::processEvents();
+  auto* tools = dynamic_cast<TfrmHerramientasEmpleados*>(main.dxTabbedMDIManager->ActiveChild());
+  ASSERT_NE(tools, nullptr);
+  ASSERT_TRUE(tools->OpenDataEmpleados());
+  QApplication::processEvents();
+  auto* view = GridView("gcEmpleados");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->model()->rowCount(), 1);
+  Save(view->window(), "TfrmHerramientasEmpleados");
+  tools->Close();
+  QApplication::processEvents();
 }
