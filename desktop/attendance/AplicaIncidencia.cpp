@@ -76,20 +76,7 @@ bool BuscadorIncidencia::TraeIncidencia(int ClaveIncidencia, const std::string& 
 
 TfrmAplicaIncidencia::TfrmAplicaIncidencia(MainState& state)
     : BuscadorIncidencia(state, "TfrmAplicaIncidencia", "Aplicar Incidencia", "", false) {
-  auto* obs = pcIncidencia->AddPage("tsObservaciones", "Observaciones");
-  mmObservaciones = obs->Add<ui::Memo>("mmObservaciones");
-  auto* noi = pcIncidencia->AddPage("tsDatosNOI", "DatosNOI");
-  noi->Add<ui::Label>("lblPorCienFalta", "% Falta");
-  sePorCienFalta = noi->Add<ui::NumberEdit>("sePorCienFalta");
-  cbPagaEmpresa = noi->Add<ui::CheckBox>("cbPagaEmpresa", "Paga Empresa");
-  noi->Add<ui::Label>("lblPorCienEmpresa", "%");
-  sePorCienEmpresa = noi->Add<ui::NumberEdit>("sePorCienEmpresa");
-  noi->Add<ui::Label>("lblPorCienIMSS", "% a pagar por el IMSS");
-  sePorCienIMSS = noi->Add<ui::NumberEdit>("sePorCienIMSS");
-  noi->Add<ui::Label>("lblCertificadoIMSS", "Certificado IMSS");
-  edCertificadoIMSS = noi->Add<ui::Edit>("edCertificadoIMSS");
-  edCertificadoIMSS->SetMaxLength(18);
-  for (ui::NumberEdit* e : {sePorCienFalta, sePorCienEmpresa, sePorCienIMSS}) e->SetDecimals(4);
+  nomina = std::make_unique<PaginasNomina>(*pcIncidencia);
   auto* botones = Add<ui::Panel>("pnlBotones", ui::Layout::Row);
   btnAplicar = botones->Add<ui::Button>("btnAplicar", "Aplicar Incidencia");
   btnSuprimir = botones->Add<ui::Button>("btnSuprimir", "Suprimir Incidencia");
@@ -126,12 +113,7 @@ void TfrmAplicaIncidencia::btnAplicarClick() {
     n.Incidencia = Incidencia;
     n.Fecha = Fecha;
     n.LoginAplico = state_.gLogin;
-    n.PorCienFalta = sePorCienFalta->Value();
-    n.PagaEmpresa = cbPagaEmpresa->Checked() ? 1 : 0;
-    n.PorCienEmpresa = sePorCienEmpresa->Value();
-    n.CertificadoIMSS = edCertificadoIMSS->Text();
-    n.PorCienIMSS = sePorCienIMSS->Value();
-    n.Observaciones = mmObservaciones->Text();
+    nomina->Llena(n);
     const bool ok = EnTransaccion(state_.Session(), "Incidencias", "Error al actualizar el Horario en la DB",
                                   [&] { EscribeIncidencia(state_.Session(), n); });
     if (!ok) {

@@ -59,12 +59,7 @@ class TfrmAplicaIncidencia : public BuscadorIncidencia {
   std::string Incidencia = "A";
   DateTime Fecha;
 
-  ui::Memo* mmObservaciones = nullptr;
-  ui::NumberEdit* sePorCienFalta = nullptr;
-  ui::CheckBox* cbPagaEmpresa = nullptr;
-  ui::NumberEdit* sePorCienEmpresa = nullptr;
-  ui::NumberEdit* sePorCienIMSS = nullptr;
-  ui::Edit* edCertificadoIMSS = nullptr;
+  std::unique_ptr<PaginasNomina> nomina;
   ui::Button* btnAplicar = nullptr;
   ui::Button* btnSuprimir = nullptr;
 

@@ -3,12 +3,15 @@
 #include "MainMarvek.h"
 #include "ModuleWindows.h"
 #include "Periodos.h"
+#include "AplicarIncidencias.h"
 
 namespace marvek {
 
 void RegisterAttendanceWindows() {
   RegisterModuleWindow("TfraPeriodos",
                        [] { return std::make_unique<TfraPeriodos>(*TfrmMainMarvek::Instance()->State); });
+  RegisterModuleWindow("TfraAplicarIncidencias",
+                       [] { return std::make_unique<TfraAplicarIncidencias>(*TfrmMainMarvek::Instance()->State); });
 }
 
 }  // namespace marvek

@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include "IncidenceTypes.h"
+#include "IncidenciaSlot.h"
 #include "ModuleWindow.h"
 #include "Text.h"
 
@@ -133,6 +134,31 @@ void PanelIncidencia::Limpia(bool limites) {
   if (!limites) return;
   for (ui::NumberEdit* e : seMax) e->SetValue(0);
   for (ui::CheckBox* c : cbDias) c->SetChecked(false);
+}
+
+PaginasNomina::PaginasNomina(ui::PageControl& pages) {
+  mmObservaciones = pages.AddPage("tsObservaciones", "Observaciones")->Add<ui::Memo>("mmObservaciones");
+  auto* noi = pages.AddPage("tsDatosNOI", "DatosNOI");
+  noi->Add<ui::Label>("lblPorCienFalta", "% Falta");
+  sePorCienFalta = noi->Add<ui::NumberEdit>("sePorCienFalta");
+  cbPagaEmpresa = noi->Add<ui::CheckBox>("cbPagaEmpresa", "Paga Empresa");
+  noi->Add<ui::Label>("lblPorCienEmpresa", "%");
+  sePorCienEmpresa = noi->Add<ui::NumberEdit>("sePorCienEmpresa");
+  noi->Add<ui::Label>("lblPorCienIMSS", "% a pagar por el IMSS");
+  sePorCienIMSS = noi->Add<ui::NumberEdit>("sePorCienIMSS");
+  noi->Add<ui::Label>("lblCertificadoIMSS", "Certificado IMSS");
+  edCertificadoIMSS = noi->Add<ui::Edit>("edCertificadoIMSS");
+  edCertificadoIMSS->SetMaxLength(18);
+  for (ui::NumberEdit* e : {sePorCienFalta, sePorCienEmpresa, sePorCienIMSS}) e->SetDecimals(4);
+}
+
+void PaginasNomina::Llena(IncidenciaNueva& n) const {
+  n.PorCienFalta = sePorCienFalta->Value();
+  n.PagaEmpresa = cbPagaEmpresa->Checked() ? 1 : 0;
+  n.PorCienEmpresa = sePorCienEmpresa->Value();
+  n.CertificadoIMSS = edCertificadoIMSS->Text();
+  n.PorCienIMSS = sePorCienIMSS->Value();
+  n.Observaciones = mmObservaciones->Text();
 }
 
 }  // namespace marvek

@@ -65,4 +65,19 @@ class PanelIncidencia {
   int clave_ = 0;
 };
 
+struct IncidenciaNueva;
+
+// The remarks page and the payroll page ("DatosNOI") of the windows that write incidences.
+struct PaginasNomina {
+  explicit PaginasNomina(ui::PageControl& pages);
+  ui::Memo* mmObservaciones = nullptr;
+  ui::NumberEdit* sePorCienFalta = nullptr;
+  ui::CheckBox* cbPagaEmpresa = nullptr;
+  ui::NumberEdit* sePorCienEmpresa = nullptr;
+  ui::NumberEdit* sePorCienIMSS = nullptr;
+  ui::Edit* edCertificadoIMSS = nullptr;
+  // Copies the pages into the row to write.
+  void Llena(IncidenciaNueva& incidencia) const;
+};
+
 }  // namespace marvek

@@ -54,7 +54,7 @@ TEST_F(AplicaIncidenciaTest, SettingASlotReplacesOnlyThatLetterAndIsAudited) {
   auto d = Dialog("A", day);
   ASSERT_TRUE(d->TraeIncidencia(0, " FAL ", 2));
   EXPECT_EQ(d->panel->lblTipo->Caption(), "Falta");
-  ui.Type(*d->mmObservaciones, "  llegó tarde  ");
+  ui.Type(*d->nomina->mmObservaciones, "  llegó tarde  ");
   ui.Click(*d->btnAplicar);
   EXPECT_EQ(RowsOn(7, day), (std::vector<std::string>{"51/A", "52/B"}));
   EXPECT_EQ(stub_.row, "A|51|FAL|Incidencia FAL");
