@@ -12,16 +12,20 @@ ModuleTest::ModuleTest() {
   SetRegistryFolder(dir_.File("config"));
   seeded_ = std::make_unique<SeededDatabase>();
   admin_ = seeded_->Open();
-  const ConnectionParams& p = seeded_->Params();
-  state_.gServer = p.server;
-  state_.gDataBase = p.database;
-  state_.gPort = p.port;
-  state_.gLogin = p.user;
-  state_.gPassword = p.password;
-  state_.gBitacoraActiva = 1;
-  main_ = std::make_unique<TfrmMainMarvek>();
-  main_->State = &state_;
-  if (!state_.ConnectDB()) ADD_FAILURE() << "no connection to the test database";
+  main_ = SignInAdministrator(state_, seeded_->Params());
+}
+
+std::unique_ptr<TfrmMainMarvek> SignInAdministrator(MainState& state, const ConnectionParams& p) {
+  state.gServer = p.server;
+  state.gDataBase = p.database;
+  state.gPort = p.port;
+  state.gLogin = p.user;
+  state.gPassword = p.password;
+  state.gBitacoraActiva = 1;
+  auto main = std::make_unique<TfrmMainMarvek>();
+  main->State = &state;
+  if (!state.ConnectDB()) ADD_FAILURE() << "no connection to the test database";
+  return main;
 }
 
 ModuleTest::~ModuleTest() {

@@ -27,6 +27,9 @@ class QuietBoxes : public MessageBoxes {
   std::vector<std::string> errors;
 };
 
+// The shared state signed in as the administrator on a database, with the main window (its status bar).
+std::unique_ptr<TfrmMainMarvek> SignInAdministrator(MainState& state, const ConnectionParams& params);
+
 class ModuleTest : public ::testing::Test {
  protected:
   ModuleTest();
