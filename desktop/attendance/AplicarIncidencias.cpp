@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "CorridaIncidencias.h"
 #include "EmployeePhoto.h"
+#include "FiltroEmpleados.h"
 #include "FiltrarEmpleados.h"
 #include "FiltrarPorEmpleado.h"
 #include "IncidenceTypes.h"
@@ -292,7 +293,6 @@ bool TfraAplicarIncidencias::OpenDataIncidenciasPorEmpleado(int aClaveEmpleado) 
 }
 
 bool TfraAplicarIncidencias::OpenDataEmpleados() {
-  const employees::EmployeeFilter& f = Filter;
   SqlCommand q;
   q << "Select 0, '', E.ClaveEmpleado, E.RFC, E.CURP, E.SeguroSocial, E.Referencia, E.Nombre, E.ApellidoPaterno, "
        "E.ApellidoMaterno, Case E.Status When 0 Then 'Alta' When 1 Then 'Baja Temporal' When 2 Then 'Baja' End, "
@@ -301,24 +301,8 @@ bool TfraAplicarIncidencias::OpenDataEmpleados() {
        "E.ClaveSucursal, S.DescripcionSucursal, E.ClavePlan, PM.DescripcionPlan From Empleados E "
        "Left Join Departamentos D On D.ClaveDepartamento = E.ClaveDepartamento "
        "Left Join Puestos P On P.ClavePuesto = E.ClavePuesto Left Join Sucursales S On S.ClaveSucursal = E.ClaveSucursal "
-       "Left Join PlanAsistenciaMaestro PM On PM.ClavePlan = E.ClavePlan Where E.Status = :Status "
-       "and Lower(Trim(E.Nombre) || ' ' || Trim(E.ApellidoPaterno) || ' ' || Trim(E.ApellidoMaterno)) Like :Nombre";
-  q.Bind("Status", f.fStatus).Bind("Nombre", "%" + ToLowerAscii(Trim(f.fNombre)) + "%");
-  if (f.fClaveEmpleadoFIN > 0)
-    q << " and E.ClaveEmpleado Between :INI and :FIN", q.Bind("INI", f.fClaveEmpleadoINI).Bind("FIN", f.fClaveEmpleadoFIN);
-  if (f.fClavePlan > 0) q << " and E.ClavePlan = :ClavePlan", q.Bind("ClavePlan", f.fClavePlan);
-  const employees::OperatorScope scope = employees::OperatorScope::Of(state_);
-  const std::pair<const char*, int> filtros[] = {{"ClaveDepartamento", f.fClaveDepartamento},
-                                                 {"ClavePuesto", f.fClavePuesto},
-                                                 {"ClaveSucursal", f.fClaveSucursal},
-                                                 {"ClaveCentroDeCosto", f.fClaveCentroDeCosto}};
-  const int limites[] = {scope.departamento, scope.puesto, scope.sucursal, scope.centroDeCosto};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const int valor = limites[i] > 0 ? limites[i] : filtros[i].second;
-    if (valor <= 0) continue;
-    q << std::string(" and E.") + filtros[i].first + " = :" + filtros[i].first;
-    q.Bind(filtros[i].first, valor);
-  }
+       "Left Join PlanAsistenciaMaestro PM On PM.ClavePlan = E.ClavePlan Where 1 = 1";
+  AgregaFiltroEmpleados(q, Filter, employees::OperatorScope::Of(state_));
   q << " Order By E.ClaveEmpleado";
   std::vector<employees::DbRow> rows;
   const bool ok = Lectura(state_, kModulo, "Error al leer la tabla", [&] { rows = q.Rows(state_.Session()); });
@@ -329,7 +313,8 @@ bool TfraAplicarIncidencias::OpenDataEmpleados() {
 
 bool TfraAplicarIncidencias::OpenDataIncidencias(const DateTime& FechaINI, const DateTime& FechaFIN) {
   SqlCommand q;
-  q << "Select E.ClaveEmpleado, Trim(E.Nombre) || ' ' || Trim(E.ApellidoPaterno) || ' ' || Trim(E.ApellidoMaterno), "
+  q << "Select E.ClaveEmpleado, Trim(Coalesce(E.Nombre, '')) || ' ' || Trim(Coalesce(E.ApellidoPaterno, '')) || ' ' || "
+       "Trim(Coalesce(E.ApellidoMaterno, '')), "
        "I.FechaIncidencia, I.Incidencia, I.ClaveIncidencia, I.Folio, CI.DescripcionIncidenciaCorta, "
        "CI.DescripcionIncidencia, " << kTipoTexto
     << ", E.ClavePlan, PM.DescripcionPlan, E.ClaveDepartamento, D.DescripcionDepartamento, E.ClavePuesto, "

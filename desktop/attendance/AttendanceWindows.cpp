@@ -4,6 +4,7 @@
 #include "ModuleWindows.h"
 #include "Periodos.h"
 #include "AplicarIncidencias.h"
+#include "ControlAsistencia.h"
 
 namespace marvek {
 
@@ -12,6 +13,8 @@ void RegisterAttendanceWindows() {
                        [] { return std::make_unique<TfraPeriodos>(*TfrmMainMarvek::Instance()->State); });
   RegisterModuleWindow("TfraAplicarIncidencias",
                        [] { return std::make_unique<TfraAplicarIncidencias>(*TfrmMainMarvek::Instance()->State); });
+  RegisterModuleWindow("TfraControlAsistencia",
+                       [] { return std::make_unique<TfraControlAsistencia>(*TfrmMainMarvek::Instance()->State); });
 }
 
 }  // namespace marvek
