@@ -5,6 +5,7 @@
 #include "Periodos.h"
 #include "AplicarIncidencias.h"
 #include "ControlAsistencia.h"
+#include "TarjetaDeAsistencia.h"
 
 namespace marvek {
 
@@ -15,6 +16,8 @@ void RegisterAttendanceWindows() {
                        [] { return std::make_unique<TfraAplicarIncidencias>(*TfrmMainMarvek::Instance()->State); });
   RegisterModuleWindow("TfraControlAsistencia",
                        [] { return std::make_unique<TfraControlAsistencia>(*TfrmMainMarvek::Instance()->State); });
+  RegisterModuleWindow("TfrmTarjetaDeAsistencia",
+                       [] { return std::make_unique<TfrmTarjetaDeAsistencia>(*TfrmMainMarvek::Instance()->State); });
 }
 
 }  // namespace marvek
