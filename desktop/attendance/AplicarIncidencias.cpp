@@ -2,6 +2,7 @@
 
 #include "AplicaIncidencia.h"
 #include "Bitacora.h"
+#include "BotonesExportar.h"
 #include "CataloguePickers.h"
 #include "Clock.h"
 #include "CorridaIncidencias.h"
@@ -143,6 +144,7 @@ TfraAplicarIncidencias::TfraAplicarIncidencias(MainState& state)
   gcIncidencias = tsIncidencias->Add<ui::Grid>("gcIncidencias");
   gcIncidencias->SetStretch(true);
   employees::SetListColumns(*gcIncidencias, ColumnasIncidencias(true));
+  AgregaExportaciones(*tsIncidencias, "pnlExporta", *gcIncidencias, "Marvek Incidencias");
   tsResultados = pcEmpleados->AddPage("tsResultados", "Resultados");
   mmResultados = tsResultados->Add<ui::Memo>("mmResultados");
   mmResultados->SetStretch(true);

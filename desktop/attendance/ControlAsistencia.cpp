@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "BotonesExportar.h"
 #include "ChecadasPorEmpleado.h"
 #include "Clock.h"
 #include "ControlAsistenciaDatos.h"
@@ -53,6 +54,7 @@ TfraControlAsistencia::TfraControlAsistencia(MainState& state) : ui::Form("TfraC
   gcRegistros->SetStretch(true);
   gcRegistros->SetSortable(false);
   CreaColumnasControl(*gcRegistros);
+  AgregaExportaciones(*this, "pnlExporta", *gcRegistros, "Marvek Control de Asistencia");
   destino_ = {dtFechaINI, dtFechaFIN, lblPeriodo, cbTipoPeriodo, &NumPeriodo};
 
   btnRefresh->OnClick = [this] { btnRefreshClick(); };

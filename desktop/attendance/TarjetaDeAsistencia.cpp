@@ -4,6 +4,7 @@
 
 #include "AppPath.h"
 #include "Bitacora.h"
+#include "BotonesExportar.h"
 #include "AplicaIncidencia.h"
 #include "CataloguePickers.h"
 #include "ChecadasEmpleado.h"
@@ -102,6 +103,7 @@ TfrmTarjetaDeAsistencia::TfrmTarjetaDeAsistencia(MainState& state)
   gcChecadas = Add<ui::Grid>("gcChecadas");
   gcChecadas->SetStretch(true);
   CreaColumnasChecadas(*gcChecadas);
+  AgregaExportaciones(*this, "pnlExporta", *gcChecadas, "Marvek Tarjeta de Asistencia");
 
   edClaveEmpleado->OnEnterKey = [this] { TraeEmpleado(static_cast<int>(edClaveEmpleado->IntValue())); };
   btnFiltrarPorEmpleado->OnClick = [this] {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <fstream>
+
 #include "Clock.h"
 #include "ControlAsistencia.h"
 #include "ControlAsistenciaDatos.h"
@@ -126,4 +128,16 @@ TEST_F(ControlAsistenciaTest, NoWeeklyPeriodTodayLoadsNothingUntilOneIsChosen) {
   EXPECT_EQ(w.gcRegistros->RowCount(), 0);
   w.btnRefreshClick();
   EXPECT_EQ(w.gcRegistros->RowCount(), 0);
+}
+
+TEST_F(ControlAsistenciaTest, TheGridExportsThroughTheGridExports) {
+  TfraControlAsistencia w(state_);
+  w.Show();
+  const std::string file = base.Carpeta().File("control.txt");
+  ui.AnswerFileDialog(file);
+  ui.Click(w.Get<ui::Button>("pnlExportaExportaTXT"));
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Sin Salida"), std::string::npos);
+  EXPECT_NE(text.find("Calendario"), std::string::npos);
 }
