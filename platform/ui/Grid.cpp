@@ -95,6 +95,13 @@ int Grid::AddRow(std::vector<Value> values) {
   return RowCount() - 1;
 }
 
+void Grid::SetRows(std::vector<std::vector<Value>> rows) {
+  for (auto& row : rows) row.resize(columns_.size());
+  rows_ = std::move(rows);
+  if (focused_ >= RowCount()) focused_ = RowCount() - 1;
+  Changed();
+}
+
 void Grid::DeleteRow(int row) {
   rows_.erase(rows_.begin() + row);
   if (focused_ >= RowCount()) focused_ = RowCount() - 1;

@@ -70,6 +70,8 @@ public:
   // Rows, in load order. Missing values are empty, extra ones dropped.
   int RowCount() const { return static_cast<int>(rows_.size()); }
   int AddRow(std::vector<Value> values);
+  // Replaces every row at once (one change for the back end, for large loads).
+  void SetRows(std::vector<std::vector<Value>> rows);
   void DeleteRow(int row);
   void ClearRows();
   const std::vector<Value>& Row(int row) const { return rows_.at(row); }

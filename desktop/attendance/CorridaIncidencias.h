@@ -1,0 +1,36 @@
+// Applying or removing one incidence for some employees over a range of
+// days: every day checked against the incidence's limits, the whole
+// operator action in one transaction (a failed write keeps nothing of the
+// run), the results lines as the incidence module shows them.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DateTime.h"
+#include "IncidenciaSlot.h"
+
+namespace marvek {
+
+class MainState;
+
+struct Corrida {
+  bool aplicar = true;
+  IncidenciaNueva plantilla;  // key, letter and the payroll fields; employee and day are set per row
+  DateTime desde, hasta;
+  std::vector<int> empleados;
+  bool bloque = false;  // block runs add an empty line after each refusal
+};
+
+struct ResultadoCorrida {
+  bool guardado = false;  // the transaction committed
+  bool rechazos = false;  // some day was refused by a limit
+  std::vector<std::string> lineas;
+  std::map<int, std::string> estado;  // employee -> "Ok" / "Error"
+  std::vector<int> conCambios;        // employees that got a row written or removed, in run order
+};
+
+ResultadoCorrida CorreIncidencias(MainState& state, const Corrida& corrida);
+
+}  // namespace marvek

@@ -1,0 +1,109 @@
+// The incidence and attendance windows on real Qt widgets (offscreen
+// platform): after a real sign-in, each module window opens from its ribbon
+// button and each dialog modally, and a screenshot of it is saved.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "AplicaIncidencia.h"
+#include "AttendanceWindows.h"
+#include "ChecadasPorEmpleado.h"
+#include "MainMarvek.h"
+#include "QtApplication.h"
+#include "SignInFixture.h"
+#include "SignInSession.h"
+#include "registry/Registry.h"
+#include "support/QtWidgets.h"
+
+using namespace marvek;
+using namespace marvek::test;
+
+namespace {
+
+int argc = 1;
+char program[] = "incidences_qt_tests";
+char* argv[] = {program, nullptr};
+
+void Save(QWidget* widget, const std::string& name) {
+  ASSERT_NE(widget, nullptr) << name;
+  const QImage shot = widget->window()->grab().toImage();
+  EXPECT_FALSE(shot.isNull()) << name;
+  shot.save(QString::fromStdString(std::string(SCREENSHOT_DIR) + "/" + name + ".png"));
+}
+
+// Shows a dialog modally, saves its screenshot once it is up, and closes it.
+void ShotOfModal(ui::Form& form, const std::string& name) {
+  QTimer::singleShot(200, [name] {
+    QWidget* modal = QApplication::activeModalWidget();
+    Save(modal, name);
+    if (modal) modal->close();
+  });
+  form.ShowModal();
+}
+
+class QtIncidenciasTest : public SignInTest {
+ protected:
+  QtIncidenciasTest() { SetRegistryFolder(dir_.File("config")); }
+  ~QtIncidenciasTest() override { ResetRegistryFolder(); }
+  ui::qt::QtApplication app{argc, argv};
+};
+
+}  // namespace
+
+TEST_F(QtIncidenciasTest, EachWindowOpensAfterSigningIn) {
+  RegisterAttendanceWindows();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  QTimer::singleShot(0, [&] {
+    if (auto* password = Widget<QLineEdit>("edPassword")) {
+      password->setText(QString::fromStdString(AdminPassword()));
+      emit password->textEdited(password->text());
+    }
+    if (auto* accept = Widget<QAbstractButton>("btnAceptar")) accept->click();
+  });
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  guard.start(20000);
+  ASSERT_TRUE(session.RunLogin());
+  main.Show();
+  QApplication::processEvents();
+
+  const struct {
+    const char* button;
+    const char* window;
+    const char* control;
+  } windows[] = {{"btnIncidencias", "TfraAplicarIncidencias", "gcIncidenciasEmpleado"},
+                 {"btnControlAsistencia", "TfraControlAsistencia", "gcRegistros"},
+                 {"btnTarjetaDeAsistencia", "TfrmTarjetaDeAsistencia", "gcChecadas"}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.window);
+    main.PageControlCA->SetActivePage(main.Tab("tsAsistencia"));
+    QApplication::processEvents();
+    auto* button = Widget<QAbstractButton>(w.button);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    QApplication::processEvents();
+    ui::Form* active = main.dxTabbedMDIManager->ActiveChild();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->Name(), w.window);
+    Save(Widget<QWidget>(w.control), w.window);
+  }
+
+  TfrmAplicaIncidencia aplica(*main.State);
+  aplica.Opcion = "ControlAsistencia";
+  aplica.TraeIncidencia(5, "", 0);
+  ShotOfModal(aplica, "TfrmAplicaIncidencia");
+  TfrmFiltrarPorIncidencia filtra(*main.State);
+  ShotOfModal(filtra, "TfrmFiltrarPorIncidencia");
+  TfrmChecadasPorEmpleado checadas(*main.State);
+  checadas.lblClaveEmpleado->SetCaption("1");
+  ShotOfModal(checadas, "TfrmChecadasPorEmpleado");
+  guard.stop();
+  EXPECT_EQ(main.dxTabbedMDIManager->ChildCount(), 3);
+}

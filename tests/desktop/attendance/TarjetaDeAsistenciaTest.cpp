@@ -1,0 +1,121 @@
+// The attendance card over a day the engine made, its incidence A and
+// authorised overtime, and the printed card rendered to PDF.
+#include <gtest/gtest.h>
+#include <soci/soci.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "Clock.h"
+#include "ModuleWindow.h"
+#include "MotorFixture.h"
+#include "TarjetaDeAsistencia.h"
+
+using namespace marvek;
+using namespace marvek::test;
+
+namespace {
+
+std::string PdfText(const std::string& file) {
+  std::string out;
+  const std::string command = "pdftotext -layout '" + file + "' -";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  std::array<char, 4096> buffer{};
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) out.append(buffer.data(), n);
+  return out;
+}
+
+class TarjetaTest : public MotorTest {
+ protected:
+  TarjetaTest() {
+    SetClock(T("2024-03-04 20:00"));
+    const int plan = base.CreaPlan(base.CreaHorario({}), T("2024-03-04"), 7);
+    base.CreaEmpleado({.Clave = 5, .Plan = plan});
+    base.CreaEmpleado({.Clave = 6, .Plan = 0});
+    for (const char* p : {"2024-03-04 08:30", "2024-03-04 14:00", "2024-03-04 15:00", "2024-03-04 18:40"})
+      base.Registra(5, p);
+    base.Sql() << "update CatalogoIncidencias set MaxConsecutivos = 1 where ClaveIncidencia = 5";
+    base.Sql() << "update Empleados set TiempoExtraAntes = 0, TiempoExtraDespues = 0";
+    base.Sql().commit();
+    w = std::make_unique<TfrmTarjetaDeAsistencia>(state_);
+    w->Show();
+  }
+  ~TarjetaTest() override { ResetClock(); }
+  std::unique_ptr<TfrmTarjetaDeAsistencia> w;
+};
+
+}  // namespace
+
+TEST_F(TarjetaTest, ShowsTheEngineDayAndItsPunches) {
+  ASSERT_TRUE(w->TraeEmpleado(5));
+  EXPECT_EQ(w->lblTipo->Caption(), "Normal");
+  EXPECT_EQ(w->lblEntrada->Caption(), "09:00");
+  EXPECT_EQ(w->lblRegistroEntrada->Caption(), "08:30");
+  EXPECT_EQ(w->lblRegistroSalida->Caption(), "18:40");
+  EXPECT_EQ(w->gcChecadas->RowCount(), 4);
+  EXPECT_FALSE(w->btnSiguiente->Visible());
+  // An employee without a plan detail for the date.
+  ASSERT_TRUE(w->TraeEmpleado(6));
+  EXPECT_EQ(w->lblTipo->Caption(), "Sin Plan de Asistencia");
+  // Outside the operator's department: refused, the card emptied.
+  state_.gClaveDepartamento = 3;
+  EXPECT_FALSE(w->TraeEmpleado(5));
+  EXPECT_EQ(w->lblClaveEmpleado->Caption(), "");
+}
+
+TEST_F(TarjetaTest, IncidenceAIsReplacedUnderTheLimitsAndEveryChangeIsAudited) {
+  w->TraeEmpleado(5);
+  base.CreaIncidencia(5, T("2024-03-03"), 5);
+  EXPECT_FALSE(w->GuardarIncidencia(5, "A"));  // the day before holds the one allowed in a row
+  EXPECT_EQ(base.Cuenta("from Incidencias where FechaIncidencia = '2024-03-04'"), 0);
+  base.CreaIncidencia(5, T("2024-03-04"), 7);
+  EXPECT_TRUE(w->GuardarIncidencia(6, "A"));
+  EXPECT_EQ(base.Cuenta("from Incidencias where FechaIncidencia = '2024-03-04' and ClaveIncidencia = 6"), 1);
+  EXPECT_EQ(base.Cuenta("from Incidencias where FechaIncidencia = '2024-03-04'"), 1);
+  w->TraeIncidencia(6);
+  ui.Click(*w->btnSuprimirIncidencia);
+  EXPECT_EQ(base.Cuenta("from Incidencias where FechaIncidencia = '2024-03-04'"), 0);
+  EXPECT_EQ(w->lblClaveIncidencia->Caption(), "");
+  EXPECT_EQ(base.Cuenta("from Bitacora where ClaveConcepto = 6"), 2);
+  EXPECT_EQ(ui.MessageTexts().at(0),
+            "Error al añadir la Incidencia, regla no válida. Clave Incidencia: 5 al Empleado: 5 con Fecha: 04/mar/2024");
+}
+
+TEST_F(TarjetaTest, AuthorisedOvertimeIsCappedByTheDaysOvertime) {
+  base.Sql() << "update Asistencia set TiempoExtra = 45 where ClaveEmpleado = 5";
+  base.Sql().commit();
+  w->TraeEmpleado(5);
+  w->dtTiempoExtraAutorizado->SetTime({1, 30, 0});
+  ui.Click(*w->btnGuardar);
+  EXPECT_EQ(base.Cuenta("from Asistencia where ClaveEmpleado = 5 and TiempoExtraAutorizado = 45"), 1);
+  EXPECT_EQ(base.Cuenta("from Bitacora where ClaveConcepto = 5"), 1);
+  base.Sql() << "update Asistencia set TiempoExtra = 0, TiempoExtraAutorizado = 0 where ClaveEmpleado = 5";
+  base.Sql().commit();
+  w->TraePlan();
+  ui.Click(*w->btnGuardar);
+  EXPECT_EQ(ui.MessageTexts().back(), "El tiempo extra autorizado no es válido");
+}
+
+TEST_F(TarjetaTest, TheCardPrintsToPdfWithTheScheduledTimesWhereOvertimeIsNotCounted) {
+  w->Imprimir(false);
+  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Seleccione un Empleado"});
+  w->TraeEmpleado(5);
+  const std::string pdf = w->Imprimir(false);
+  ASSERT_FALSE(pdf.empty()) << base.Bitacora();
+  EXPECT_EQ(ui.OpenedDocuments().back(), pdf);
+  const std::string text = PdfText(pdf);
+  for (const char* expected : {"Tarjeta de Asistencia", "Empleado: 5", "Horario", "Checadas", "Entrada comida",
+                               "lunes 04 marzo 2024", "Firma del Empleado"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  // The entry at 08:30 and the exit at 18:40 print as the scheduled 09:00 and 18:00.
+  EXPECT_EQ(text.find("08:30"), std::string::npos) << text;
+  EXPECT_EQ(text.find("18:40"), std::string::npos) << text;
+  EXPECT_NE(text.find("lun 14:00"), std::string::npos) << text;
+  // With overtime counted before the entry, the punch itself prints.
+  base.Sql() << "update Empleados set TiempoExtraAntes = 1 where ClaveEmpleado = 5";
+  base.Sql().commit();
+  w->TraeEmpleado(5);
+  EXPECT_NE(PdfText(w->Imprimir(true)).find("lun 08:30"), std::string::npos);
+}
