@@ -7,7 +7,7 @@
 
 namespace marvek {
 
-void AgregaFiltroEmpleados(employees::SqlCommand& q, const employees::EmployeeFilter& filtro,
+void AgregaRangoPlanYAlcance(employees::SqlCommand& q, const employees::EmployeeFilter& filtro,
                            const employees::OperatorScope& scope) {
   if (filtro.fClaveEmpleadoFIN > 0) {
     q << " And E.ClaveEmpleado Between :ClaveINI And :ClaveFIN";

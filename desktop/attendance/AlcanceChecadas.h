@@ -22,7 +22,7 @@ class SqlCommand;
 
 // The key range, plan and location conditions of an employee filter, and the
 // operator's scope, whose restrictions take the place of the filter's of the same kind.
-void AgregaFiltroEmpleados(employees::SqlCommand& q, const employees::EmployeeFilter& filtro,
+void AgregaRangoPlanYAlcance(employees::SqlCommand& q, const employees::EmployeeFilter& filtro,
                            const employees::OperatorScope& scope);
 
 class AlcanceChecadas {

@@ -395,7 +395,7 @@ bool TfraRegistroManual::OpenDataEmpleados() {
       "E.ClavePlan Where (Coalesce(E.Nombre, '') || ' ' || Coalesce(E.ApellidoPaterno, '') || ' ' || "
       "Coalesce(E.ApellidoMaterno, '')) Like :Nombre And E.Status = :Status");
   q.Bind("Nombre", Trim(Filter.fNombre) + "%").Bind("Status", Filter.fStatus);
-  AgregaFiltroEmpleados(q, Filter, employees::OperatorScope::Of(state_));
+  AgregaRangoPlanYAlcance(q, Filter, employees::OperatorScope::Of(state_));
   q << " Order By E.ClaveEmpleado";
   std::vector<employees::DbRow> rows;
   if (!Lectura(state_, "Consultar Registros", "Error al leer la tabla", [&] { rows = q.Rows(state_.Session()); })) {

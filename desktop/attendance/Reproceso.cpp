@@ -139,7 +139,7 @@ bool TfrmReproceso::OpenDataEmpleados() {
     nombre += ToLowerAscii(Trim(Filter.fNombre));
     nombre += '%';
     q.Bind("Nombre", nombre);
-    AgregaFiltroEmpleados(q, Filter, scope);
+    AgregaRangoPlanYAlcance(q, Filter, scope);
   }
   q << " Order By E.ClaveEmpleado";
   std::vector<employees::DbRow> rows;
