@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <stdexcept>
 
 #include "Bitacora.h"
+#include "Settings.h"
+#include "Text.h"
 
 namespace marvek::push::manager {
 namespace {
@@ -39,6 +43,17 @@ TaskRange MakeTaskRange(int code, int kind, const DateTime& desde, const DateTim
       break;
   }
   return range;
+}
+
+std::vector<int> IdsOfList(const std::string& text) {
+  std::vector<int> ids;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const int id = ToIntDef(Trim(line), 0);
+    if (id > 0) ids.push_back(id);
+  }
+  return ids;
 }
 
 std::string TaskStatusText(int code) {
@@ -159,13 +174,19 @@ RunResult TaskQueue::PropagateItems(int code, const std::vector<QueueTerminal>& 
                        zones ? "Error al actualizar tareas de propagar ZH" : "Error al actualizar tareas de propagar Grupos",
                        [&](RunResult& r) {
                          for (const QueueTerminal& terminal : terminals) {
-                           int estacion = terminal.estacion;
                            std::string serial = terminal.serial;
                            db_ << "Delete From " + table + " Where Serial = :Serial", soci::use(serial, "Serial");
+                         }
+                         // Rows of other terminals stay queued: the run's numbers follow theirs.
+                         int first = 0;
+                         db_ << "Select cast(COALESCE(Max(Tarea), -1) + 1 as integer) From " + table, soci::into(first);
+                         for (const QueueTerminal& terminal : terminals) {
+                           int estacion = terminal.estacion;
+                           std::string serial = terminal.serial;
                            AsignaTarea(estacion, code, range);
                            ++r.tasks;
                            for (int key : keys) {
-                             int tarea = r.rows;
+                             int tarea = first + r.rows;
                              db_ << insert, soci::use(tarea, "Tarea"), soci::use(estacion, "Estacion"),
                                  soci::use(key, "Clave"), soci::use(serial, "Serial");
                              ++r.rows;

@@ -44,6 +44,9 @@ struct TaskRange {
 TaskRange MakeTaskRange(int code, int kind, const DateTime& desde, const DateTime& hasta, double idIni, double idFin,
                         const DateTime& now);
 
+// The user keys of an id list: each line that reads as a whole number above 0.
+std::vector<int> IdsOfList(const std::string& text);
+
 // The words of the status column for every task code.
 std::string TaskStatusText(int code);
 
