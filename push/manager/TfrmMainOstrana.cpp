@@ -22,6 +22,7 @@ TfrmMainOstrana::TfrmMainOstrana(ServerWaits waits)
   pgcPrincipal = Add<ui::PageControl>("pgcPrincipal");
   pgcPrincipal->SetStretch(true);
   BuildServerPage();
+  BuildTaskPages();
   StatusBar1 = Add<ui::StatusBar>("StatusBar1", 1);
   StatusBar1->SetPanelWidth(0, 600);
   btnServicio->OnClick = [this] { btnServicioClick(); };
@@ -51,6 +52,10 @@ void TfrmMainOstrana::SetLogin(const std::string& user, const std::string& passw
 void TfrmMainOstrana::FormCreate() {
   pgcPrincipal->SetActivePageIndex(0);
   Status("");
+  for (ui::Label* l : {lblEstacion, lblDescripcion, lblModelo, lblSerial, lblEstacionEnroll, lblDescripcionEnroll,
+                       lblModeloEnroll, lblSerialEnroll, lblClaveEmpleado, lblNombreEmpleado})
+    l->SetCaption("");
+  edClaveEmpleado->SetValue(0);
   EnsureAppFolder("Bitacora");
   ReadSettings();
   lblURL->SetCaption(Address());
