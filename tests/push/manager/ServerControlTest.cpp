@@ -12,9 +12,14 @@
 #include <memory>
 #include <thread>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "AppPath.h"
+#include "LoginChannel.h"
 #include "Settings.h"
 #include "PushDatabase.h"
 #include "ServerControl.h"
@@ -97,6 +102,7 @@ TEST_F(OstranaServerPageTest, AServerThatAnswersOkOpensRunningAndTheWindowRefuse
   WriteSettings(stub.Port());
   TfrmMainOstrana w(kShortWaits);
   w.Show();
+  ui_.ClearMessages();  // no database here: the activation's connection failure
   EXPECT_TRUE(w.Activo());
   EXPECT_EQ(w.btnServicio->Caption(), "Detener");
   EXPECT_FALSE(w.edtPuerto->Enabled());
@@ -153,8 +159,8 @@ TEST_F(OstranaServerPageTest, StartsAndStopsTheRealServerOnTheEditedPort) {
                           "\nPort=" + std::to_string(p.port) + "\n");
   fs::create_symlink(MARVEK_ADMS_BINARY, folder_.File("MarvekADMS"));
   TfrmMainOstrana w(ServerWaits{15000ms, 10000ms, 100ms});
-  w.Show();
   w.SetLogin(p.user, p.password);
+  w.Show();
   const int port = test::FreePort();
   ui_.Type(*w.edtPuerto, std::to_string(port));
   ui_.Click(*w.btnServicio);
@@ -191,3 +197,49 @@ TEST(SingleInstanceTest, ASecondCopyIsRefusedAndWakesTheFirst) {
 
 }  // namespace
 }  // namespace marvek::push::manager
+
+#ifdef OSTRANA_BINARY
+namespace marvek::push::manager {
+namespace {
+
+// Runs Ostrana with the bytes on its login channel (none: no channel) and
+// answers its exit status, or -1 when it did not end within the time.
+int RunOstrana(const std::optional<std::string>& channel) {
+  int fds[2] = {-1, -1};
+  if (channel && ::pipe(fds) != 0) return -2;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (channel) {
+      ::dup2(fds[0], kLoginChannelFd);
+      ::close(fds[1]);
+    } else {
+      ::close(kLoginChannelFd);
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::execl(OSTRANA_BINARY, OSTRANA_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (channel) {
+    ::close(fds[0]);
+    [[maybe_unused]] ssize_t n = ::write(fds[1], channel->data(), channel->size());
+    ::close(fds[1]);
+  }
+  for (int i = 0; i < 100; ++i) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+    std::this_thread::sleep_for(50ms);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+TEST(OstranaStart, WithoutALoginItEndsWithoutAWindow) {
+  EXPECT_EQ(RunOstrana(std::nullopt), 0);
+  EXPECT_EQ(RunOstrana(EncodeLoginSecret({"  ", "clave"})), 0);
+  EXPECT_EQ(RunOstrana(EncodeLoginSecret({"sysdba", " "})), 0);
+}
+
+}  // namespace
+}  // namespace marvek::push::manager
+#endif
