@@ -5,11 +5,6 @@
 #include "Bitacora.h"
 
 namespace marvek::discovery {
-namespace {
-
-constexpr const char* kModule = "Dravik";
-
-}  // namespace
 
 std::optional<bool> TerminalRegistry::ExisteSerial(const std::string& serial) {
   try {
@@ -20,7 +15,7 @@ std::optional<bool> TerminalRegistry::ExisteSerial(const std::string& serial) {
     tr.commit();
     return count > 0;
   } catch (const std::exception& e) {
-    RegistraError(kModule, "Error al leer la tabla Terminales", e.what());
+    RegistraError(module_, "Error al leer la tabla Terminales", e.what());
     return std::nullopt;
   }
 }
@@ -33,7 +28,7 @@ std::optional<int> TerminalRegistry::MaxEstacion() {
     tr.commit();
     return next;
   } catch (const std::exception& e) {
-    RegistraError(kModule, "Error al leer la tabla Terminales", e.what());
+    RegistraError(module_, "Error al leer la tabla Terminales", e.what());
     return std::nullopt;
   }
 }
@@ -54,7 +49,7 @@ bool TerminalRegistry::InsertEstacion(const FoundTerminal& t) {
     tr.commit();
     return true;
   } catch (const std::exception& e) {
-    RegistraError(kModule, "Error al actualizar la Estación en la DB", e.what());
+    RegistraError(module_, "Error al actualizar la Estación en la DB", e.what());
     return false;
   }
 }
@@ -73,7 +68,7 @@ bool TerminalRegistry::UpdateEstacion(const FoundTerminal& t) {
     tr.commit();
     return true;
   } catch (const std::exception& e) {
-    RegistraError(kModule, "Error al modificar la Estación en la DB", e.what());
+    RegistraError(module_, "Error al modificar la Estación en la DB", e.what());
     return false;
   }
 }
@@ -92,7 +87,57 @@ bool TerminalRegistry::DeleteEstacion(int estacion) {
     tr.commit();
     return true;
   } catch (const std::exception& e) {
-    RegistraError(kModule, "Error al suprimir la Estación en la DB", e.what());
+    RegistraError(module_, "Error al suprimir la Estación en la DB", e.what());
+    return false;
+  }
+}
+
+std::optional<StationRow> TerminalRegistry::TraeEstacion(int estacion) {
+  StationRow row;
+  soci::indicator i[6] = {};
+  soci::transaction tr(db_);
+  soci::statement st = (db_.prepare << "Select Descripcion, IP, Port, Modelo, Serial, Password From Terminales "
+                                       "Where Estacion = :Estacion",
+                        soci::use(estacion, "Estacion"), soci::into(row.descripcion, i[0]), soci::into(row.ip, i[1]),
+                        soci::into(row.port, i[2]), soci::into(row.modelo, i[3]), soci::into(row.serial, i[4]),
+                        soci::into(row.password, i[5]));
+  const bool found = st.execute(true);
+  tr.commit();
+  if (!found) return std::nullopt;
+  row.estacion = estacion;
+  return row;
+}
+
+std::optional<bool> TerminalRegistry::ExisteEstacion(int estacion) {
+  try {
+    int count = 0;
+    soci::transaction tr(db_);
+    db_ << "Select Count(*) as Existe From Terminales Where Estacion = :Estacion", soci::use(estacion, "Estacion"),
+        soci::into(count);
+    tr.commit();
+    return count > 0;
+  } catch (const std::exception& e) {
+    RegistraError(module_, "Error al leer la tabla Terminales", e.what());
+    return std::nullopt;
+  }
+}
+
+bool TerminalRegistry::SaveStation(const StationRow& row, bool exists) {
+  try {
+    soci::transaction tr(db_);
+    int estacion = row.estacion, port = row.port;
+    db_ << (exists ? "Update Terminales Set Descripcion = :Descripcion, IP = :IP, Port = :Port, Modelo = :Modelo, "
+                     "Serial = :Serial, Password = :Password Where Estacion = :Estacion"
+                   : "Insert Into Terminales (Estacion, Descripcion, IP, Port, Modelo, Serial, Password) Values "
+                     "(:Estacion, :Descripcion, :IP, :Port, :Modelo, :Serial, :Password)"),
+        soci::use(estacion, "Estacion"), soci::use(row.descripcion, "Descripcion"), soci::use(row.ip, "IP"),
+        soci::use(port, "Port"), soci::use(row.modelo, "Modelo"), soci::use(row.serial, "Serial"),
+        soci::use(row.password, "Password");
+    tr.commit();
+    return true;
+  } catch (const std::exception& e) {
+    RegistraError(module_, exists ? "Error al modificar la Estación en la DB" : "Error al actualizar la Estación en la DB",
+                  e.what());
     return false;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace soci {
 class session;
@@ -25,9 +26,21 @@ struct FoundTerminal {
 
 enum class RegistryWrite { Inserted, Updated, Failed };
 
+// One row as the registry form edits it.
+struct StationRow {
+  int estacion = 0;
+  std::string descripcion;
+  std::string ip;
+  int port = 4370;
+  std::string modelo;
+  std::string serial;
+  std::string password;
+};
+
 class TerminalRegistry {
 public:
-  explicit TerminalRegistry(soci::session& db) : db_(db) {}
+  // `module` is the word of the log lines of a failure.
+  explicit TerminalRegistry(soci::session& db, std::string module = "Dravik") : db_(db), module_(std::move(module)) {}
 
   std::optional<bool> ExisteSerial(const std::string& serial);
   // The next station number, or nothing when it cannot be read.
@@ -38,8 +51,14 @@ public:
   RegistryWrite Record(const FoundTerminal& terminal);
   bool DeleteEstacion(int estacion);
 
+  // The registry form's statements, by station.
+  std::optional<StationRow> TraeEstacion(int estacion);
+  std::optional<bool> ExisteEstacion(int estacion);
+  bool SaveStation(const StationRow& row, bool exists);
+
 private:
   soci::session& db_;
+  std::string module_;
 };
 
 }  // namespace marvek::discovery

@@ -11,6 +11,7 @@
 #include "Installation.h"
 #include "Settings.h"
 #include "TerminalRegistry.h"
+#include "TfrmEstaciones.h"
 #include "Text.h"
 #include "Tools.h"
 #include "ui/Skins.h"
@@ -55,6 +56,14 @@ TfrmMainDravik::TfrmMainDravik(ScanOptions options) : ui::Form("TfrmMainDravik")
   SetPlacement(ui::Placement::CentreScreen);
   SetWidth(760);
   SetHeight(560);
+  mnuArchivoMenu = Add<ui::Menu>("mnuArchivoMenu");
+  mnuEstaciones = mnuArchivoMenu->AddItem("mnuEstaciones", "Estaciones");
+  mnuSalir = mnuArchivoMenu->AddItem("mnuSalir", "Salir");
+  ui::Panel* menuBar = Add<ui::Panel>("pnlMenu", ui::Layout::Row);
+  mnuArchivo = menuBar->Add<ui::Button>("mnuArchivo", "Archivo");
+  mnuArchivo->SetDropDown(mnuArchivoMenu);
+  mnuEstaciones->OnClick = [this] { mnuEstacionesClick(); };
+  mnuSalir->OnClick = [this] { Close(); };
   pmGrid = Add<ui::Menu>("pmGrid");
   mnuSuprimir = pmGrid->AddItem("mnuSuprimir", "Suprimir");
   grdTerminales = Add<ui::Grid>("grdTerminales");
@@ -247,6 +256,14 @@ void TfrmMainDravik::mnuSuprimirClick() {
     grdTerminales->DeleteRow(row);
   else
     ui::MessageError("Error al suprimir la estación, consulte la bitácora", kTitle);
+}
+
+void TfrmMainDravik::mnuEstacionesClick() {
+  {
+    TfrmEstaciones form(ConnectDB() ? session_.get() : nullptr);
+    form.ShowModal();
+  }
+  if (ConnectDB()) Refresh();
 }
 
 void TfrmMainDravik::btnIPaNDClick() {

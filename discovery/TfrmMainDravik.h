@@ -25,6 +25,10 @@ public:
   explicit TfrmMainDravik(ScanOptions options = {});
   ~TfrmMainDravik() override;
 
+  ui::Button* mnuArchivo = nullptr;
+  ui::Menu* mnuArchivoMenu = nullptr;
+  ui::MenuItem* mnuEstaciones = nullptr;
+  ui::MenuItem* mnuSalir = nullptr;
   ui::Grid* grdTerminales = nullptr;
   ui::Menu* pmGrid = nullptr;
   ui::MenuItem* mnuSuprimir = nullptr;
@@ -58,6 +62,7 @@ public:
   void btnBucarUnaClick();
   void btnCancelarClick();
   void mnuSuprimirClick();
+  void mnuEstacionesClick();
   void btnIPaNDClick();
   void btnNDaIPClick();
   int Procesos() const { return procesos_; }

@@ -17,6 +17,7 @@
 #include "TcpLink.h"
 #include "TerminalEmulator.h"
 #include "TextCipher.h"
+#include "TfrmEstaciones.h"
 #include "TfrmMainDravik.h"
 #include "support/SeededDatabase.h"
 #include "support/TempDir.h"
@@ -233,6 +234,45 @@ TEST_F(DiscoveryTest, DeletingFromTheGridAsksFirst) {
   ui_.ChooseMenu(*w.mnuSuprimir);
   EXPECT_EQ(w.grdTerminales->RowCount(), 0);
   EXPECT_EQ(Registry(), "");
+}
+
+}  // namespace
+}  // namespace marvek::discovery
+
+namespace marvek::discovery {
+namespace {
+
+TEST_F(DiscoveryTest, TheRegistryFormReadsTheTerminalAndSavesOnlyACompleteRow) {
+  AddTerminal(12, "FORM0012", "MB460");
+  terminals_.back()->With([](zkem::emulator::TerminalState& s) { s.commKey = 55; });
+  auto session = db_.Open();
+  TfrmEstaciones form(session.get());
+  form.Show();
+  EXPECT_EQ(form.edEstacion->Value(), 1);
+  ui_.Type(*form.edDescripcion, "Almacén");
+  ui_.Type(*form.edIP, Address(12));
+  ui_.Type(*form.edPuerto, options_.port);
+  ui_.Click(*form.btnGuardar);
+  EXPECT_EQ(ui_.MessageTexts().back(), "Oprima el botón \"Leer datos de la Terminal\"");
+  ui_.Type(*form.edPassword, "54");
+  ui_.Click(*form.btnLeerDatos);
+  EXPECT_EQ(ui_.MessageTexts().back(), "Terminal protegida por password de seguridad");
+  ui_.Type(*form.edPassword, "55");
+  ui_.Click(*form.btnLeerDatos);
+  EXPECT_EQ(form.edSerial->Text(), "FORM0012");
+  EXPECT_EQ(form.edModelo->Text(), "MB460");
+  ui_.Click(*form.btnGuardar);
+  EXPECT_EQ(form.lblStatus->Caption(), "Se actualizarón los datos");
+  EXPECT_EQ(Registry(), "1,Almacén," + Address(12) + "," + std::to_string(options_.port) + ",MB460,FORM0012,55;");
+
+  ui_.AnswerMessages({ui::Answer::No});
+  ui_.Click(*form.btnSuprimir);
+  EXPECT_EQ(ui_.MessageTexts().back(), "¿Desea suprimir este registro de la DB?");
+  EXPECT_NE(Registry(), "");
+  ui_.AnswerMessages({ui::Answer::Yes});
+  ui_.Click(*form.btnSuprimir);
+  EXPECT_EQ(Registry(), "");
+  EXPECT_EQ(form.edEstacion->Value(), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "QtApplication.h"
 #include "TerminalEmulator.h"
 #include "TextCipher.h"
+#include "TfrmEstaciones.h"
 #include "TfrmMainDravik.h"
 #include "support/QtWidgets.h"
 #include "support/SeededDatabase.h"
@@ -62,6 +63,13 @@ TEST(DravikQtTest, PagesShowAndAScanFillsTheGrid) {
     QApplication::processEvents();
     test::SaveScreenshot(pages->window(), SCREENSHOT_DIR, "Dravik-" + std::to_string(i));
   }
+  auto session = db.Open();
+  TfrmEstaciones form(session.get());
+  form.Show();
+  QApplication::processEvents();
+  auto* serial = test::Widget<QWidget>("edSerial");
+  ASSERT_NE(serial, nullptr);
+  test::SaveScreenshot(serial->window(), SCREENSHOT_DIR, "Dravik-Estaciones");
 }
 
 }  // namespace
