@@ -6,12 +6,13 @@
 
 namespace marvek::discovery {
 
-std::optional<bool> TerminalRegistry::ExisteSerial(const std::string& serial) {
+template <class Key>
+std::optional<bool> TerminalRegistry::Exists(const char* column, const Key& key) {
   try {
     int count = 0;
     soci::transaction tr(db_);
-    db_ << "Select Count(*) as Existe From Terminales Where Serial = :Serial", soci::use(serial, "Serial"),
-        soci::into(count);
+    db_ << std::string("Select Count(*) as Existe From Terminales Where ") + column + " = :" + column,
+        soci::use(key, column), soci::into(count);
     tr.commit();
     return count > 0;
   } catch (const std::exception& e) {
@@ -19,6 +20,8 @@ std::optional<bool> TerminalRegistry::ExisteSerial(const std::string& serial) {
     return std::nullopt;
   }
 }
+
+std::optional<bool> TerminalRegistry::ExisteSerial(const std::string& serial) { return Exists("Serial", serial); }
 
 std::optional<int> TerminalRegistry::MaxEstacion() {
   try {
@@ -108,19 +111,7 @@ std::optional<StationRow> TerminalRegistry::TraeEstacion(int estacion) {
   return row;
 }
 
-std::optional<bool> TerminalRegistry::ExisteEstacion(int estacion) {
-  try {
-    int count = 0;
-    soci::transaction tr(db_);
-    db_ << "Select Count(*) as Existe From Terminales Where Estacion = :Estacion", soci::use(estacion, "Estacion"),
-        soci::into(count);
-    tr.commit();
-    return count > 0;
-  } catch (const std::exception& e) {
-    RegistraError(module_, "Error al leer la tabla Terminales", e.what());
-    return std::nullopt;
-  }
-}
+std::optional<bool> TerminalRegistry::ExisteEstacion(int estacion) { return Exists("Estacion", estacion); }
 
 bool TerminalRegistry::SaveStation(const StationRow& row, bool exists) {
   try {

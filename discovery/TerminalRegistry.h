@@ -57,6 +57,9 @@ public:
   bool SaveStation(const StationRow& row, bool exists);
 
 private:
+  template <class Key>
+  std::optional<bool> Exists(const char* column, const Key& key);
+
   soci::session& db_;
   std::string module_;
 };

@@ -105,11 +105,14 @@ protected:
     w.WaitForScan();
     ui_.ProcessMessages();
   }
-  std::string Registry() {
+  // The rows by station; by serial (stations left out) for scans whose order of finding varies.
+  std::string Registry(bool bySerial = false) {
     auto s = db_.Open();
     std::string out;
-    soci::rowset<soci::row> rows = (s->prepare << "SELECT Estacion, Descripcion, IP, Port, Modelo, Serial, Password "
-                                                  "FROM Terminales ORDER BY Estacion");
+    soci::rowset<soci::row> rows =
+        (s->prepare << std::string(bySerial ? "SELECT 0, '', " : "SELECT Estacion, Descripcion, ") +
+                           "IP, Port, Modelo, Serial, Password FROM Terminales ORDER BY " +
+                           (bySerial ? "Serial" : "Estacion"));
     for (const soci::row& r : rows)
       out += std::to_string(r.get<int>(0)) + "," + r.get<std::string>(1) + "," + r.get<std::string>(2) + "," +
              std::to_string(r.get<int>(3)) + "," + r.get<std::string>(4) + "," + r.get<std::string>(5) + "," +
@@ -143,8 +146,13 @@ TEST_F(DiscoveryTest, ARangeScanFindsExactlyTheListeningTerminalsAndRecordsThem)
   EXPECT_EQ(w.lblStatus->Caption(), "Fin");
   EXPECT_FALSE(w.pbProgreso->Visible());
   EXPECT_EQ(w.lstMensajes->Items().size(), 2u);
-  EXPECT_EQ(Registry(), "1,Estación 1," + Address(3) + "," + std::to_string(options_.port) + ",MB20,SCAN0003,0;" +
-                            "2,Estación 2," + Address(29) + "," + std::to_string(options_.port) + ",F22,SCAN0029,0;");
+  EXPECT_EQ(Registry(true), "0,," + Address(3) + "," + std::to_string(options_.port) + ",MB20,SCAN0003,0;" +
+                                "0,," + Address(29) + "," + std::to_string(options_.port) + ",F22,SCAN0029,0;");
+  auto s = db_.Open();
+  int named = 0;
+  *s << "SELECT COUNT(*) FROM Terminales WHERE Estacion IN (1, 2) AND Descripcion = 'Estación ' || Estacion",
+      soci::into(named);
+  EXPECT_EQ(named, 2);
   EXPECT_EQ(w.grdTerminales->RowCount(), 2);
 }
 
