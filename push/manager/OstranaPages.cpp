@@ -112,7 +112,7 @@ void TfrmMainOstrana::BuildReadPages() {
                            static_cast<ui::Control*>(dtAl), static_cast<ui::Control*>(tmAl)})
       c->SetVisible(range);
   };
-  btnRefrescarTerminales->OnClick = [this] { LoadGrids(); };
+  btnRefrescarTerminales->OnClick = [this] { Reload(); };
   btnChecadas->OnClick = [this] { btnChecadasClick(); };
   btnFotos->OnClick = [this] { btnFotosClick(); };
 
@@ -151,7 +151,7 @@ void TfrmMainOstrana::BuildReadPages() {
   };
   btnGenerarRango->OnClick = [this] { btnGenerarRangoClick(); };
   btnAgregarIDs->OnClick = [this] { btnAgregarIDsClick(); };
-  btnRefrescarUsuariosTerminal->OnClick = [this] { LoadGrids(); };
+  btnRefrescarUsuariosTerminal->OnClick = [this] { Reload(); };
   btnIniciarLectura->OnClick = [this] { btnIniciarLecturaClick(); };
 }
 
@@ -268,7 +268,10 @@ void TfrmMainOstrana::BuildLogPage() {
                  {"DescripcionTerminal", "Descripción Estación"}, {"TipoLog", "Tipo Log"},
                  {"Descripcion", "Descripción"}, {"Serial", "Serial "}, {"FromIP", "IP"},
                  {"PushVersion", "Versión ADMS"}});
-  btnRefrescarLogs->OnClick = [this] { OpenDataLogs(); };
+  btnRefrescarLogs->OnClick = [this] {
+    if (!state_.Connected()) return Reload();
+    OpenDataLogs();
+  };
   const ui::Date today = ToDate(Today());
   for (ui::DateEdit* d : {dtDel, dtAl, dtLogDel, dtLogAl}) d->SetDate(today);
   tmAl->SetTime({23, 59, 59});
@@ -294,11 +297,22 @@ void TfrmMainOstrana::LoadGrid(ui::Grid& grid, const std::string& sql, bool tick
 }
 
 void TfrmMainOstrana::FormActivate() {
-  if (!ConnectDB()) return;
+  // Closing the failure box activates the window again: after a failed
+  // connection only a refresh button tries again, or the boxes never end.
+  if (connectionFailed_) return;
+  if (!ConnectDB()) {
+    connectionFailed_ = true;
+    return;
+  }
   if (!activated_) state_.TraeUsuario(state_.gLogin);
   activated_ = true;
   LoadGrids();
   OpenDataLogs();
+}
+
+void TfrmMainOstrana::Reload() {
+  connectionFailed_ = false;
+  FormActivate();
 }
 
 void TfrmMainOstrana::LoadGrids() {

@@ -146,6 +146,8 @@ private:
   void BuildLogPage();
   ui::Grid* SelectableGrid(ui::Control& parent, const std::string& name, ui::CheckBox*& box, bool ticked);
   void LoadGrids();
+  // A refresh button: connects again when needed, then reloads every grid.
+  void Reload();
   void LoadGrid(ui::Grid& grid, const std::string& sql, bool ticked, const char* module, const char* loadError,
                 const char* callerError);
   // The operator may write tasks of this code: right, no scope, and a server
@@ -168,6 +170,7 @@ private:
   ServerControl control_;
   bool bActivo = false;
   bool activated_ = false;
+  bool connectionFailed_ = false;
   int rowLogs_ = 0;
 };
 

@@ -243,3 +243,23 @@ TEST(OstranaStart, WithoutALoginItEndsWithoutAWindow) {
 }  // namespace
 }  // namespace marvek::push::manager
 #endif
+
+namespace marvek::push::manager {
+namespace {
+
+TEST_F(OstranaServerPageTest, AFailedConnectionIsShownOnceUntilARefresh) {
+  WriteSettings(test::FreePort(), "[Firebird]\nServer=127.0.0.1\nPort=" + std::to_string(test::FreePort()) + "\n");
+  TfrmMainOstrana w(kShortWaits);
+  w.SetLogin("sysdba", "clave");
+  w.Show();
+  w.FormActivate();  // as when the box closes
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0].request.title, "Marvek 3");
+  EXPECT_EQ(ui_.Messages()[0].request.text.rfind("Error al conectarse a la DB: ", 0), 0u);
+  ui_.ChoosePage(*w.pgcPrincipal, 1);
+  ui_.Click(*w.btnRefrescarTerminales);
+  EXPECT_EQ(ui_.Messages().size(), 2u);
+}
+
+}  // namespace
+}  // namespace marvek::push::manager
