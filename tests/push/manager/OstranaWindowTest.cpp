@@ -7,6 +7,7 @@
 #include "AppPath.h"
 #include "PushDatabase.h"
 #include "QueryGrid.h"
+#include "SignInFixture.h"
 #include "TfrmMainOstrana.h"
 #include "support/TempDir.h"
 #include "ui/Headless.h"
@@ -17,7 +18,7 @@ namespace {
 class OstranaWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetAppPath(folder_.Path());
+    test::PrepareProgramFolder(folder_);
     const ConnectionParams& p = db_.Params();
     folder_.Write("Marvek.ini", "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server +
                                     "\nPort=" + std::to_string(p.port) + "\n[Server]\nPort=1\n");
@@ -130,6 +131,50 @@ TEST_F(OstranaWindowTest, LookUpsFillTheChosenTerminalOrSayItIsMissing) {
   ui_.ChoosePage(*w.pgcPrincipal, 6);
   ui_.Click(*w.btnIniciarEnroll);
   EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"Seleccione un Empleado"});
+}
+
+}  // namespace
+}  // namespace marvek::push::manager
+
+namespace marvek::push::manager {
+namespace {
+
+TEST_F(OstranaWindowTest, OnlyAnOperatorWithTheRightAndNoScopeWritesTasks) {
+  auto admin = db_.Open();
+  test::OperatorLogin op(*admin);
+  struct Case {
+    int right;  // granted right, 0 none
+    int departamento;
+    bool written;
+  } cases[] = {{45, 0, true}, {46, 0, false}, {45, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.right * 10 + c.departamento);
+    {
+      auto s = db_.Open();
+      s->begin();
+      *s << "DELETE FROM UsuariosSistema WHERE lower(Login) = lower('" + op.Login() + "')";
+      *s << "DELETE FROM ZHADMSPropagar";
+      s->commit();
+    }
+    std::string rights(100, '0');
+    rights[c.right - 1] = '1';
+    op.AddSystemUser(*admin, rights, c.departamento);
+    ui_.ClearMessages();
+    TfrmMainOstrana w(ServerWaits{std::chrono::milliseconds(200), std::chrono::milliseconds(200),
+                                  std::chrono::milliseconds(50)});
+    w.SetLogin(op.Login(), op.Password());
+    w.Show();
+    ASSERT_EQ(w.grdTerminalesZH->RowCount(), 2) << ::testing::PrintToString(ui_.MessageTexts());
+    ui_.ChoosePage(*w.pgcPrincipal, 4);
+    ui_.ClickCell(*w.grdTerminalesZH, 0, 0);
+    ui_.AnswerMessages({ui::Answer::Yes, ui::Answer::Yes});
+    ui_.Click(*w.btnPropagarZH);
+    auto s = db_.Open();
+    int rows = -1;
+    *s << "SELECT COUNT(*) FROM ZHADMSPropagar", soci::into(rows);
+    EXPECT_EQ(rows, c.written ? 2 : 0);
+    if (!c.written) EXPECT_EQ(ui_.MessageTexts().back(), "No tiene permiso para asignar esta tarea");
+  }
 }
 
 }  // namespace
