@@ -179,3 +179,29 @@ TEST_F(OstranaWindowTest, OnlyAnOperatorWithTheRightAndNoScopeWritesTasks) {
 
 }  // namespace
 }  // namespace marvek::push::manager
+
+namespace marvek::push::manager {
+namespace {
+
+TEST_F(OstranaWindowTest, TheTerminalPickerHandsItsChoiceToThePageThatOpenedIt) {
+  TfrmMainOstrana& w = *w_;
+  ui_.ChoosePage(*w.pgcPrincipal, 2);
+  ui_.OnModal([this](ui::Form& picker) {
+    auto& grid = picker.Get<ui::Grid>("grdEstaciones");
+    ASSERT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.ColumnIndex("Password"), -1);  // the terminals' keys are not listed
+    ui_.DoubleClickRow(grid, 1);
+  });
+  ui_.Click(*w.btnSeleccionarEstacion);
+  EXPECT_EQ(w.lblEstacion->Caption(), "2");
+  EXPECT_EQ(w.lblSerial->Caption(), "SA2");
+  EXPECT_EQ(w.lblEstacionEnroll->Caption(), "");
+  // With the chosen terminal, the id list is queued for it.
+  ui_.Type(*w.memIDs, "5\nx\n0\n7\n");
+  ui_.AnswerMessages({ui::Answer::Yes});
+  ui_.Click(*w.btnIniciarLectura);
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "Proceso concluido. Se asignaron una tarea para 2 usurios.");
+}
+
+}  // namespace
+}  // namespace marvek::push::manager
