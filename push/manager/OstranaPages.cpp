@@ -420,7 +420,7 @@ void TfrmMainOstrana::TraeEmpleado(int clave) {
                           soci::use(clave, "ClaveEmpleado"), soci::into(nombre, ind));
     if (!st.execute(true)) {
       edClaveEmpleado->SetValue(0);
-      ui::MessageInformation("El Empleado " + std::to_string(clave) + " no ha sido registrado", "Marvek");
+      ui::MessageInformation("El EDmpleado " + std::to_string(clave) + " no ha sido registrado", "Marvek");
       return;
     }
     edClaveEmpleado->SetValue(clave);

@@ -1,7 +1,8 @@
 // TfrmMainOstrana, the push server manager's window: the page "Servidor"
 // with the server control (status probe at creation, start and stop checked
-// against the status route afterwards, the close rule), and the connection
-// of the operator handed over by the main program.
+// against the status route afterwards, the close rule), the connection of
+// the operator handed over by the main program, and the task pages
+// (OstranaPages.cpp) whose runs fill the push task queue.
 #pragma once
 
 #include <memory>
