@@ -156,7 +156,7 @@ void TfrmMainOstrana::BuildReadPages() {
 }
 
 void TfrmMainOstrana::BuildPropagationPages() {
-  struct PageSpec {
+  struct PageParts {
     ui::TabSheet*& page;
     const char* name;
     const char* caption;
@@ -172,7 +172,7 @@ void TfrmMainOstrana::BuildPropagationPages() {
   zhColumns.push_back({"ZH", "ZH"});
   std::vector<GridColumn> userColumns = kUserColumns;
   userColumns.push_back({"MultiBioVersion", "MultiBioVersion"});
-  PageSpec pages[] = {
+  PageParts pages[] = {
       {tsPropagarUsuarios, "Propagar", "Propagar Usuarios", chkSelTerminalesPropagar, grdTerminalesPropagar,
        chkSelUsuariosPropagar, grdUsuariosPropagar, userColumns},
       {tsZonasHorarias, "ZH", "Zonas Horarias", chkSelTerminalesZH, grdTerminalesZH, chkSelZH, grdZH, zhColumns},
@@ -181,7 +181,7 @@ void TfrmMainOstrana::BuildPropagationPages() {
        {{"ClaveGrupo", "Clave Grupo"}, {"DescripcionGrupo", "Descripción"}, {"ClaveZH1", "Zona Horaria 1"},
         {"ClaveZH2", "Zona Horaria 2"}, {"ClaveZH3", "Zona Horaria 3"}}},
   };
-  for (PageSpec& p : pages) {
+  for (PageParts& p : pages) {
     p.page = pgcPrincipal->AddPage(std::string("ts") + p.name, p.caption);
     p.terminals = SelectableGrid(*p.page, std::string("Terminales") + p.name, p.terminalBox, false);
     std::vector<GridColumn> terminalColumns = kTerminalColumns;
@@ -536,38 +536,38 @@ void TfrmMainOstrana::btnIniciarEnrollClick() {
 }
 
 void TfrmMainOstrana::btnPropagarClick(int code) {
-  struct RunSpec {
+  struct RunTexts {
     const char* question;
     const char* noItems;
     ui::Grid* terminals;
     ui::Grid* items;
   };
-  const RunSpec spec =
+  const RunTexts run =
       code == TareaPropagarUsuarios
-          ? RunSpec{"¡ Los datos de marvek de los empleados y las terminales seleccionadas serán sustituidas !\r\n"
+          ? RunTexts{"¡ Los datos de marvek de los empleados y las terminales seleccionadas serán sustituidas !\r\n"
                     "¿Desea continuar?",
                     "No hay usuarios en la DB", grdTerminalesPropagar, grdUsuariosPropagar}
       : code == TareaSuprimirUsuarios
-          ? RunSpec{"¡ Los empleados seleccionados serán Suprimidos de las terminales seleccionadas !\r\n"
+          ? RunTexts{"¡ Los empleados seleccionados serán Suprimidos de las terminales seleccionadas !\r\n"
                     "¿Desea continuar?",
                     "No hay usuarios en la DB", grdTerminalesPropagar, grdUsuariosPropagar}
       : code == TareaPropagarZH
-          ? RunSpec{"¡ Los datos de marvek de las Zonas Horarias en las terminales seleccionadas serán sustituidas "
+          ? RunTexts{"¡ Los datos de marvek de las Zonas Horarias en las terminales seleccionadas serán sustituidas "
                     "!\r\n¿Desea continuar?",
                     "No hay Zonas Horarias en la DB", grdTerminalesZH, grdZH}
-          : RunSpec{"¡ Los datos de marvek de los Grupos de Zonas Horarias en las terminales seleccionadas serán "
+          : RunTexts{"¡ Los datos de marvek de los Grupos de Zonas Horarias en las terminales seleccionadas serán "
                     "sustituidas !\r\n¿Desea continuar?",
                     "No hay Grupos de Zonas Horarias en la DB", grdTerminalesGrupos, grdGrupos};
-  if (ui::AskYesNo(spec.question, kQuestionTitle, ui::Answer::No) != ui::Answer::Yes) return;
-  if (spec.items->RowCount() == 0) return ui::MessageInformation(spec.noItems, kServerTitle);
-  if (spec.terminals->RowCount() == 0) return ui::MessageInformation("No hay terminales en la DB", kServerTitle);
+  if (ui::AskYesNo(run.question, kQuestionTitle, ui::Answer::No) != ui::Answer::Yes) return;
+  if (run.items->RowCount() == 0) return ui::MessageInformation(run.noItems, kServerTitle);
+  if (run.terminals->RowCount() == 0) return ui::MessageInformation("No hay terminales en la DB", kServerTitle);
   if (!MayRun(code)) return;
   Status("Generando tareas...");
   TaskQueue queue(state_.Session());
   const RunResult r = code == TareaPropagarUsuarios || code == TareaSuprimirUsuarios
-                          ? queue.PropagateUsers(code, TickedTerminals(*spec.terminals), TickedKeys(*spec.items),
+                          ? queue.PropagateUsers(code, TickedTerminals(*run.terminals), TickedKeys(*run.items),
                                                  CurrentRange(code))
-                          : queue.PropagateItems(code, TickedTerminals(*spec.terminals), TickedKeys(*spec.items),
+                          : queue.PropagateItems(code, TickedTerminals(*run.terminals), TickedKeys(*run.items),
                                                  CurrentRange(code));
   ShowRun(r, "Proceso concluido. Se asignaron " + std::to_string(r.rows) + " tareas.");
 }
