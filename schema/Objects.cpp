@@ -27,6 +27,8 @@ const std::vector<GeneratorDef>& Generators() {
       {"NumAsistencia", "Asistencia", "NumAsistencia"},
       {"NumFoto", "Fotos", "NumFoto"},
       {"ClaveConsulta", "Consultas", "ClaveConsulta"},
+      // The push manager numbers its queued users from it, so runs never collide on the key.
+      {"TareaADMS", "UsersADMSPropagar", "Tarea"},
   };
   return generators;
 }

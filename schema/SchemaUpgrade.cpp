@@ -189,6 +189,7 @@ SchemaUpgrade::Result SchemaUpgrade::ActualizaEstructura() {
   if (!HasTable(tables, "BS2User"))
     for (const char* t : kSupremaTables)
       if (!HasTable(tables, t)) CreateTable(Table(t));
+  if (!ExisteGeneratorlogADMS("TareaADMS")) CreateGenerator("TareaADMS");
   if (!HasTable(tables, "AspNetRoles"))
     for (const char* t : kWebTables)
       if (!HasTable(tables, t)) CreateTable(Table(t));

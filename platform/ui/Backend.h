@@ -62,7 +62,8 @@ public:
   virtual void Quit() = 0;
   // Lets pending events run.
   virtual void ProcessMessages() = 0;
-  // Runs the function once the current event has been handled.
+  // Runs the function on the window thread once the current event has been
+  // handled; may be called from any thread.
   virtual void Post(std::function<void()> task) = 0;
 
   virtual Answer Message(const MessageRequest& request) = 0;

@@ -198,12 +198,18 @@ void HeadlessBackend::Quit() { quit_ = true; }
 // Runs what was pending on entry; work posted meanwhile waits for the next call.
 void HeadlessBackend::ProcessMessages() {
   ++processed_;
-  auto pending = std::move(posted_);
-  posted_.clear();
+  std::deque<std::function<void()>> pending;
+  {
+    std::lock_guard lock(postedMutex_);
+    pending.swap(posted_);
+  }
   for (auto& task : pending) task();
 }
 
-void HeadlessBackend::Post(std::function<void()> task) { posted_.push_back(std::move(task)); }
+void HeadlessBackend::Post(std::function<void()> task) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back(std::move(task));
+}
 
 Answer HeadlessBackend::Message(const MessageRequest& request) {
   Answer answer = request.defaultAnswer;

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +113,7 @@ private:
   std::deque<Answer> answers_;
   std::deque<std::optional<std::string>> fileAnswers_;
   std::deque<std::function<void(Form&)>> modalScripts_;
+  std::mutex postedMutex_;  // work is posted from other threads too
   std::deque<std::function<void()>> posted_;
   std::vector<ShownMessage> messages_;
   std::vector<FileDialogRequest> fileDialogs_;

@@ -27,7 +27,12 @@ bool WriteAll(int fd, const std::string& data) {
 }
 
 // Runs in the grandchild: only async-signal-safe calls until exec.
-[[noreturn]] void ExecOrReport(char* const argv[], int channelRead, int channelFd, int statusFd) {
+[[noreturn]] void ExecOrReport(char* const argv[], int channelRead, int channelFd, int statusFd, const char* workFolder) {
+  if (workFolder && ::chdir(workFolder) != 0) {
+    const int error = errno;
+    [[maybe_unused]] ssize_t n = ::write(statusFd, &error, sizeof error);
+    ::_exit(127);
+  }
   if (channelRead >= 0) {
     // dup2 leaves the new descriptor open across exec; the same number needs the flag cleared.
     const bool ok = channelRead == channelFd ? ::fcntl(channelRead, F_SETFD, 0) == 0
@@ -47,7 +52,7 @@ bool WriteAll(int fd, const std::string& data) {
 // Double fork: the grandchild runs the program and is adopted by init, so
 // nothing is left to reap; a close-on-exec pipe tells whether exec worked.
 bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int channelFd,
-           const std::string* bytes) {
+           const std::string* bytes, const std::string* workFolder = nullptr) {
   if (program.empty()) return false;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -68,7 +73,7 @@ bool Spawn(const std::string& program, const std::vector<std::string>& arguments
     if (channel[1] >= 0) ::close(channel[1]);
     ::setsid();
     const pid_t grandchild = ::fork();
-    if (grandchild == 0) ExecOrReport(argv.data(), channel[0], channelFd, status[1]);
+    if (grandchild == 0) ExecOrReport(argv.data(), channel[0], channelFd, status[1], workFolder ? workFolder->c_str() : nullptr);
     ::_exit(grandchild < 0 ? 1 : 0);
   }
   CloseFd(status[1]);
@@ -99,6 +104,11 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
 bool SpawnDetachedWithChannel(const std::string& program, const std::vector<std::string>& arguments, int channelFd,
                               const std::string& bytes) {
   return Spawn(program, arguments, channelFd, &bytes);
+}
+
+bool SpawnDetachedWithChannelIn(const std::string& workFolder, const std::string& program,
+                                const std::vector<std::string>& arguments, int channelFd, const std::string& bytes) {
+  return Spawn(program, arguments, channelFd, &bytes, &workFolder);
 }
 
 }  // namespace marvek::ui

@@ -17,4 +17,9 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
 bool SpawnDetachedWithChannel(const std::string& program, const std::vector<std::string>& arguments, int channelFd,
                               const std::string& bytes);
 
+// The same, run in the folder `workFolder` (for programs that read their
+// settings from the folder they start in).
+bool SpawnDetachedWithChannelIn(const std::string& workFolder, const std::string& program,
+                                const std::vector<std::string>& arguments, int channelFd, const std::string& bytes);
+
 }  // namespace marvek::ui

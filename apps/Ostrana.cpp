@@ -1,0 +1,45 @@
+// Ostrana, the push server manager. The main program starts it and hands it
+// the operator's login on an inherited channel; without a login it ends
+// without a window. One copy per user: a second one brings the first to the front.
+#include <exception>
+
+#include "AppPath.h"
+#include "Bitacora.h"
+#include "LoginChannel.h"
+#include "ProgramImages.h"
+#include "QtApplication.h"
+#include "SingleInstance.h"
+#include "TfrmMainOstrana.h"
+#include "Text.h"
+
+int main(int argc, char** argv) {
+  using marvek::push::manager::TfrmMainOstrana;
+  marvek::SetAppPathFromCommand(argv[0]);
+  TfrmMainOstrana* shown = nullptr;
+  marvek::push::manager::SingleInstance instance("Ostrana", [&shown] {
+    if (marvek::ui::Backend* backend = marvek::ui::CurrentBackendOrNull())
+      backend->Post([&shown] {
+        if (shown) shown->Show();
+      });
+  });
+  if (!instance.First()) return 0;
+  const auto login = marvek::ReadLoginChannel();
+  if (!login || marvek::Trim(login->login).empty() || marvek::Trim(login->password).empty()) return 0;
+  marvek::ui::qt::QtApplication application(argc, argv);
+  try {
+    marvek::UseProgramImages();
+    marvek::ui::SetApplicationTitle(TfrmMainOstrana::kTitle);
+    TfrmMainOstrana window;
+    window.SetLogin(login->login, login->password);
+    shown = &window;
+    window.Show();
+    marvek::ui::CurrentBackend().RunEventLoop();
+    shown = nullptr;
+    marvek::ui::DeleteReleased();
+    return 0;
+  } catch (const std::exception& e) {
+    marvek::EscribeBitacora(marvek::BitacoraError("Servidor ADMS", "Inicio de Sistema", e.what()));
+    marvek::ui::ShowMessage(e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,54 @@
+// The manager's window on real Qt widgets (offscreen platform): its eight
+// pages, the grids filled on activation, a screenshot of each page.
+#include <gtest/gtest.h>
+#include <soci/soci.h>
+
+#include <QApplication>
+#include <QTabWidget>
+
+#include "AppPath.h"
+#include "ProgramImages.h"
+#include "PushDatabase.h"
+#include "QtApplication.h"
+#include "TfrmMainOstrana.h"
+#include "support/QtWidgets.h"
+#include "support/TempDir.h"
+
+namespace marvek::push::manager {
+namespace {
+
+int argc = 1;
+char program[] = "push_manager_qt_tests";
+char* argv[] = {program, nullptr};
+
+TEST(OstranaQtTest, EveryPageShows) {
+  test::TempDir folder;
+  test::PushDatabase db;
+  db.AddTerminal(1, "QT1");
+  SetAppPath(folder.Path());
+  const ConnectionParams& p = db.Params();
+  folder.Write("Marvek.ini", "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server +
+                                 "\nPort=" + std::to_string(p.port) + "\n[Server]\nPort=1\n");
+  ui::qt::QtApplication app{argc, argv};
+  UseProgramImages();
+  TfrmMainOstrana window(ServerWaits{std::chrono::milliseconds(100), std::chrono::milliseconds(100),
+                                     std::chrono::milliseconds(50)});
+  window.SetLogin(p.user, p.password);
+  window.Show();
+  window.FormActivate();
+  QApplication::processEvents();
+  auto* pages = test::Widget<QTabWidget>("pgcPrincipal");
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->count(), 8);
+  EXPECT_EQ(pages->window()->windowTitle().toStdString(), TfrmMainOstrana::kCaption);
+  EXPECT_EQ(pages->tabText(7).toStdString(), "Logs");
+  EXPECT_EQ(window.grdTerminalesZH->RowCount(), 1);
+  for (int i = 0; i < pages->count(); ++i) {
+    pages->setCurrentIndex(i);
+    QApplication::processEvents();
+    test::SaveScreenshot(pages->window(), SCREENSHOT_DIR, "Ostrana-" + std::to_string(i));
+  }
+}
+
+}  // namespace
+}  // namespace marvek::push::manager

@@ -1,0 +1,207 @@
+// The manager's task pages driven headless on a seeded database: the grids
+// and their texts, the selection boxes kept across activations, the id list,
+// a run from its button with its questions, and the look-ups of the pickers.
+#include <gtest/gtest.h>
+#include <soci/soci.h>
+
+#include "AppPath.h"
+#include "PushDatabase.h"
+#include "QueryGrid.h"
+#include "SignInFixture.h"
+#include "TfrmMainOstrana.h"
+#include "support/TempDir.h"
+#include "ui/Headless.h"
+
+namespace marvek::push::manager {
+namespace {
+
+class OstranaWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    test::PrepareProgramFolder(folder_);
+    const ConnectionParams& p = db_.Params();
+    folder_.Write("Marvek.ini", "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server +
+                                    "\nPort=" + std::to_string(p.port) + "\n[Server]\nPort=1\n");
+    auto s = db_.Open();
+    s->begin();
+    *s << "DELETE FROM Terminales";
+    *s << "INSERT INTO Terminales (Estacion, Descripcion, IP, Serial, ADMS, TareaADMS) VALUES (1, 'Entrada', "
+          "'10.1.1.1', 'SA1', 1, 7)";
+    *s << "INSERT INTO Terminales (Estacion, Descripcion, IP, Serial, ADMS, TareaADMS) VALUES (2, 'Patio', "
+          "'10.1.1.2', 'SA2', 0, 5)";
+    *s << "INSERT INTO Terminales (Estacion, Descripcion, IP, Serial, ADMS) VALUES (3, 'Lector', 'USB', 'SA3', 1)";
+    *s << "DELETE FROM ZonasHorarias";
+    *s << "INSERT INTO ZonasHorarias (ClaveZH, DescripcionZH, ZH) VALUES (8, 'Oficina', "
+          "'08001700000000000000000000000000000000000000000000000000')";
+    *s << "INSERT INTO ZonasHorarias (ClaveZH, DescripcionZH, ZH) VALUES (9, 'Tarde', "
+          "'14002200000000000000000000000000000000000000000000000000')";
+    s->commit();
+    w_ = std::make_unique<TfrmMainOstrana>(ServerWaits{std::chrono::milliseconds(200), std::chrono::milliseconds(200),
+                                                       std::chrono::milliseconds(50)});
+    w_->SetLogin(p.user, p.password);
+    w_->Show();
+    w_->FormActivate();
+  }
+  static std::string Column(const ui::Grid& g, const std::string& name) {
+    std::string out;
+    const int c = g.ColumnIndex(name);
+    for (int r = 0; r < g.RowCount(); ++r) out += ui::ValueText(g.Cell(r, c)) + "|";
+    return out;
+  }
+
+  test::TempDir folder_;
+  test::PushDatabase db_;
+  ui::HeadlessBackend ui_;
+  std::unique_ptr<TfrmMainOstrana> w_;
+};
+
+TEST_F(OstranaWindowTest, GridsListTheirRowsWithWordsForEveryTaskAndTheDayBlocks) {
+  TfrmMainOstrana& w = *w_;
+  EXPECT_EQ(w.pgcPrincipal->PageCount(), 8);
+  EXPECT_EQ(Column(*w.grdTerminales, "Estacion"), "1|3|");
+  EXPECT_EQ(Column(*w.grdTerminales, "TareaADMS"), "Por ejecutar Propagar Usuarios|Sin tarea|");
+  EXPECT_EQ(Column(*w.grdTerminalesZH, "Estacion"), "1|2|");
+  EXPECT_EQ(Column(*w.grdTerminalesPropagar, "Estacion"), "1|2|");
+  EXPECT_EQ(Column(*w.grdZH, "Domingo "), "08:00-17:00|14:00-22:00|");
+  EXPECT_EQ(Column(*w.grdZH, "Lunes "), "00:00-00:00|00:00-00:00|");
+  EXPECT_TRUE(TickedRows(*w.grdTerminalesZH).empty());
+  EXPECT_EQ(TickedRows(*w.grdZH).size(), 2u);
+  EXPECT_TRUE(ui_.Messages().empty()) << ui_.MessageTexts()[0];
+}
+
+TEST_F(OstranaWindowTest, SelectionsSurviveActivationAndTheIdRangeFillsTheList) {
+  TfrmMainOstrana& w = *w_;
+  ui_.ClickCell(*w.grdTerminalesZH, 1, 0);
+  ui_.Toggle(*w.chkSelZH);  // clears every zone
+  ui_.ClickCell(*w.grdZH, 0, 0);
+  w.FormActivate();
+  EXPECT_EQ(TickedRows(*w.grdTerminalesZH), std::vector<int>{1});
+  EXPECT_EQ(TickedRows(*w.grdZH), std::vector<int>{0});
+
+  ui_.ChoosePage(*w.pgcPrincipal, 2);
+  ui_.Type(*w.edIdDel, 3);
+  ui_.Type(*w.edIdAl, 5);
+  ui_.Click(*w.btnGenerarRango);
+  EXPECT_EQ(w.memIDs->Text(), "3\n4\n5\n");
+  ui_.Type(*w.edIdDel, 5);
+  ui_.Type(*w.edIdAl, 3);
+  ui_.Click(*w.btnGenerarRango);
+  EXPECT_EQ(w.memIDs->Text(), "");
+}
+
+TEST_F(OstranaWindowTest, ARunAsksWhileTheServerIsStoppedAndReportsOnlyWhatItWrote) {
+  TfrmMainOstrana& w = *w_;
+  ui_.ChoosePage(*w.pgcPrincipal, 4);
+  ui_.ClickCell(*w.grdTerminalesZH, 0, 0);
+  ui_.ClickCell(*w.grdTerminalesZH, 1, 0);
+  // Confirmed, then refused at the stopped-server question: nothing written.
+  ui_.AnswerMessages({ui::Answer::Yes, ui::Answer::No});
+  ui_.Click(*w.btnPropagarZH);
+  auto s = db_.Open();
+  int rows = -1;
+  *s << "SELECT COUNT(*) FROM ZHADMSPropagar", soci::into(rows);
+  EXPECT_EQ(rows, 0);
+  ASSERT_EQ(ui_.Messages().size(), 2u);
+  EXPECT_EQ(ui_.Messages()[1].request.text,
+            "¡Para aplicar la tarea active el servidor!\r\n¿Desea asignar la tarea de todos modos?");
+
+  ui_.AnswerMessages({ui::Answer::Yes, ui::Answer::Yes});
+  ui_.Click(*w.btnPropagarZH);
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "Proceso concluido. Se asignaron 4 tareas.");
+  s = db_.Open();  // a snapshot after the run
+  *s << "SELECT COUNT(*) FROM ZHADMSPropagar", soci::into(rows);
+  EXPECT_EQ(rows, 4);
+  int task = 0;
+  *s << "SELECT TareaADMS FROM Terminales WHERE Estacion = 2", soci::into(task);
+  EXPECT_EQ(task, TareaPropagarZH);
+}
+
+TEST_F(OstranaWindowTest, LookUpsFillTheChosenTerminalOrSayItIsMissing) {
+  TfrmMainOstrana& w = *w_;
+  w.TraeEstacionEnroll(2);
+  EXPECT_EQ(w.lblEstacionEnroll->Caption(), "2");
+  EXPECT_EQ(w.lblSerialEnroll->Caption(), "SA2");
+  w.TraeEstacion(44);
+  EXPECT_EQ(w.lblEstacion->Caption(), "");
+  w.TraeEmpleado(0);
+  EXPECT_EQ(ui_.MessageTexts(),
+            (std::vector<std::string>{"La Estación 44 no ha sido registrada", "Seleccione un Empleado"}));
+  // Enrolment without an employee is refused before anything is written.
+  ui_.ClearMessages();
+  ui_.ChoosePage(*w.pgcPrincipal, 6);
+  ui_.Click(*w.btnIniciarEnroll);
+  EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"Seleccione un Empleado"});
+}
+
+}  // namespace
+}  // namespace marvek::push::manager
+
+namespace marvek::push::manager {
+namespace {
+
+TEST_F(OstranaWindowTest, OnlyAnOperatorWithTheRightAndNoScopeWritesTasks) {
+  auto admin = db_.Open();
+  test::OperatorLogin op(*admin);
+  struct Case {
+    int right;  // granted right, 0 none
+    int departamento;
+    bool written;
+  } cases[] = {{45, 0, true}, {46, 0, false}, {45, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.right * 10 + c.departamento);
+    {
+      auto s = db_.Open();
+      s->begin();
+      *s << "DELETE FROM UsuariosSistema WHERE lower(Login) = lower('" + op.Login() + "')";
+      *s << "DELETE FROM ZHADMSPropagar";
+      s->commit();
+    }
+    std::string rights(100, '0');
+    rights[c.right - 1] = '1';
+    op.AddSystemUser(*admin, rights, c.departamento);
+    ui_.ClearMessages();
+    TfrmMainOstrana w(ServerWaits{std::chrono::milliseconds(200), std::chrono::milliseconds(200),
+                                  std::chrono::milliseconds(50)});
+    w.SetLogin(op.Login(), op.Password());
+    w.Show();
+    ASSERT_EQ(w.grdTerminalesZH->RowCount(), 2) << ::testing::PrintToString(ui_.MessageTexts());
+    ui_.ChoosePage(*w.pgcPrincipal, 4);
+    ui_.ClickCell(*w.grdTerminalesZH, 0, 0);
+    ui_.AnswerMessages({ui::Answer::Yes, ui::Answer::Yes});
+    ui_.Click(*w.btnPropagarZH);
+    auto s = db_.Open();
+    int rows = -1;
+    *s << "SELECT COUNT(*) FROM ZHADMSPropagar", soci::into(rows);
+    EXPECT_EQ(rows, c.written ? 2 : 0);
+    if (!c.written) EXPECT_EQ(ui_.MessageTexts().back(), "No tiene permiso para asignar esta tarea");
+  }
+}
+
+}  // namespace
+}  // namespace marvek::push::manager
+
+namespace marvek::push::manager {
+namespace {
+
+TEST_F(OstranaWindowTest, TheTerminalPickerHandsItsChoiceToThePageThatOpenedIt) {
+  TfrmMainOstrana& w = *w_;
+  ui_.ChoosePage(*w.pgcPrincipal, 2);
+  ui_.OnModal([this](ui::Form& picker) {
+    auto& grid = picker.Get<ui::Grid>("grdEstaciones");
+    ASSERT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.ColumnIndex("Password"), -1);  // the terminals' keys are not listed
+    ui_.DoubleClickRow(grid, 1);
+  });
+  ui_.Click(*w.btnSeleccionarEstacion);
+  EXPECT_EQ(w.lblEstacion->Caption(), "2");
+  EXPECT_EQ(w.lblSerial->Caption(), "SA2");
+  EXPECT_EQ(w.lblEstacionEnroll->Caption(), "");
+  // With the chosen terminal, the id list is queued for it.
+  ui_.Type(*w.memIDs, "5\nx\n0\n7\n");
+  ui_.AnswerMessages({ui::Answer::Yes});
+  ui_.Click(*w.btnIniciarLectura);
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "Proceso concluido. Se asignaron una tarea para 2 usurios.");
+}
+
+}  // namespace
+}  // namespace marvek::push::manager

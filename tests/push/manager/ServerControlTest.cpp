@@ -1,0 +1,265 @@
+// The manager's server control: the status probe against stubs on loopback
+// that answer "OK", another text or nothing, start and stop of the real push
+// server from a program folder, failed start and stop shown as failed, and
+// one copy of the program per user.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <soci/soci.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "AppPath.h"
+#include "LoginChannel.h"
+#include "Settings.h"
+#include "PushDatabase.h"
+#include "ServerControl.h"
+#include "ServerProcess.h"
+#include "SingleInstance.h"
+#include "TfrmMainOstrana.h"
+#include "support/TempDir.h"
+#include "ui/Headless.h"
+
+namespace marvek::push::manager {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A status route on 127.0.0.1 with a fixed answer; the shutdown route is
+// answered and ignored, as a server that does not stop.
+class StubServer {
+public:
+  explicit StubServer(std::string body, int status = 200) {
+    server_.Get("/status", [body, status](const httplib::Request&, httplib::Response& res) {
+      res.status = status;
+      res.set_content(body, "text/plain");
+    });
+    server_.Get("/shutdown_velquora", [this](const httplib::Request&, httplib::Response& res) {
+      ++shutdowns_;
+      res.set_content("Deteniendo el servidor de MarvekADMS...", "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~StubServer() {
+    server_.stop();
+    thread_.join();
+  }
+  int Port() const { return port_; }
+  int Shutdowns() const { return shutdowns_; }
+
+private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::atomic<int> shutdowns_{0};
+};
+
+constexpr ServerWaits kShortWaits{1000ms, 1000ms, 100ms};
+
+TEST(ServerStatus, OnlyTheRunningTextCountsAsRunning) {
+  struct Case {
+    std::string body;
+    int status;
+    bool running;
+  } cases[] = {
+      {"OK", 200, true},
+      {"<h1>Servidor en ejecución</h1>", 200, false},
+      {"", 200, false},
+      {"OK", 500, false},
+  };
+  for (const Case& c : cases) {
+    StubServer stub(c.body, c.status);
+    EXPECT_EQ(ServerRunning(stub.Port()), c.running) << c.body << " " << c.status;
+  }
+  // Nothing listening: no answer at all.
+  EXPECT_FALSE(ServerRunning(test::FreePort()));
+  EXPECT_EQ(GetURLAsString(0, "/status"), "");
+}
+
+class OstranaServerPageTest : public ::testing::Test {
+protected:
+  void SetUp() override { SetAppPath(folder_.Path()); }
+  void WriteSettings(int httpPort, const std::string& firebird = {}) {
+    folder_.Write("Marvek.ini", firebird + "[Server]\nPort=" + std::to_string(httpPort) + "\n");
+  }
+  test::TempDir folder_;
+  ui::HeadlessBackend ui_;
+};
+
+TEST_F(OstranaServerPageTest, AServerThatAnswersOkOpensRunningAndTheWindowRefusesToClose) {
+  StubServer stub("OK");
+  WriteSettings(stub.Port());
+  TfrmMainOstrana w(kShortWaits);
+  w.Show();
+  ui_.ClearMessages();  // no database here: the activation's connection failure
+  EXPECT_TRUE(w.Activo());
+  EXPECT_EQ(w.btnServicio->Caption(), "Detener");
+  EXPECT_FALSE(w.edtPuerto->Enabled());
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "Servidor escuchando en el puerto " + std::to_string(stub.Port()));
+  EXPECT_FALSE(w.FormCloseQuery());
+  EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"El servidor esta ejecutandose, detenga primero el servicio"});
+
+  // The stub ignores the shutdown: the stop is shown as failed and the window stays running.
+  ui_.ClearMessages();
+  ui_.Click(*w.btnServicio);
+  EXPECT_EQ(stub.Shutdowns(), 1);
+  EXPECT_TRUE(w.Activo());
+  EXPECT_EQ(w.btnServicio->Caption(), "Detener");
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "No se pudo detener el servidor");
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0].request.kind, ui::MessageKind::Error);
+}
+
+TEST_F(OstranaServerPageTest, AnyOtherAnswerOrNoneOpensStopped) {
+  StubServer other("<h1>Servidor en ejecución</h1>");
+  for (int port : {other.Port(), test::FreePort()}) {
+    WriteSettings(port);
+    TfrmMainOstrana w(kShortWaits);
+    w.Show();
+    EXPECT_FALSE(w.Activo()) << port;
+    EXPECT_EQ(w.btnServicio->Caption(), "Iniciar");
+    EXPECT_TRUE(w.edtPuerto->Enabled());
+    EXPECT_FALSE(w.lblURL->Enabled());
+    EXPECT_EQ(w.StatusBar1->PanelText(0), "Servidor detenido");
+    ui_.AnswerMessages({ui::Answer::Yes});
+    EXPECT_TRUE(w.FormCloseQuery());
+    EXPECT_EQ(ui_.Messages().back().request.text, "¿Desea salir del Servidor?");
+    EXPECT_EQ(ui_.Messages().back().request.defaultAnswer, ui::Answer::No);
+    ui_.ClearMessages();
+  }
+}
+
+TEST_F(OstranaServerPageTest, AStartWithoutTheServerProgramIsShownAsFailed) {
+  WriteSettings(test::FreePort());
+  TfrmMainOstrana w(kShortWaits);
+  w.Show();
+  w.SetLogin("sysdba", "clave");
+  ui_.Click(*w.btnServicio);
+  EXPECT_FALSE(w.Activo());
+  EXPECT_EQ(w.btnServicio->Caption(), "Iniciar");
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "No se pudo iniciar el servidor");
+  EXPECT_EQ(ui_.Messages().back().request.kind, ui::MessageKind::Error);
+}
+
+TEST_F(OstranaServerPageTest, StartsAndStopsTheRealServerOnTheEditedPort) {
+  test::PushDatabase db;
+  const ConnectionParams& p = db.Params();
+  WriteSettings(5000, "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server + "\nUserName=" + p.user +
+                          "\nPort=" + std::to_string(p.port) + "\n");
+  fs::create_symlink(MARVEK_ADMS_BINARY, folder_.File("MarvekADMS"));
+  TfrmMainOstrana w(ServerWaits{15000ms, 10000ms, 100ms});
+  w.SetLogin(p.user, p.password);
+  w.Show();
+  const int port = test::FreePort();
+  ui_.Type(*w.edtPuerto, std::to_string(port));
+  ui_.Click(*w.btnServicio);
+  ASSERT_TRUE(w.Activo()) << w.StatusBar1->PanelText(0);
+  EXPECT_TRUE(ServerRunning(port));
+  EXPECT_EQ(w.btnServicio->Caption(), "Detener");
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "Servidor escuchando en el puerto " + std::to_string(port));
+  EXPECT_EQ(w.lblURL->Caption(), "http://localhost:" + std::to_string(port));
+  EXPECT_EQ(Settings(folder_.File("Marvek.ini")).Get("Server", "Port"), std::to_string(port));
+
+  ui_.Click(*w.btnServicio);
+  EXPECT_FALSE(w.Activo());
+  EXPECT_FALSE(ServerRunning(port));
+  EXPECT_EQ(w.btnServicio->Caption(), "Iniciar");
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "Servidor Detenido");
+  EXPECT_TRUE(ui_.Messages().empty());
+}
+
+TEST(SingleInstanceTest, ASecondCopyIsRefusedAndWakesTheFirst) {
+  std::atomic<int> woken{0};
+  const std::string name = "prueba-" + std::to_string(::getpid());
+  SingleInstance first(name, [&woken] { ++woken; });
+  ASSERT_TRUE(first.First());
+  {
+    SingleInstance second(name, {});
+    EXPECT_FALSE(second.First());
+  }
+  for (int i = 0; i < 100 && woken == 0; ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(woken, 1);
+  // Another program's name is free.
+  SingleInstance other(name + "-otro", {});
+  EXPECT_TRUE(other.First());
+}
+
+}  // namespace
+}  // namespace marvek::push::manager
+
+#ifdef OSTRANA_BINARY
+namespace marvek::push::manager {
+namespace {
+
+// Runs Ostrana with the bytes on its login channel (none: no channel) and
+// answers its exit status, or -1 when it did not end within the time.
+int RunOstrana(const std::optional<std::string>& channel) {
+  int fds[2] = {-1, -1};
+  if (channel && ::pipe(fds) != 0) return -2;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (channel) {
+      ::dup2(fds[0], kLoginChannelFd);
+      ::close(fds[1]);
+    } else {
+      ::close(kLoginChannelFd);
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::execl(OSTRANA_BINARY, OSTRANA_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (channel) {
+    ::close(fds[0]);
+    [[maybe_unused]] ssize_t n = ::write(fds[1], channel->data(), channel->size());
+    ::close(fds[1]);
+  }
+  for (int i = 0; i < 100; ++i) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+    std::this_thread::sleep_for(50ms);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+TEST(OstranaStart, WithoutALoginItEndsWithoutAWindow) {
+  EXPECT_EQ(RunOstrana(std::nullopt), 0);
+  EXPECT_EQ(RunOstrana(EncodeLoginSecret({"  ", "clave"})), 0);
+  EXPECT_EQ(RunOstrana(EncodeLoginSecret({"sysdba", " "})), 0);
+}
+
+}  // namespace
+}  // namespace marvek::push::manager
+#endif
+
+namespace marvek::push::manager {
+namespace {
+
+TEST_F(OstranaServerPageTest, AFailedConnectionIsShownOnceUntilARefresh) {
+  WriteSettings(test::FreePort(), "[Firebird]\nServer=127.0.0.1\nPort=" + std::to_string(test::FreePort()) + "\n");
+  TfrmMainOstrana w(kShortWaits);
+  w.SetLogin("sysdba", "clave");
+  w.Show();
+  w.FormActivate();  // as when the box closes
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0].request.title, "Marvek 3");
+  EXPECT_EQ(ui_.Messages()[0].request.text.rfind("Error al conectarse a la DB: ", 0), 0u);
+  ui_.ChoosePage(*w.pgcPrincipal, 1);
+  ui_.Click(*w.btnRefrescarTerminales);
+  EXPECT_EQ(ui_.Messages().size(), 2u);
+}
+
+}  // namespace
+}  // namespace marvek::push::manager
