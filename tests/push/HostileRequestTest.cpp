@@ -252,7 +252,7 @@ TEST_F(HostileRequestTest, WaitingBatchesLeaveWorkersToTheOtherRequests) {
     if (probe != 200) break;
     ++probesThatPassed;
   }
-  EXPECT_EQ(probe, 403);
+  ASSERT_EQ(probe, 403) << server_->Log();
   const auto start = Clock::now();
   EXPECT_NE(server_->Log().find("|iclock_cdata_attlog: hay 128 lotes en espera; el de " + serial(kAtOnce) +
                                 " se rechaza y la terminal lo enviará de nuevo\n"),
