@@ -545,4 +545,17 @@ void TfrmAjusteDia::Audita(const std::string& accion) {
   state_.RegBitacora(ClaveConcepto, sOrigenAjuste + ": " + accion);
 }
 
+void MuestraAjusteDia(MainState& state, const PedidoAjusteDia& pedido) {
+  TfrmAjusteDia w(state);
+  w.sOrigenAjuste = pedido.sOrigenAjuste;
+  w.ClaveConcepto = pedido.ClaveConcepto;
+  w.dtFecha->SetDate(ToUiDate(pedido.Fecha));
+  w.SetCaption(w.Caption() + "  Empleado: " + std::to_string(pedido.ClaveEmpleado) + " | " + pedido.Nombre +
+               " | Fecha: " + pedido.Fecha.Format("dd/MM/yyyy"));
+  const int plan = w.TraePlan(pedido.ClaveEmpleado);
+  w.TraeDia(pedido.ClaveEmpleado, plan, pedido.Fecha);
+  w.OpenDataChecadas();
+  w.ShowModal();
+}
+
 }  // namespace marvek

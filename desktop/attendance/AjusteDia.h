@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AjusteDiaTabla.h"
+#include "AperturaAjusteDia.h"
 #include "Horarios.h"
 #include "ui/Ui.h"
 
@@ -90,5 +91,9 @@ class TfrmAjusteDia : public ui::Form, public RecibeHorario {
   bool tiposSoloLectura_ = false;
   bool bEditing = false;
 };
+
+// Prepares the adjustment for the opener's employee and day, shows it
+// modally and frees it; what the attendance windows register as their opener.
+void MuestraAjusteDia(MainState& state, const PedidoAjusteDia& pedido);
 
 }  // namespace marvek

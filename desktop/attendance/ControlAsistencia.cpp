@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "AperturaAjusteDia.h"
 #include "BotonesExportar.h"
 #include "ChecadasPorEmpleado.h"
 #include "Clock.h"
@@ -172,6 +173,7 @@ void TfraControlAsistencia::btnFiltarPeriodosClick() {
 void TfraControlAsistencia::BotonDeFila(int row, int column) {
   const std::string& name = gcRegistros->ColumnAt(column).name;
   if (name == "Reg") return ChecadasDeFila(row);
+  if (name == "Ajuste") return AjusteDeFila(row);
   if (name.starts_with("DescripcionIncidenciaCorta")) IncidenciaDeFila(row, name.substr(name.size() - 1));
 }
 
@@ -192,6 +194,18 @@ void TfraControlAsistencia::ChecadasDeFila(int row) {
     fin = fin.AddDays(1);
   w->dtFechaFIN->SetDate(ToUiDate(fin));
   w->ShowModal();
+}
+
+void TfraControlAsistencia::AjusteDeFila(int row) {
+  auto cell = [&](const char* name) -> const ui::Value& { return gcRegistros->Cell(row, gcRegistros->ColumnIndex(name)); };
+  const ui::Date* fecha = std::get_if<ui::Date>(&cell("Fecha"));
+  if (!fecha) return;
+  AbreAjusteDia(state_, {.sOrigenAjuste = "Control de Asistencia: ",
+                         .ClaveConcepto = 9,
+                         .ClaveEmpleado = static_cast<int>(ui::ValueToInt(cell("ClaveEmpleado"))),
+                         .Nombre = ui::ValueText(cell("Nombre")),
+                         .Fecha = FromUiDate(*fecha)});
+  btnRefreshClick();
 }
 
 void TfraControlAsistencia::IncidenciaDeFila(int row, const std::string& letra) {

@@ -1,8 +1,8 @@
 // TfraControlAsistencia ("Control de Asistencia"): the day-by-day view of a
 // payroll period, one row per employee and date, with the stored day or
 // the planned shift, the three incidence slots and the day's status word;
-// from a row the operator opens the day's punches and the incidence of a
-// slot, and edits the authorised overtime in place. A tabbed child.
+// from a row the operator opens the day's punches, its adjustment and the
+// incidence of a slot, and edits the authorised overtime in place. A tabbed child.
 #pragma once
 
 #include "AplicaIncidencia.h"
@@ -49,6 +49,7 @@ class TfraControlAsistencia : public ui::Form,
  private:
   void BotonDeFila(int row, int column);
   void ChecadasDeFila(int row);
+  void AjusteDeFila(int row);
   void IncidenciaDeFila(int row, const std::string& letra);
   void TiempoExtraEditado(int row, int column);
   MainState& state_;

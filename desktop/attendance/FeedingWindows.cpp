@@ -1,5 +1,6 @@
 #include "FeedingWindows.h"
 
+#include "AjusteDia.h"
 #include "MainMarvek.h"
 #include "ModuleWindows.h"
 #include "RegistroManual.h"
@@ -8,6 +9,7 @@
 namespace marvek {
 
 void RegisterFeedingWindows() {
+  SetAjusteDiaOpener(MuestraAjusteDia);
   RegisterModuleWindow("TfraRegistroManual",
                        [] { return std::make_unique<TfraRegistroManual>(*TfrmMainMarvek::Instance()->State); });
   RegisterModuleWindow("TfrmReproceso",

@@ -4,6 +4,7 @@
 
 #include "AppPath.h"
 #include "Bitacora.h"
+#include "AperturaAjusteDia.h"
 #include "BotonesExportar.h"
 #include "AplicaIncidencia.h"
 #include "CataloguePickers.h"
@@ -75,6 +76,7 @@ TfrmTarjetaDeAsistencia::TfrmTarjetaDeAsistencia(MainState& state)
   lblClaveHorario = nav->Add<ui::Label>("lblClaveHorario");
   lblDescripcionHorario = nav->Add<ui::Label>("lblDescripcionHorario");
   btnSiguiente = nav->Add<ui::Button>("btnSiguiente", ">");
+  btnAjustar = nav->Add<ui::Button>("btnAjustar", "Ajustar");
   auto* franjas = dia->Add<ui::Panel>("pnlSlots", ui::Layout::Row);
   auto* horario = franjas->Add<ui::GroupBox>("gbHorario", "Horario");
   lblEntrada = horario->Add<ui::Label>("lblEntrada");
@@ -122,6 +124,7 @@ TfrmTarjetaDeAsistencia::TfrmTarjetaDeAsistencia(MainState& state)
     SetData();
   };
   btnGuardar->OnClick = [this] { btnGuardarClick(); };
+  btnAjustar->OnClick = [this] { btnAjustarClick(); };
   btnSeleccionaIncidencias->OnClick = [this] {
     employees::OpenPicker(employees::NewCataloguePicker(state_, "TfrmSeleccionarIncidencias"), "TarjetaDeAsistencia",
                           *this, btnSeleccionaIncidencias);
@@ -346,6 +349,26 @@ void TfrmTarjetaDeAsistencia::btnGuardarClick() {
   }
   UpdateTiempoExtra(d.NumAsistencia, ta);
   TraePlan();
+}
+
+void TfrmTarjetaDeAsistencia::btnAjustarClick() {
+  const int empleado = Empleado();
+  if (empleado == 0) {
+    InfoBox("Seleccione un Empleado");
+    return;
+  }
+  const std::string horario = Trim(lblClaveHorario->Caption());
+  if (horario.empty() || horario == "0") {
+    InfoBox("No hay horario definido");
+    return;
+  }
+  AbreAjusteDia(state_, {.sOrigenAjuste = "Tarjeta de Asistencia: ",
+                         .ClaveConcepto = 5,
+                         .ClaveEmpleado = empleado,
+                         .Nombre = lblNombre->Caption(),
+                         .Fecha = Fecha()});
+  TraePlan();
+  OpenDataChecadas();
 }
 
 bool TfrmTarjetaDeAsistencia::UpdateTiempoExtra(int NumAsistencia, int TiempoExtra) {

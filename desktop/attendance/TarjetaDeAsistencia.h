@@ -33,6 +33,7 @@ class TfrmTarjetaDeAsistencia : public ui::Form,
   ui::DateEdit* dtFecha = nullptr;
   ui::Button* btnAnterior = nullptr;
   ui::Button* btnSiguiente = nullptr;
+  ui::Button* btnAjustar = nullptr;
   ui::Label* lblTipo = nullptr;
   ui::Label* lblClaveHorario = nullptr;
   ui::Label* lblDescripcionHorario = nullptr;
@@ -75,6 +76,7 @@ class TfrmTarjetaDeAsistencia : public ui::Form,
   bool UpdateTiempoExtra(int NumAsistencia, int TiempoExtra);
   void Nuevo();
   void btnGuardarClick();
+  void btnAjustarClick();
   void btnSuprimirIncidenciaClick();
   // The printed card: its preview as a PDF opened with the desktop's viewer; the file written.
   std::string Imprimir(bool conFoto);
