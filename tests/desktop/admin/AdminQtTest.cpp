@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
-#include <QTimer>
 
 #include "AdminFixture.h"
 #include "AdminWindows.h"
@@ -13,6 +11,7 @@
 #include "QtApplication.h"
 #include "SignInSession.h"
 #include "registry/Registry.h"
+#include "support/QtModalShot.h"
 #include "support/QtWidgets.h"
 
 using namespace marvek;
@@ -45,11 +44,7 @@ protected:
     ASSERT_TRUE(s.ConnectDB());
   }
 
-  static void Save(QWidget* widget, const std::string& name) {
-    const QImage shot = widget->grab().toImage();
-    EXPECT_FALSE(shot.isNull()) << name;
-    shot.save(QString::fromStdString(std::string(SCREENSHOT_DIR) + "/" + name + ".png"));
-  }
+  static void Save(QWidget* widget, const std::string& name) { SaveCheckedScreenshot(widget, SCREENSHOT_DIR, name); }
 
   // A tabbed child opened from its ribbon button: its screenshot, then it closes.
   ui::Form* OpenChild(const char* button, const char* windowClass) {
@@ -62,27 +57,8 @@ protected:
   }
 
   // Shoots the modal window of that caption once the click has shown it, then closes it.
-  void ShootModal(const std::string& name, const std::string& caption, const std::function<void()>& open) {
-    int tries = 0;
-    bool shot = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal && modal->windowTitle().toStdString() == caption) {
-        Save(modal, name);
-        shot = true;
-        modal->close();
-      } else if (++tries > 200) {
-        if (modal) modal->close();
-      } else {
-        return;
-      }
-      poll.stop();
-    });
-    poll.start(50);
-    open();
-    poll.stop();
-    EXPECT_TRUE(shot) << name;
+  static void ShootModal(const std::string& name, const std::string& caption, const std::function<void()>& open) {
+    test::ShootModal(SCREENSHOT_DIR, name, caption, open);
   }
 
   ui::qt::QtApplication app{argc, argv};

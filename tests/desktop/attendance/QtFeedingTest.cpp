@@ -7,8 +7,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
-#include <QLineEdit>
-#include <QTimer>
 
 #include "AjusteDia.h"
 #include "FeedingWindows.h"
@@ -17,6 +15,7 @@
 #include "SignInFixture.h"
 #include "SignInSession.h"
 #include "registry/Registry.h"
+#include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
 using namespace marvek;
@@ -49,20 +48,8 @@ TEST_F(QtFeedingTest, EachWindowOpensAfterSigningIn) {
   RegisterFeedingWindows();
   TfrmMainMarvek main;
   SignInSession session(main);
-  QTimer::singleShot(0, [&] {
-    if (auto* password = Widget<QLineEdit>("edPassword")) {
-      password->setText(QString::fromStdString(AdminPassword()));
-      emit password->textEdited(password->text());
-    }
-    if (auto* accept = Widget<QAbstractButton>("btnAceptar")) accept->click();
-  });
-  // A box that nobody answers must fail the test, not hang it.
-  QTimer guard;
-  QObject::connect(&guard, &QTimer::timeout, [] {
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-  });
-  guard.start(20000);
-  ASSERT_TRUE(session.RunLogin());
+  ModalGuard guard;
+  ASSERT_TRUE(SignInWithPassword(session, AdminPassword()));
   main.Show();
   QApplication::processEvents();
 
@@ -92,5 +79,5 @@ TEST_F(QtFeedingTest, EachWindowOpensAfterSigningIn) {
   ajuste.Show();
   QApplication::processEvents();
   Screenshot("cxDias", "TfrmAjusteDia");
-  guard.stop();
+  guard.Stop();
 }

@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <QTimer>
 
 #include "AplicaIncidencia.h"
@@ -17,6 +16,7 @@
 #include "SignInFixture.h"
 #include "SignInSession.h"
 #include "registry/Registry.h"
+#include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
 using namespace marvek;
@@ -58,19 +58,8 @@ TEST_F(QtIncidenciasTest, EachWindowOpensAfterSigningIn) {
   RegisterAttendanceWindows();
   TfrmMainMarvek main;
   SignInSession session(main);
-  QTimer::singleShot(0, [&] {
-    if (auto* password = Widget<QLineEdit>("edPassword")) {
-      password->setText(QString::fromStdString(AdminPassword()));
-      emit password->textEdited(password->text());
-    }
-    if (auto* accept = Widget<QAbstractButton>("btnAceptar")) accept->click();
-  });
-  QTimer guard;
-  QObject::connect(&guard, &QTimer::timeout, [] {
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-  });
-  guard.start(20000);
-  ASSERT_TRUE(session.RunLogin());
+  ModalGuard guard;
+  ASSERT_TRUE(SignInWithPassword(session, AdminPassword()));
   main.Show();
   QApplication::processEvents();
 
@@ -104,6 +93,6 @@ TEST_F(QtIncidenciasTest, EachWindowOpensAfterSigningIn) {
   TfrmChecadasPorEmpleado checadas(*main.State);
   checadas.lblClaveEmpleado->SetCaption("1");
   ShotOfModal(checadas, "TfrmChecadasPorEmpleado");
-  guard.stop();
+  guard.Stop();
   EXPECT_EQ(main.dxTabbedMDIManager->ChildCount(), 3);
 }

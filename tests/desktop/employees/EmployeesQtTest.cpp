@@ -6,9 +6,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QImage>
 #include <QTableView>
-#include <QTimer>
 
 #include "CataloguePickers.h"
 #include "Departamentos.h"
@@ -22,6 +20,7 @@
 #include "RecordingOpener.h"
 #include "SignInSession.h"
 #include "registry/Registry.h"
+#include "support/QtModalShot.h"
 #include "support/QtWidgets.h"
 
 using namespace marvek;
@@ -56,39 +55,17 @@ protected:
     ASSERT_TRUE(s.ConnectDB());
   }
 
-  static void Save(QWidget* widget, const std::string& name) {
-    const QImage shot = widget->grab().toImage();
-    EXPECT_FALSE(shot.isNull()) << name;
-    shot.save(QString::fromStdString(std::string(SCREENSHOT_DIR) + "/" + name + ".png"));
-  }
+  static void Save(QWidget* widget, const std::string& name) { SaveCheckedScreenshot(widget, SCREENSHOT_DIR, name); }
 
   // Shoots the modal window of that caption once the action has shown it, then closes it; the
-  // number of rows of its grid, if any. The window's own start lets events run before it shows,
-  // so the shot waits for it, a bounded number of times.
-  int ShootModal(const std::string& windowClass, const std::string& caption, const char* grid,
-                 const std::function<void()>& open) {
-    int rows = -1, tries = 0;
-    bool shot = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal && modal->windowTitle().toStdString() == caption) {
-        if (grid)
-          if (auto* view = GridView(grid)) rows = view->model()->rowCount();
-        Save(modal, windowClass);
-        shot = true;
-        modal->close();
-      } else if (++tries > 200) {
-        if (modal) modal->close();
-      } else {
-        return;
-      }
-      poll.stop();
+  // number of rows of its grid, if any.
+  static int ShootModal(const std::string& windowClass, const std::string& caption, const char* grid,
+                        const std::function<void()>& open) {
+    int rows = -1;
+    test::ShootModal(SCREENSHOT_DIR, windowClass, caption, open, [&] {
+      if (grid)
+        if (auto* view = GridView(grid)) rows = view->model()->rowCount();
     });
-    poll.start(50);
-    open();
-    poll.stop();
-    EXPECT_TRUE(shot) << windowClass;
     return rows;
   }
 

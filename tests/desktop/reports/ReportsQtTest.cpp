@@ -5,12 +5,9 @@
 
 #include <soci/soci.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
 
 #include "Clock.h"
 #include "MainMarvek.h"
@@ -20,6 +17,7 @@
 #include "SignInFixture.h"
 #include "SignInSession.h"
 #include "registry/Registry.h"
+#include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
 using namespace marvek;
@@ -67,19 +65,8 @@ TEST_F(ReportsQtTest, TheAttendanceReportOpensFromTheRibbonWithItsRows) {
   reports::RegisterReportsWindows();
   TfrmMainMarvek main;
   SignInSession session(main);
-  QTimer::singleShot(0, [&] {
-    if (auto* password = Widget<QLineEdit>("edPassword")) {
-      password->setText(QString::fromStdString(AdminPassword()));
-      emit password->textEdited(password->text());
-    }
-    if (auto* accept = Widget<QAbstractButton>("btnAceptar")) accept->click();
-  });
-  QTimer guard;
-  QObject::connect(&guard, &QTimer::timeout, [] {
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-  });
-  guard.start(20000);
-  ASSERT_TRUE(session.RunLogin());
+  ModalGuard guard;
+  ASSERT_TRUE(SignInWithPassword(session, AdminPassword()));
   main.Show();
   QApplication::processEvents();
   main.PageControlCA->SetActivePage(main.Tab("tsAsistencia"));
@@ -88,7 +75,7 @@ TEST_F(ReportsQtTest, TheAttendanceReportOpensFromTheRibbonWithItsRows) {
   ASSERT_NE(entry, nullptr);
   entry->Click();
   QApplication::processEvents();
-  guard.stop();
+  guard.Stop();
   ui::Form* active = main.dxTabbedMDIManager->ActiveChild();
   ASSERT_NE(active, nullptr);
   EXPECT_EQ(active->Name(), "TfraReporteAsistencia");

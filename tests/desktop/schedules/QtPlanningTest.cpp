@@ -6,10 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include "AttendanceWindows.h"
 #include "MainMarvek.h"
@@ -18,6 +16,7 @@
 #include "SignInFixture.h"
 #include "SignInSession.h"
 #include "registry/Registry.h"
+#include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
 using namespace marvek;
@@ -43,20 +42,8 @@ TEST_F(QtPlanningTest, EachWindowOpensFromTheRibbonAfterSigningIn) {
   RegisterSchedulesWindows();
   TfrmMainMarvek main;
   SignInSession session(main);
-  QTimer::singleShot(0, [&] {
-    if (auto* password = Widget<QLineEdit>("edPassword")) {
-      password->setText(QString::fromStdString(AdminPassword()));
-      emit password->textEdited(password->text());
-    }
-    if (auto* accept = Widget<QAbstractButton>("btnAceptar")) accept->click();
-  });
-  // A box that nobody answers must fail the test, not hang it.
-  QTimer guard;
-  QObject::connect(&guard, &QTimer::timeout, [] {
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-  });
-  guard.start(20000);
-  ASSERT_TRUE(session.RunLogin());
+  ModalGuard guard;
+  ASSERT_TRUE(SignInWithPassword(session, AdminPassword()));
   main.Show();
   QApplication::processEvents();
 
@@ -87,7 +74,7 @@ TEST_F(QtPlanningTest, EachWindowOpensFromTheRibbonAfterSigningIn) {
     EXPECT_FALSE(shot.isNull());
     shot.save(QString::fromStdString(std::string(SCREENSHOT_DIR) + "/" + w.window + ".png"));
   }
-  guard.stop();
+  guard.Stop();
   EXPECT_EQ(main.dxTabbedMDIManager->ChildCount(), 5);
 
   // The holidays open folded by year; a click on a year's header line opens it.
