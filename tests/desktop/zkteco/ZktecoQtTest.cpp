@@ -27,6 +27,7 @@
 #include "TerminalEmulator.h"
 #include "ZkHost.h"
 #include "registry/Registry.h"
+#include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
 using namespace marvek;
@@ -66,10 +67,6 @@ protected:
     SetRegistryFolder(dir_.File("config"));
     UseProgramImages();
     zkteco::RegisterZktecoWindows();
-    timer_.callOnTimeout([] {  // a window nobody closes must fail the test, not hang it
-      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    timer_.start(60000);
   }
   ~ZktecoQtTest() override { ResetRegistryFolder(); }
 
@@ -95,7 +92,7 @@ protected:
   }
 
   ui::qt::QtApplication app{argc, argv};
-  QTimer timer_;
+  ModalGuard guard_{60000};  // a window nobody closes must fail the test, not hang it
 };
 
 zkem::emulator::TerminalState Emulated() {
