@@ -92,7 +92,8 @@ std::vector<CreationGroup> Build() {
   // The core sequence.
   g.push_back({"10.1", true,
                {Core("Informes"), Core("Cuentas"), Core("Departamentos", {Rows("Departamentos")}), Core("Grupos"),
-                Core("Empresa", {Rows("Empresa")}), Core("Procesos"), Core("ProgramaDia"), Core("Programas"),
+                Core("Empresa", {Rows("Empresa")}), Core("Procesos", {Gen("NumProceso")}),
+                Core("ProgramaDia", {Gen("NumProgramaDia")}), Core("Programas"),
                 Core("ProgramaTerminal"), Core("Roles", {Rows("Roles")}), Core("Terminales"),
                 Core("TipoProceso", {Rows("TipoProceso")}), Core("TipoVerificacion", {Rows("TipoVerificacion")}),
                 Core("UsuariosTerminal"), Core("RegFotoHuella", {Gen("NumRegFotoHuella", "Generator NumRegFotoHuella")}),

@@ -29,6 +29,9 @@ const std::vector<GeneratorDef>& Generators() {
       {"ClaveConsulta", "Consultas", "ClaveConsulta"},
       // The push manager numbers its queued users from it, so runs never collide on the key.
       {"TareaADMS", "UsersADMSPropagar", "Tarea"},
+      // Punch downloads number their runs and their reads from these, so two desktops never share one.
+      {"NumProgramaDia", "ProgramaDia", "ID_ProgramaDia"},
+      {"NumProceso", "Procesos", "ID_Proceso"},
   };
   return generators;
 }

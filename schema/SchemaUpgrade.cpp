@@ -161,6 +161,15 @@ void SchemaUpgrade::CreateGenerator(const std::string& name) {
   if (CreaEstructura(CreateGeneratorDdl(name))) CreaEstructura(GrantGeneratorDdl(name));
 }
 
+// Numbers were taken as max+1 before the generator existed: it carries on after the largest stored.
+void SchemaUpgrade::CreateGeneratorAfterStored(const GeneratorDef& generator) {
+  const std::string name(generator.name);
+  CreateGenerator(name);
+  CreaEstructura("EXECUTE BLOCK AS DECLARE n BIGINT; BEGIN n = GEN_ID(" + name + ", (SELECT COALESCE(MAX(" +
+                 std::string(generator.column) + "), 0) FROM " + std::string(generator.table) + ") - GEN_ID(" +
+                 name + ", 0)); END");
+}
+
 SchemaUpgrade::Result SchemaUpgrade::ActualizaEstructura() {
   std::set<std::string> tables = Tables();
   // Refused before anything is written: this version cannot work with such a database.
@@ -190,6 +199,8 @@ SchemaUpgrade::Result SchemaUpgrade::ActualizaEstructura() {
     for (const char* t : kSupremaTables)
       if (!HasTable(tables, t)) CreateTable(Table(t));
   if (!ExisteGeneratorlogADMS("TareaADMS")) CreateGenerator("TareaADMS");
+  for (const char* g : {"NumProgramaDia", "NumProceso"})
+    if (!ExisteGeneratorlogADMS(g)) CreateGeneratorAfterStored(Generator(g));
   if (!HasTable(tables, "AspNetRoles"))
     for (const char* t : kWebTables)
       if (!HasTable(tables, t)) CreateTable(Table(t));

@@ -20,6 +20,7 @@ namespace marvek::schema {
 
 class SchemaFeedback;
 struct TableDef;
+struct GeneratorDef;
 
 class SchemaUpgrade {
 public:
@@ -65,6 +66,7 @@ private:
   bool HasTable(const std::set<std::string>& tables, const std::string& name) const;
   void CreateTable(const TableDef& table, bool grant = true);
   void CreateGenerator(const std::string& name);
+  void CreateGeneratorAfterStored(const GeneratorDef& generator);
   std::vector<std::string> ColumnSection(const std::string& table, const std::string& module);
   void RebuildNumIncidencia();
   void InsertSeedRows(const char* block);

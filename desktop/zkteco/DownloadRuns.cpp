@@ -10,24 +10,23 @@ namespace {
 constexpr const char* kModule = "Lectura de Registros Manual";
 }
 
-int DownloadRuns::MaxPlusOne(const char* sql, const char* message) {
+int DownloadRuns::NextNumber(const char* sql, const char* message) {
   try {
-    int max = 0;
-    soci::indicator ind = soci::i_null;
-    db_ << sql, soci::into(max, ind);
-    return (ind == soci::i_ok ? max : 0) + 1;
+    long long next = 0;
+    db_ << sql, soci::into(next);
+    return static_cast<int>(next);
   } catch (const std::exception& e) {
     EscribeBitacora(BitacoraError(kModule, message, e.what()));
     return -1;
   }
 }
 
-int DownloadRuns::MaxIDProgramaDia() {
-  return MaxPlusOne("select max(ID_ProgramaDia) from ProgramaDia", "Error al leer la tabla ProgramaDia");
+int DownloadRuns::NextIDProgramaDia() {
+  return NextNumber("select gen_id(NumProgramaDia, 1) from rdb$database", "Error al leer la tabla ProgramaDia");
 }
 
-int DownloadRuns::MaxIDProceso() {
-  return MaxPlusOne("select max(ID_Proceso) from Procesos", "Error al leer la tabla KVProgramas");
+int DownloadRuns::NextIDProceso() {
+  return NextNumber("select gen_id(NumProceso, 1) from rdb$database", "Error al leer la tabla KVProgramas");
 }
 
 bool DownloadRuns::InsertProgramaDia(int idPrograma, int idProgramaDia, int tipoProceso, const DateTime& fecha) {
@@ -69,19 +68,10 @@ void DownloadRuns::UpdateProceso(int idProceso, ProcesoStatus status) {
   });
 }
 
-int DownloadRuns::Reserve(const std::function<int()>& next, const std::function<bool(int)>& insert) {
-  constexpr int kAttempts = 5;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const int number = next();
-    if (number < 0) return -1;
-    if (insert(number)) return number;
-  }
-  return -1;
-}
-
 int DownloadRuns::ReservaProgramaDia(const DateTime& fecha) {
-  return Reserve([this] { return MaxIDProgramaDia(); },
-                 [&](int n) { return InsertProgramaDia(0, n, kTipoProcesoLectura, fecha); });
+  const int number = NextIDProgramaDia();
+  if (number < 0 || !InsertProgramaDia(0, number, kTipoProcesoLectura, fecha)) return -1;
+  return number;
 }
 
 void DownloadRuns::UpdateProgramaDia(int idProgramaDia, const DateTime& fecha) {
@@ -94,9 +84,10 @@ void DownloadRuns::UpdateProgramaDia(int idProgramaDia, const DateTime& fecha) {
 
 int DownloadRuns::ReservaProceso(int idProgramaDia, int estacion, const std::string& ip, const std::string& modelo,
                                  const std::string& serial) {
-  return Reserve([this] { return MaxIDProceso(); }, [&](int n) {
-    return InsertProceso(0, idProgramaDia, n, estacion, ip, modelo, serial, kTipoProcesoLectura, 0);
-  });
+  const int number = NextIDProceso();
+  if (number < 0 || !InsertProceso(0, idProgramaDia, number, estacion, ip, modelo, serial, kTipoProcesoLectura, 0))
+    return -1;
+  return number;
 }
 
 }  // namespace marvek::zkteco

@@ -1,11 +1,10 @@
 // The bookkeeping of punch downloads: one ProgramaDia row per run, one
 // Procesos and one ProgramaTerminal row per terminal the run reached. Every
 // method logs its own failure and never raises; a number that cannot be read is -1.
-// A run's and a read's number is taken together with its row, so two desktops
-// downloading at once never share a number and a cancelled run keeps its own.
+// A run's and a read's number comes from the database's generator, so two desktops
+// downloading at once never share a number and a cancelled run's is never reused.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "DateTime.h"
@@ -24,8 +23,9 @@ class DownloadRuns {
 public:
   explicit DownloadRuns(soci::session& db) : db_(db) {}
 
-  int MaxIDProgramaDia();
-  int MaxIDProceso();
+  // The next number from the generator; -1 on failure.
+  int NextIDProgramaDia();
+  int NextIDProceso();
   bool InsertProgramaDia(int idPrograma, int idProgramaDia, int tipoProceso, const DateTime& fecha);
   bool InsertProceso(int idPrograma, int idProgramaDia, int idProceso, int estacion, const std::string& ip,
                      const std::string& modelo, const std::string& serial, int tipoProceso, int tipoEjecucion);
@@ -39,9 +39,7 @@ public:
   void UpdateProceso(int idProceso, ProcesoStatus status);
 
 private:
-  // Takes the next number and writes its row; another desktop taking the same one first makes it try again.
-  int Reserve(const std::function<int()>& next, const std::function<bool(int)>& insert);
-  int MaxPlusOne(const char* sql, const char* table);
+  int NextNumber(const char* sql, const char* message);
   soci::session& db_;
 };
 

@@ -108,6 +108,23 @@ TEST_F(UpgradeTest, OlderDatabaseIsBroughtToTheFullStructureByOneLoginAndASecond
   EXPECT_EQ(Count(*admin, "from Fechas"), dates);
 }
 
+TEST_F(UpgradeTest, DownloadRunGeneratorsAreAddedCarryingOnAfterTheStoredNumbers) {
+  auto admin = Admin();
+  RunAll(*admin, {"DROP GENERATOR NumProgramaDia", "DROP GENERATOR NumProceso",
+                  "Insert Into ProgramaDia (ID_ProgramaDia) Values (41)",
+                  "Insert Into Procesos (ID_Proceso, ID_ProgramaDia) Values (17, 41)"});
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  EXPECT_TRUE(host_.Boxes().empty()) << ::testing::PrintToString(host_.events);
+  state_.Disconnect();
+  for (const auto& [generator, next] : {std::pair{"NUMPROGRAMADIA", 42}, {"NUMPROCESO", 18}}) {
+    int value = 0;
+    *admin << "select gen_id(" + std::string(generator) + ", 1) from rdb$database", soci::into(value);
+    EXPECT_EQ(value, next) << generator;
+    EXPECT_EQ(CatalogPrivileges(*admin, "MARVEK_SUITE", generator), std::set<std::string>{"G"}) << generator;
+  }
+  admin->commit();
+}
+
 TEST_F(UpgradeTest, DatabaseWithoutDatosPersonalesIsRefusedUnchanged) {
   auto admin = Admin();
   RunAll(*admin, {"DROP TABLE DatosPersonales", "Insert Into Terminales (Estacion, Port) Values (7, 0)",
