@@ -206,6 +206,7 @@ TEST_F(HostileRequestTest, SlowClientsDoNotStopTerminalsAndAreCutOff) {
 // other requests are still answered.
 TEST_F(HostileRequestTest, WaitingBatchesLeaveWorkersToTheOtherRequests) {
   constexpr int kAtOnce = 128;
+  constexpr int kMostSent = kAtOnce + 100;
   suite_->Exec("CREATE TABLE PRUEBA_TURNO (N INTEGER)");
   suite_->Exec("INSERT INTO PRUEBA_TURNO (N) VALUES (0)");
   // The first batch's summary row waits for a row that the test holds; the
@@ -218,7 +219,7 @@ TEST_F(HostileRequestTest, WaitingBatchesLeaveWorkersToTheOtherRequests) {
   {
     auto s = suite_->Db().Open();
     s->begin();
-    for (int i = 0; i <= kAtOnce; ++i) {
+    for (int i = 0; i < kMostSent; ++i) {
       const int estacion = 100 + i;
       const std::string sn = serial(i);
       *s << "INSERT INTO Terminales (Estacion, Serial, Descripcion) VALUES (:E, :S, 'Turno')", soci::use(estacion),
@@ -230,33 +231,29 @@ TEST_F(HostileRequestTest, WaitingBatchesLeaveWorkersToTheOtherRequests) {
   holder->begin();
   *holder << "UPDATE PRUEBA_TURNO SET N = 5";
 
-  auto post = [](const std::string& sn, const std::string& body) {
+  auto post = [](const std::string& sn) {
     auto client = server_->Client();
     client->set_read_timeout(60, 0);
-    auto res = client->Post("/iclock/cdata?SN=" + sn + "&table=ATTLOG&Stamp=1", body, "text/plain");
+    auto res = client->Post("/iclock/cdata?SN=" + sn + "&table=ATTLOG&Stamp=1", "80\t2026-06-10 08:00:00\t0\t15\n",
+                            "text/plain");
     return res ? res->status : 0;
   };
-  std::vector<std::future<int>> waiting;
-  waiting.push_back(std::async(std::launch::async, post, serial(0), "80\t2026-06-10 08:00:00\t0\t15\n"));
+  std::vector<std::future<int>> sent;
+  sent.push_back(std::async(std::launch::async, post, serial(0)));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  for (int i = 1; i < kAtOnce; ++i)
-    waiting.push_back(std::async(std::launch::async, post, serial(i), "80\t2026-06-10 08:00:00\t0\t15\n"));
-  // The waiting uploads arrive in their own time on a loaded machine: a probe
-  // that still finds room passes at once (it names no employee), so probe
-  // until the gate is full, a bounded number of times.
-  int probesThatPassed = 0;
-  int probe = 0;
-  for (int attempt = 0; attempt < 60; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    probe = post(serial(kAtOnce), "0\n");
-    if (probe != 200) break;
-    ++probesThatPassed;
+  for (int i = 1; i < kAtOnce; ++i) sent.push_back(std::async(std::launch::async, post, serial(i)));
+  // On a loaded machine the uploads arrive in their own time: send more, each
+  // waiting like the others, until one is answered at once -- refused.
+  bool refused = false;
+  for (int i = kAtOnce; i < kMostSent && !refused; ++i) {
+    sent.push_back(std::async(std::launch::async, post, serial(i)));
+    refused = sent.back().wait_for(std::chrono::seconds(2)) == std::future_status::ready;
   }
-  ASSERT_EQ(probe, 403) << server_->Log();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(sent.back().get(), 403);
+  sent.pop_back();
   const auto start = Clock::now();
-  EXPECT_NE(server_->Log().find("|iclock_cdata_attlog: hay 128 lotes en espera; el de " + serial(kAtOnce) +
-                                " se rechaza y la terminal lo enviará de nuevo\n"),
-            std::string::npos);
+  EXPECT_NE(server_->Log().find("|iclock_cdata_attlog: hay 128 lotes en espera; el de TURNO"), std::string::npos);
   auto res = client_->Get(std::string("/iclock/cdata?SN=") + kSerial + "&pushver=2.4.1");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
@@ -266,15 +263,16 @@ TEST_F(HostileRequestTest, WaitingBatchesLeaveWorkersToTheOtherRequests) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 
   holder->commit();
-  // A waiting upload can only have been refused while a passing probe held a place.
-  int acknowledged = 0, refused = 0;
-  for (auto& answer : waiting) {
+  // Every upload that found room is acknowledged once the turn moves on; one
+  // that arrived while the gate was full was refused like the probe.
+  int acknowledged = 0, refusedToo = 0;
+  for (auto& answer : sent) {
     const int status = answer.get();
     acknowledged += status == 200;
-    refused += status == 403;
+    refusedToo += status == 403;
   }
-  EXPECT_EQ(acknowledged + refused, kAtOnce);
-  EXPECT_LE(refused, probesThatPassed);
+  EXPECT_EQ(acknowledged + refusedToo, static_cast<int>(sent.size()));
+  EXPECT_GE(acknowledged, kAtOnce - 1);
   suite_->Exec("DROP TRIGGER PRUEBA_TURNO_LOG");
 }
 

@@ -24,11 +24,13 @@ ReportsTest::ReportsTest() {
 
 void ReportsTest::AddEmpleado(const Empleado& e) {
   std::tm hired = e.contratacion.ToTm();
+  // A bound value must outlive the statement, which runs at the end of the expression.
+  const std::string referencia = "R" + std::to_string(e.clave);
   Db() << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, ClaveDepartamento, "
           "ClavePlan, Status, FechaDeContratacion, Referencia) Values (:c, :n, :p, :m, :d, :pl, :st, :f, :r)",
       soci::use(e.clave, "c"), soci::use(e.nombre, "n"), soci::use(e.paterno, "p"), soci::use(e.materno, "m"),
       soci::use(e.departamento, "d"), soci::use(e.plan, "pl"), soci::use(e.status, "st"), soci::use(hired, "f"),
-      soci::use(std::string("R") + std::to_string(e.clave), "r");
+      soci::use(referencia, "r");
   Db().commit();
   Db().begin();
 }
