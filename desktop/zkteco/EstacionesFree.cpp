@@ -2,6 +2,8 @@
 
 #include <soci/soci.h>
 
+#include <memory>
+
 #include "Bitacora.h"
 #include "PushStamp.h"
 #include "TerminalConnection.h"
@@ -238,7 +240,8 @@ void TfrmEstacionesFree::btnLeerDatosTerminalClick() {
 }
 
 void TfrmEstacionesFree::btnSeleccionaEstacionesClick() {
-  SeleccionaEstacion(host_, "EstacionesFree", *this, btnSeleccionaEstaciones);
+  employees::OpenPicker(std::make_unique<TfrmSeleccionarEstaciones>(host_), "EstacionesFree", *this,
+                        btnSeleccionaEstaciones);
 }
 
 }  // namespace marvek::zkteco

@@ -1,7 +1,5 @@
 #include "SeleccionarEstaciones.h"
 
-#include <algorithm>
-
 #include "Bitacora.h"
 #include "ZkDb.h"
 
@@ -10,8 +8,22 @@ namespace {
 constexpr const char* kModule = "Seleccionar Estaciones";
 }
 
+const employees::PickerContract<int>::Chain& TfrmSeleccionarEstaciones::Chain() {
+  using employees::Calls;
+  static const employees::PickerContract<int>::Chain chain = {
+      Calls<int>("Enroll", &EstacionOpener::TraeEstacion),
+      Calls<int>("TeclasDeFuncion", &EstacionOpener::TraeEstacion),
+      Calls<int>("UsuariosTerminal", &EstacionOpener::TraeEstacion),
+      Calls<int>("LeerUserInfo", &EstacionOpener::TraeEstacion),
+      Calls<int>("LeerZonasHorarias", &EstacionOpener::TraeEstacion),
+      Calls<int>("LeerGrupos", &EstacionOpener::TraeEstacion),
+      Calls<int>("EstacionesFree", &EstacionOpener::TraeEstacion),
+  };
+  return chain;
+}
+
 TfrmSeleccionarEstaciones::TfrmSeleccionarEstaciones(ZkHost host)
-    : ui::Form("TfrmSeleccionarEstaciones"), host_(std::move(host)) {
+    : ui::Form("TfrmSeleccionarEstaciones"), host_(std::move(host)), contract_(Chain()) {
   SetCaption("Seleccionar Estaciones");
   SetWidth(600);
   SetHeight(400);
@@ -21,11 +33,6 @@ TfrmSeleccionarEstaciones::TfrmSeleccionarEstaciones(ZkHost host)
   // FormCreate
   if (host_.state.ConnectDB() && !OpenData())
     EscribeBitacora(BitacoraEvento({BitacoraStamp(), kModule, "Error al abrir la tabla de Estaciones"}));
-}
-
-void TfrmSeleccionarEstaciones::SetOpener(std::string opcion, EstacionOpener& opener) {
-  opcion_ = std::move(opcion);
-  opener_ = &opener;
 }
 
 bool TfrmSeleccionarEstaciones::OpenData() {
@@ -49,17 +56,7 @@ void TfrmSeleccionarEstaciones::gcTerminalesDBTableViewDblClick() {
   const int row = gcTerminales->FocusedRow();
   if (row < 0 || row >= gcTerminales->RowCount()) return;
   const int estacion = static_cast<int>(ui::ValueToInt(gcTerminales->Cell(row, 0)));
-  const bool known = std::find(kEstacionOpeners.begin(), kEstacionOpeners.end(), opcion_) != kEstacionOpeners.end();
-  if (known && opener_) opener_->TraeEstacion(estacion);
-  Close();
-}
-
-void SeleccionaEstacion(const ZkHost& host, const std::string& opcion, EstacionOpener& opener,
-                        const ui::Control* pressed) {
-  auto picker = std::make_unique<TfrmSeleccionarEstaciones>(host);
-  if (pressed) picker->PlaceBelow(*pressed);
-  picker->SetOpener(opcion, opener);
-  picker->ShowModal();
+  if (contract_.HandBack(estacion)) Close();
 }
 
 }  // namespace marvek::zkteco

@@ -3,6 +3,8 @@
 // changed and deleted, and the picker's hand-back by the opener's name.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "EstacionesFree.h"
 #include "SeleccionarEstaciones.h"
 #include "ZktecoFixture.h"
@@ -76,21 +78,42 @@ TEST_F(EstacionesFreeTest, ThePickerHandsTheStationBackByTheOpenersName) {
   EXPECT_EQ(frm.edIP->Text(), "127.0.0.7");
   EXPECT_EQ(frm.edPort->IntValue(), 4377);
 
-  // A name the picker does not know closes it without a hand-back.
+  // Every result of the contract: a name the picker does not know closes it
+  // without a hand-back, a refused station is told apart from a taken one,
+  // and closing the picker without a choice hands nothing back.
   struct Recorder : zkteco::EstacionOpener {
-    bool TraeEstacion(int e) override { return (got = e), true; }
+    bool TraeEstacion(int e) override { return (got = e), take; }
+    bool take = true;
     int got = 0;
-  } recorder;
-  ui.OnModal([&](ui::Form& form) {
-    ui.DoubleClickRow(*dynamic_cast<TfrmSeleccionarEstaciones&>(form).gcTerminales, 0);
-  });
-  zkteco::SeleccionaEstacion(host, "Otro", recorder, nullptr);
-  EXPECT_EQ(recorder.got, 0);
-  ui.OnModal([&](ui::Form& form) {
-    ui.DoubleClickRow(*dynamic_cast<TfrmSeleccionarEstaciones&>(form).gcTerminales, 0);
-  });
-  zkteco::SeleccionaEstacion(host, "Enroll", recorder, nullptr);
-  EXPECT_EQ(recorder.got, 3);
+  };
+  struct Case {
+    const char* opcion;
+    bool take;
+    bool choose;
+    employees::PickerResult result;
+    int got;
+  };
+  const Case cases[] = {
+      {"Otro", true, true, employees::PickerResult::UnknownOpcion, 0},
+      {"Enroll", true, true, employees::PickerResult::Accepted, 3},
+      {"LeerGrupos", false, true, employees::PickerResult::Refused, 3},
+      {"TeclasDeFuncion", true, false, employees::PickerResult::Cancelled, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opcion);
+    Recorder recorder;
+    recorder.take = c.take;
+    ui.OnModal([&](ui::Form& form) {
+      auto& picker = dynamic_cast<TfrmSeleccionarEstaciones&>(form);
+      if (c.choose)
+        ui.DoubleClickRow(*picker.gcTerminales, 0);
+      else
+        picker.Close();
+    });
+    EXPECT_EQ(employees::OpenPicker(std::make_unique<TfrmSeleccionarEstaciones>(host), c.opcion, recorder),
+              c.result);
+    EXPECT_EQ(recorder.got, c.got);
+  }
 }
 
 }  // namespace
