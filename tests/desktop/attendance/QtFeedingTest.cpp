@@ -12,9 +12,8 @@
 #include "FeedingWindows.h"
 #include "MainMarvek.h"
 #include "QtApplication.h"
-#include "SignInFixture.h"
+#include "QtSignInFixture.h"
 #include "SignInSession.h"
-#include "registry/Registry.h"
 #include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
@@ -23,16 +22,7 @@ using namespace marvek::test;
 
 namespace {
 
-int argc = 1;
-char program[] = "feeding_qt_tests";
-char* argv[] = {program, nullptr};
-
-class QtFeedingTest : public SignInTest {
- protected:
-  QtFeedingTest() { SetRegistryFolder(dir_.File("config")); }
-  ~QtFeedingTest() override { ResetRegistryFolder(); }
-  ui::qt::QtApplication app{argc, argv};
-};
+class QtFeedingTest : public QtSignInFixture {};
 
 void Screenshot(const char* control, const std::string& name) {
   auto* widget = Widget<QWidget>(control);

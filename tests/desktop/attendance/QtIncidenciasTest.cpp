@@ -13,9 +13,8 @@
 #include "ChecadasPorEmpleado.h"
 #include "MainMarvek.h"
 #include "QtApplication.h"
-#include "SignInFixture.h"
+#include "QtSignInFixture.h"
 #include "SignInSession.h"
-#include "registry/Registry.h"
 #include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
@@ -23,10 +22,6 @@ using namespace marvek;
 using namespace marvek::test;
 
 namespace {
-
-int argc = 1;
-char program[] = "incidences_qt_tests";
-char* argv[] = {program, nullptr};
 
 void Save(QWidget* widget, const std::string& name) {
   ASSERT_NE(widget, nullptr) << name;
@@ -45,12 +40,7 @@ void ShotOfModal(ui::Form& form, const std::string& name) {
   form.ShowModal();
 }
 
-class QtIncidenciasTest : public SignInTest {
- protected:
-  QtIncidenciasTest() { SetRegistryFolder(dir_.File("config")); }
-  ~QtIncidenciasTest() override { ResetRegistryFolder(); }
-  ui::qt::QtApplication app{argc, argv};
-};
+class QtIncidenciasTest : public QtSignInFixture {};
 
 }  // namespace
 

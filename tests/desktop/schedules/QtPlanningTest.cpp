@@ -13,9 +13,8 @@
 #include "MainMarvek.h"
 #include "QtApplication.h"
 #include "SchedulesWindows.h"
-#include "SignInFixture.h"
+#include "QtSignInFixture.h"
 #include "SignInSession.h"
-#include "registry/Registry.h"
 #include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
@@ -24,16 +23,7 @@ using namespace marvek::test;
 
 namespace {
 
-int argc = 1;
-char program[] = "planning_qt_tests";
-char* argv[] = {program, nullptr};
-
-class QtPlanningTest : public SignInTest {
- protected:
-  QtPlanningTest() { SetRegistryFolder(dir_.File("config")); }
-  ~QtPlanningTest() override { ResetRegistryFolder(); }
-  ui::qt::QtApplication app{argc, argv};
-};
+class QtPlanningTest : public QtSignInFixture {};
 
 }  // namespace
 
