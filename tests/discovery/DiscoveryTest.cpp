@@ -192,6 +192,9 @@ TEST_F(DiscoveryTest, ACancelledOrReplacedSearchCountsNothingMore) {
   EXPECT_EQ(w.Procesos(), 0);
   EXPECT_EQ(w.lstMensajes->Items().size(), 1u);
 
+  // A host that takes the connection and never answers keeps the search running until cancelled.
+  Listener silent(Address(30), options_.port);
+  ASSERT_TRUE(silent.Ok());
   Search(w, 1, 40);
   ui_.Click(*w.btnCancelar);
   Finish(w);
