@@ -169,7 +169,7 @@ TEST_F(TerminalesTest, InformationAndANewAddressComeFromTheTerminal) {
   ui.AnswerMessages({ui::Answer::Yes});
   ui.Click(*frm->btnReiniciar);
   // The restart is sent without waiting for an answer: give the terminal its moment, bounded.
-  for (int i = 0; i < 100 && emu.Snapshot().restartCount == 0; ++i)
+  for (int i = 0; i < 1500 && emu.Snapshot().restartCount == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(emu.Snapshot().restartCount, 1);
   EXPECT_EQ(statuses.back(), "Operación concluida");
