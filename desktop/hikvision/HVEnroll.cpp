@@ -334,16 +334,9 @@ void TfrmHVEnroll::TraeFoto(int id) {
     db << "Select FotoActiva From UsuariosTerminal Where ID = :ID", soci::use(id, "ID"),
         soci::into(activa, activeInd);
     if (!db.got_data()) return;
-    for (int n = 1; n <= 3; ++n) {
-      soci::blob blob(db);
-      soci::indicator ind = soci::i_null;
-      db << "Select Foto" + std::to_string(n) + " From UsuariosTerminal Where ID = :ID", soci::use(id, "ID"),
-          soci::into(blob, ind);
-      if (ind != soci::i_ok) continue;
-      std::vector<std::uint8_t> bytes(blob.get_len());
-      if (!bytes.empty()) blob.read_from_start(reinterpret_cast<char*>(bytes.data()), bytes.size());
-      imgFotos[n - 1]->SetData(std::move(bytes));
-    }
+    for (int n = 1; n <= 3; ++n)
+      if (auto bytes = LeeBlobEn(db, "UsuariosTerminal", "Foto" + std::to_string(n), id))
+        imgFotos[n - 1]->SetData(std::move(*bytes));
   });
   if (activa >= 1 && activa <= 3) {
     imgFoto->SetData(imgFotos[activa - 1]->Data());
@@ -598,7 +591,7 @@ bool UpdateFoto(MainState& state, int id, const std::string& file, int activa) {
   const std::vector<std::uint8_t> bytes = LeeBytes(file);
   return EnTransaccion(db, "MarvekEnroll", "Error al actualizar la foto del usuario", [&] {
     soci::blob blob(db);
-    if (!bytes.empty()) blob.write_from_start(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!bytes.empty()) blob.write(0, reinterpret_cast<const char*>(bytes.data()), bytes.size());
     db << "Update UsuariosTerminal Set FotoActiva = " + std::to_string(activa) + ", " + column +
               " = :Foto Where ID = :ID",
         soci::use(blob, "Foto"), soci::use(id, "ID");

@@ -29,9 +29,10 @@ constexpr const char* kNombreCompleto =
 SqlCommand UserQuery(bool nombreCompleto) {
   SqlCommand q("Select U.ID, U.IDMask, ");
   q << (nombreCompleto ? kNombreCompleto : "U.Nombre") << " as Nombre, U.Card, "
-    << "case when U.Rostro is null then 'No' else 'Si' end as Rostro";
+    << "case when U.Rostro is null then cast('No' as varchar(2)) else cast('Si' as varchar(2)) end as Rostro";
   for (int dedo = 0; dedo < kDedos; ++dedo)
-    q << ", case when U.Huella" << std::to_string(dedo) << " is null then 'No' else 'Si' end as Huella"
+    q << ", case when U.Huella" << std::to_string(dedo)
+      << " is null then cast('No' as varchar(2)) else cast('Si' as varchar(2)) end as Huella"
       << std::to_string(dedo);
   q << ", E.ClaveDepartamento, D.DescripcionDepartamento as Departamento From HVUsuariosTerminal U "
        "Inner Join Empleados E On U.ID = E.ClaveEmpleado "

@@ -25,7 +25,7 @@ bool UpdateBlob(MainState& state, const std::string& column, int id, const std::
   soci::session& db = state.Session();
   return EnTransaccion(db, kEnrollHV, message, [&] {
     soci::blob blob(db);
-    if (!bytes.empty()) blob.write_from_start(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!bytes.empty()) blob.write(0, reinterpret_cast<const char*>(bytes.data()), bytes.size());
     db << "Update HVUsuariosTerminal Set " + column + " = :Valor Where ID = :ID", soci::use(blob, "Valor"),
         soci::use(id, "ID");
   });
@@ -181,15 +181,26 @@ std::optional<std::vector<std::uint8_t>> LeeBlob(MainState& state, const std::st
   soci::session& db = state.Session();
   std::optional<std::vector<std::uint8_t>> bytes;
   Lectura(state, kEnrollHV, "Error al leer el template de " + column + " del usuario en la db", [&] {
-    soci::blob blob(db);
-    soci::indicator ind = soci::i_null;
-    db << "Select " + column + " From HVUsuariosTerminal Where ID = :ID", soci::use(id, "ID"), soci::into(blob, ind);
-    if (!db.got_data() || ind != soci::i_ok) return;
-    std::vector<std::uint8_t> data(blob.get_len());
-    if (!data.empty()) blob.read_from_start(reinterpret_cast<char*>(data.data()), data.size());
-    bytes = std::move(data);
+    bytes = LeeBlobEn(db, "HVUsuariosTerminal", column, id);
   });
   return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> LeeBlobEn(soci::session& db, const std::string& table,
+                                                    const std::string& column, int id) {
+  // A null blob is never fetched: the driver cannot close the handle of one.
+  long long length = -1;
+  db << "Select Coalesce(Octet_Length(" + column + "), -1) From " + table + " Where ID = :ID", soci::use(id, "ID"),
+      soci::into(length);
+  if (!db.got_data() || length < 0) return std::nullopt;
+  std::vector<std::uint8_t> data;
+  if (length > 0) {
+    soci::blob blob(db);
+    db << "Select " + column + " From " + table + " Where ID = :ID", soci::use(id, "ID"), soci::into(blob);
+    data.resize(blob.get_len());
+    if (!data.empty()) blob.read(0, reinterpret_cast<char*>(data.data()), data.size());
+  }
+  return data;
 }
 
 bool EscribeBiometricos(MainState& state, HVJob& job, int id, const std::string& numero) {

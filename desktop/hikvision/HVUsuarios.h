@@ -13,6 +13,10 @@
 #include "DateTime.h"
 #include "HVFiles.h"
 
+namespace soci {
+class session;
+}
+
 namespace marvek {
 class MainState;
 }
@@ -68,5 +72,8 @@ bool EscribeBiometricos(MainState& state, HVJob& job, int id, const std::string&
 
 // The blob of a column of the key's row; none when null or no row.
 std::optional<std::vector<std::uint8_t>> LeeBlob(MainState& state, const std::string& column, int id);
+// The same on a table of our own with an ID key, inside the caller's transaction; throws on failure.
+std::optional<std::vector<std::uint8_t>> LeeBlobEn(soci::session& db, const std::string& table,
+                                                    const std::string& column, int id);
 
 }  // namespace marvek::hikvision

@@ -21,6 +21,7 @@
 #include "BaseCalculo.h"
 #include "HVEstaciones.h"
 #include "HVJob.h"
+#include "HVUsuarios.h"
 #include "MainState.h"
 #include "ModuleFixture.h"
 #include "ui/Headless.h"
@@ -143,22 +144,15 @@ protected:
   }
   void SetBlob(int id, const std::string& column, const std::string& bytes) {
     soci::blob b(Sql());
-    b.write_from_start(bytes.data(), bytes.size());
+    b.write(0, bytes.data(), bytes.size());
     Sql() << "update HVUsuariosTerminal set " + column + " = :b where ID = :i", soci::use(b), soci::use(id);
     Sql().commit();
   }
   std::string Blob(int id, const std::string& column) {
     Sql().commit();
-    soci::blob b(Sql());
-    soci::indicator ind = soci::i_null;
-    Sql() << "select " + column + " from HVUsuariosTerminal where ID = :i", soci::use(id), soci::into(b, ind);
-    std::string bytes;
-    if (ind == soci::i_ok) {
-      bytes.resize(b.get_len());
-      if (!bytes.empty()) b.read_from_start(bytes.data(), bytes.size());
-    }
+    const auto bytes = hikvision::LeeBlobEn(Sql(), "HVUsuariosTerminal", column, id);
     Sql().commit();
-    return ind == soci::i_ok ? bytes : std::string("<null>");
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<null>");
   }
   std::string Text(const std::string& sql) {
     std::string value;
