@@ -135,7 +135,8 @@ HVJob::~HVJob() {
 std::string HVJob::HelperPath() const { return programFolder_ + kHelperName; }
 
 bool HVJob::Append(const std::string& name, const std::string& line, const std::string& failureText) {
-  if (Held() && WriteOwnerOnly(PathOf(name), Utf8ToCp1252(line) + "\r\n", true)) return true;
+  if (!Held()) return false;  // another job has the folder; the operator was told
+  if (WriteOwnerOnly(PathOf(name), Utf8ToCp1252(line) + "\r\n", true)) return true;
   EscribeBitacoraLog(failureText);
   return false;
 }
@@ -162,7 +163,8 @@ bool HVJob::AddRango(const std::string& numero) {
 
 bool HVJob::AddBinary(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   const std::string data(bytes.begin(), bytes.end());
-  if (Held() && WriteOwnerOnly(PathOf(name), data, false)) return true;
+  if (!Held()) return false;
+  if (WriteOwnerOnly(PathOf(name), data, false)) return true;
   EscribeBitacoraLog("Error al escribir el archivo " + name);
   return false;
 }

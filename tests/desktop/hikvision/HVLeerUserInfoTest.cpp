@@ -87,3 +87,17 @@ TEST_F(HVLeerUserInfoTest, AReadingWithoutAnswerStoresNothing) {
   EXPECT_EQ(w.pnlStatus->Caption(), "Error al leer los registros, consulte la bitacora");
   EXPECT_TRUE(w.btnIniciar->Enabled());
 }
+
+TEST_F(HVLeerUserInfoTest, ABrokenAnswerStoresNoUserAndNoMisnamedFile) {
+  Mode("broken");
+  TfrmHVLeerUserInfo w(state);
+  w.Show();
+  Choose(w);
+  ui.AnswerMessages({ui::Answer::Yes});
+  ui.Click(*w.btnIniciar);
+  EXPECT_EQ(w.gcUsuarios->RowCount(), 0);
+  EXPECT_EQ(Count("select count(*) from Empleados where ClaveEmpleado = 0"), 0);
+  EXPECT_EQ(Blob(5, "Huella0"), "<null>");
+  EXPECT_EQ(Text("select Card from HVUsuariosTerminal where ID = 5"), "5");
+  EXPECT_TRUE(ExchangeFiles().empty());  // the refused files went with the job
+}
