@@ -4,6 +4,7 @@
 #include "AttendanceWindows.h"
 #include "EmployeeWindows.h"
 #include "FeedingWindows.h"
+#include "HikvisionWindows.h"
 #include "QtApplication.h"
 #include "ReportsWindows.h"
 #include "SchedulesWindows.h"
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
   marvek::reports::RegisterReportsWindows();
   marvek::RegisterFeedingWindows();
   marvek::zkteco::RegisterZktecoWindows();
+  marvek::hikvision::RegisterHikvisionWindows();
   return marvek::MarvekMain(marvek::MarvekSignIn());
 }
