@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Bitacora.h"
+#include "BotonesExporta.h"
 #include "Clock.h"
 #include "Text.h"
 #include "DisenadorReporte.h"
@@ -40,6 +41,8 @@ std::string LeeArchivoDiseno(const std::string& file) {
   return text.str();
 }
 
+}  // namespace
+
 report::Value ReportValue(const ui::Value& v) {
   if (std::holds_alternative<long long>(v)) return report::Value(std::get<long long>(v));
   if (std::holds_alternative<double>(v)) return report::Value(std::get<double>(v));
@@ -70,8 +73,6 @@ ui::ColumnKind KindOf(Vista vista) {
     default: return ui::ColumnKind::Text;
   }
 }
-
-}  // namespace
 
 DateTime MomentoDe(const ui::Value& value) {
   const auto* m = std::get_if<ui::Moment>(&value);
@@ -135,14 +136,11 @@ TReportFrame::TReportFrame(MainState& state, std::string windowClass, std::strin
   gcAsistencia->SetStretch(true);
   gcAsistencia->SetSortable(false);
   auto* bottom = Add<ui::Panel>("pnlBottom", ui::Layout::Row);
-  btnExportaExcel = bottom->Add<ui::Button>("btnExportaExcel");
-  btnExportaExcel->SetHint("Exporta Excel");
-  btnExportaXML = bottom->Add<ui::Button>("btnExportaXML");
-  btnExportaXML->SetHint("Exporta XML");
-  btnExportaTXT = bottom->Add<ui::Button>("btnExportaTXT");
-  btnExportaTXT->SetHint("Exporta TXT");
-  btnExportaHTML = bottom->Add<ui::Button>("btnExportaHTML");
-  btnExportaHTML->SetHint("Exporta HTML");
+  const BotonesExporta exporta = AgregaBotonesExporta(*bottom);
+  btnExportaExcel = exporta.excel;
+  btnExportaXML = exporta.xml;
+  btnExportaTXT = exporta.txt;
+  btnExportaHTML = exporta.html;
   btnImprimir = bottom->Add<ui::Button>("btnImprimir", "Imprimir");
   PopupMenuImprimir = Add<ui::Menu>("PopupMenuImprimir");
   btnImprimir->SetDropDown(PopupMenuImprimir);
@@ -350,10 +348,10 @@ void TReportFrame::btnExportaHTMLClick() { ExportaGridHTML(*gcAsistencia, "Marve
 
 void TReportFrame::btnImprimirClick() { ui::PopupMenuBelow(*PopupMenuImprimir, *btnImprimir); }
 
-report::ReportData TReportFrame::DatosReporte() const {
-  report::DataSet rows("frxDBDataset", resultado_.columnas);
-  const int foto = resultado_.Indice("Foto");
-  for (const employees::DbRow& fila : resultado_.filas) {
+report::DataSet DataSetDe(const Resultado& resultado, const std::string& nombre) {
+  report::DataSet rows(nombre, resultado.columnas);
+  const int foto = resultado.Indice("Foto");
+  for (const employees::DbRow& fila : resultado.filas) {
     std::vector<report::Value> values;
     values.reserve(fila.size());
     for (const ui::Value& v : fila)
@@ -362,8 +360,12 @@ report::ReportData TReportFrame::DatosReporte() const {
                            : ReportValue(v));
     rows.AddRow(std::move(values));
   }
+  return rows;
+}
+
+report::ReportData TReportFrame::DatosReporte() const {
   report::ReportData data;
-  data.Add(std::move(rows));
+  data.Add(DataSetDe(resultado_, "frxDBDataset"));
   data.SetVariable("Empresa", state_.gRazonSocial);
   data.SetVariable("Version", TraeVersion());
   data.SetVariable("FechaINI", FromUiDate(dtFechaINI->Date()));

@@ -148,5 +148,11 @@ private:
 std::string TextoCalendario(const DateTime& day);
 std::string TextoDiaSemana(const DateTime& day);
 DateTime MomentoDe(const ui::Value& value);
+// A result value as a report value, and as a grid cell of a column's view.
+report::Value ReportValue(const ui::Value& value);
+ui::Value Mostrado(const ui::Value& value, Vista vista);
+ui::ColumnKind KindOf(Vista vista);
+// The rows of a result as a report's data set (the column "Foto" as picture bytes).
+report::DataSet DataSetDe(const Resultado& resultado, const std::string& nombre);
 
 }  // namespace marvek::reports
