@@ -9,6 +9,20 @@
 
 namespace marvek::reports {
 
+std::string ListaSelect(const std::vector<CampoSelect>& campos, std::vector<std::string>& columnas) {
+  std::string text = "Select ";
+  columnas.clear();
+  for (const CampoSelect& c : campos) {
+    text += (columnas.empty() ? "" : ", ") + c.expresion + " as \"" + c.nombre + "\"";
+    columnas.push_back(c.nombre);
+  }
+  return text + " ";
+}
+
+std::string NombreCompleto(const std::string& alias) {
+  return alias + ".Nombre || ' ' || " + alias + ".ApellidoPaterno || ' ' || " + alias + ".ApellidoMaterno";
+}
+
 void BindRangoDeDias(employees::SqlCommand& command, const DateTime& primerDia, const DateTime& ultimoDia) {
   command.Bind("FechaINI", primerDia.DatePart().ToTm());
   command.Bind("FechaFIN", ultimoDia.DatePart().AddDays(1).ToTm());

@@ -39,6 +39,24 @@ struct DefinicionLista {
   std::vector<ColumnaLista> columnas;
 };
 
+// The parts one after the other: columns of a grid, of a select list...
+template <class T>
+std::vector<T> Junta(std::initializer_list<std::vector<T>> parts) {
+  std::vector<T> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// One column of a select list: its expression and the name it goes by.
+struct CampoSelect {
+  std::string expresion;
+  std::string nombre;
+};
+// "Select expr as Name, ..." and the names in order.
+std::string ListaSelect(const std::vector<CampoSelect>& campos, std::vector<std::string>& columnas);
+// The employee's full name over an alias: "Nombre ApellidoPaterno ApellidoMaterno".
+std::string NombreCompleto(const std::string& alias);
+
 // The range of days as bound values: from the first day's midnight up to,
 // not including, the midnight after the last day, so no moment of either day
 // falls out (a punch at exactly midnight included).
@@ -71,6 +89,8 @@ public:
   void btnExportaHTMLClick();
 
   const Resultado& Datos() const { return resultado_; }
+  // The rows as "frxDBDataset" with the variables Empresa and Version.
+  report::ReportData DatosReporte() const;
   const DefinicionLista& Definicion() const { return definicion_; }
   DateTime PrimerDia() const;
   DateTime UltimoDia() const;
@@ -80,8 +100,6 @@ protected:
   virtual void Consulta(employees::SqlCommand& command, std::vector<std::string>& columnas) = 0;
   // Builds the grid and runs the first load; the member calls it at the end of its constructor.
   void Inicia();
-  // The rows as "frxDBDataset" with the variables Empresa and Version.
-  report::ReportData DatosReporte() const;
   MainState& State() { return state_; }
   const MainState& State() const { return state_; }
 

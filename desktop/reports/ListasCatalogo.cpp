@@ -81,13 +81,6 @@ std::string Colores(const std::string& alias) {
 
 std::vector<std::string> NombresColores() { return {"Red", "Green", "Blue", "FontRed", "FontGreen", "FontBlue"}; }
 
-template <class T>
-std::vector<T> Junta(std::initializer_list<std::vector<T>> parts) {
-  std::vector<T> all;
-  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
 DefinicionLista Lista(const std::string& windowClass, const std::string& moduleWord, const std::string& exportTitle,
                       std::vector<C> columnas, bool conFechas = false) {
   const ReportMember* member = FindReportMember(windowClass);

@@ -33,14 +33,6 @@ namespace {
 const char* const kMeses[] = {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
 const char* const kDias[] = {"lun", "mar", "mié", "jue", "vie", "sáb", "dom"};
 
-std::string LeeArchivoDiseno(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("No se pudo leer el archivo " + file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 report::Value ReportValue(const ui::Value& v) {
@@ -373,55 +365,9 @@ report::ReportData TReportFrame::DatosReporte() const {
   return data;
 }
 
-void TReportFrame::Imprimir(const Plantilla& plantilla) {
-  if (!state_.ConnectDB()) return;
-  try {
-    const report::ReportData data = DatosReporte();
-    TfrmVistaPreviaReporte preview(report::PrepareReport(state_.Session(), plantilla.clave, plantilla.builtIn, data,
-                                                         moduleWord_));
-    preview.ShowModal();
-  } catch (const std::exception& e) {
-    RegistraError(moduleWord_, "Error al imprimir", e.what());
-    ErrorBox(e.what());
-  }
-}
-
-bool TReportFrame::PuedeCambiarDisenos() {
-  // A stored design replaces the built-in one on every workstation.
-  if (state_.TraeMarvek(kDerechoDisenos)) return true;
-  ErrorBox("No tiene permiso para cambiar los diseños de los reportes");
-  return false;
-}
-
-void TReportFrame::Disenar(const Plantilla& plantilla) {
-  if (!PuedeCambiarDisenos() || !state_.ConnectDB()) return;
-  const report::ReportData data = DatosReporte();
-  report::DesignerSession session(plantilla.clave, plantilla.builtIn, data, moduleWord_);
-  TfrmDisenadorReporte designer(session, state_.Session());
-  designer.ShowModal();
-}
-
-void TReportFrame::Original(const Plantilla& plantilla) {
-  if (!PuedeCambiarDisenos() || !state_.ConnectDB()) return;
-  report::ActualizaReporte(state_.Session(), plantilla.clave, "", [](const std::string& m) { ErrorBox(m); });
-}
-
-void TReportFrame::Archivo(const Plantilla& plantilla) {
-  if (!PuedeCambiarDisenos()) return;
-  const auto file = ui::OpenFileDialog("", {{"*.fr3", {"*.fr3"}}});
-  if (!file) {
-    InfoBox("Seleccione un archivo válido");
-    return;
-  }
-  if (file->empty() || !state_.ConnectDB()) return;
-  // Only a design that reads as one is shared with every workstation.
-  try {
-    report::ParseReportDesign(LeeArchivoDiseno(*file));
-  } catch (const std::exception& e) {
-    ErrorBox(std::string("El archivo no es un diseño de reporte válido: ") + e.what());
-    return;
-  }
-  report::ActualizaReporte(state_.Session(), plantilla.clave, *file, [](const std::string& m) { ErrorBox(m); });
-}
+void TReportFrame::Imprimir(const Plantilla& plantilla) { ImprimePlantilla(state_, plantilla, DatosReporte(), moduleWord_); }
+void TReportFrame::Disenar(const Plantilla& plantilla) { DisenaPlantilla(state_, plantilla, DatosReporte(), moduleWord_); }
+void TReportFrame::Original(const Plantilla& plantilla) { PlantillaOriginal(state_, plantilla); }
+void TReportFrame::Archivo(const Plantilla& plantilla) { PlantillaDeArchivo(state_, plantilla); }
 
 }  // namespace marvek::reports
