@@ -4,6 +4,7 @@
 #include "ListasCatalogo.h"
 #include "ModuleWindows.h"
 #include "ReporteChecadas.h"
+#include "ReporteEmpleados.h"
 
 namespace marvek::reports {
 
@@ -13,6 +14,8 @@ void RegisterListWindows() {
   RegisterStateWindow<TfraReporteChecadas>("TfraReporteChecadas");
   RegisterStateWindow<TfraReporteChecadasComedor>("TfraReporteChecadasComedor");
   RegisterStateWindow<TfrmReporteFotos>("TfrmReporteFotos");
+  RegisterStateWindow<TfrmReporteEmpleados>("TfrmReporteEmpleados");
+  RegisterStateWindow<TfrmReporteEmpleadosAbreviado>("TfrmReporteEmpleadosAbreviado");
 }
 
 }  // namespace marvek::reports
