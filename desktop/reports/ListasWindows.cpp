@@ -5,6 +5,7 @@
 #include "ModuleWindows.h"
 #include "ReporteChecadas.h"
 #include "ReporteEmpleados.h"
+#include "ReporteVacaciones.h"
 
 namespace marvek::reports {
 
@@ -16,6 +17,8 @@ void RegisterListWindows() {
   RegisterStateWindow<TfrmReporteFotos>("TfrmReporteFotos");
   RegisterStateWindow<TfrmReporteEmpleados>("TfrmReporteEmpleados");
   RegisterStateWindow<TfrmReporteEmpleadosAbreviado>("TfrmReporteEmpleadosAbreviado");
+  RegisterStateWindow<TfrmReporteVacaciones>("TfrmReporteVacaciones");
+  RegisterStateWindow<TfrmResumenVacaciones>("TfrmResumenVacaciones");
 }
 
 }  // namespace marvek::reports
