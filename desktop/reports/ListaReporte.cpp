@@ -19,6 +19,14 @@ std::string ListaSelect(const std::vector<CampoSelect>& campos, std::vector<std:
   return text + " ";
 }
 
+std::string Palabras(const std::string& columna, std::initializer_list<const char*> palabras, const char* otra) {
+  std::string text = "Case " + columna;
+  int n = 0;
+  for (const char* p : palabras) text += " When " + std::to_string(n++) + " Then '" + p + "'";
+  if (otra) text += std::string(" Else '") + otra + "'";
+  return text + " End";
+}
+
 std::string NombreCompleto(const std::string& alias) {
   return alias + ".Nombre || ' ' || " + alias + ".ApellidoPaterno || ' ' || " + alias + ".ApellidoMaterno";
 }

@@ -54,6 +54,9 @@ struct CampoSelect {
 };
 // "Select expr as Name, ..." and the names in order.
 std::string ListaSelect(const std::vector<CampoSelect>& campos, std::vector<std::string>& columnas);
+// The word of a coded column: the n-th word for the value n, else the other
+// word (none: null). The words are fixed texts of the program.
+std::string Palabras(const std::string& columna, std::initializer_list<const char*> palabras, const char* otra);
 // The employee's full name over an alias: "Nombre ApellidoPaterno ApellidoMaterno".
 std::string NombreCompleto(const std::string& alias);
 

@@ -5,6 +5,7 @@
 #include "ModuleWindows.h"
 #include "ReporteChecadas.h"
 #include "ReporteEmpleados.h"
+#include "ReporteExpediente.h"
 #include "ReporteVacaciones.h"
 
 namespace marvek::reports {
@@ -19,6 +20,7 @@ void RegisterListWindows() {
   RegisterStateWindow<TfrmReporteEmpleadosAbreviado>("TfrmReporteEmpleadosAbreviado");
   RegisterStateWindow<TfrmReporteVacaciones>("TfrmReporteVacaciones");
   RegisterStateWindow<TfrmResumenVacaciones>("TfrmResumenVacaciones");
+  RegisterStateWindow<TfrmReporteExpedientePorEmpleado>("TfrmReporteExpedientePorEmpleado");
 }
 
 }  // namespace marvek::reports

@@ -12,14 +12,6 @@ namespace {
 
 using C = ColumnaLista;
 
-std::string Palabras(const std::string& columna, std::initializer_list<const char*> palabras, const char* otra) {
-  std::string text = "Case " + columna;
-  int n = 0;
-  for (const char* p : palabras) text += " When " + std::to_string(n++) + " Then '" + p + "'";
-  if (otra) text += std::string(" Else '") + otra + "'";
-  return text + " End";
-}
-
 std::string TipoNomina(const std::string& columna) {
   return Palabras(columna, {"Semanal", "Quincenal", "Mensual", "Catorcenal"}, "Especial");
 }
