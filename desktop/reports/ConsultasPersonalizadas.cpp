@@ -316,7 +316,9 @@ void TfrmConsultasPersonalizadas::btnSeleccionaTablasYCamposClick() {
   const std::string tabla = lbTablas->Text();
   // Without a chosen table there is nothing to generate.
   if (tabla.empty()) return;
-  mmSQL->SetText("Select First 100 * From " + tabla);
+  // A name stored with lower-case letters is found only when quoted.
+  const bool quoted = tabla != ToUpperAscii(tabla);
+  mmSQL->SetText("Select First 100 * From " + (quoted ? "\"" + tabla + "\"" : tabla));
 }
 
 void TfrmConsultasPersonalizadas::btnSeleccionarArchivoClick() {

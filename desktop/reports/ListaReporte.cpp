@@ -127,6 +127,7 @@ void TListaReporte::LlenaGrid() {
       cells.push_back(indices[i] < 0 ? ui::Value{} : Mostrado(fila[indices[i]], definicion_.columnas[i].vista));
     gcRegistros->AddRow(std::move(cells));
   }
+  gcRegistros->FitColumns();
   if (gcRegistros->RowCount() > 0) gcRegistros->SetFocusedRow(0);
 }
 
