@@ -224,8 +224,14 @@ void SchemaUpgrade::ConcedeRolDeConsulta() {
     tr.commit();
   }
   if (roles == 0 && !CreaEstructura(std::string("CREATE ROLE ") + kQueryRole)) return;
-  for (const std::string& table : Tables())
-    if (!granted.count(table)) CreaEstructura("GRANT SELECT ON \"" + table + "\" TO ROLE " + kQueryRole);
+  // The suite's own tables only: what else a database holds is not the suite's to share.
+  const std::set<std::string> present = Tables();
+  for (const auto* list : {&ToolTables(), &UpgradeOnlyTables()})
+    for (const TableDef& table : *list) {
+      const std::string stored = table.QuotedNames() ? std::string(table.name) : ToUpperAscii(table.name);
+      if (present.count(stored) && !granted.count(stored))
+        CreaEstructura("GRANT SELECT ON " + TableName(table) + " TO ROLE " + kQueryRole);
+    }
 }
 
 void SchemaUpgrade::CreaBitacora() {
