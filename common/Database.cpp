@@ -13,17 +13,6 @@
 namespace marvek {
 namespace {
 
-std::string StatusText(const ISC_STATUS* status) {
-  std::string text;
-  char buf[512];
-  const ISC_STATUS* p = status;
-  while (fb_interpret(buf, sizeof buf, &p) > 0) {
-    if (!text.empty()) text += "; ";
-    text += buf;
-  }
-  return text.empty() ? "error desconocido de Firebird" : text;
-}
-
 // One value of a SOCI connect string, quoted with a quote it does not hold.
 std::string ConnectValue(const std::string& value) {
   if (value.find('"') == std::string::npos) return "\"" + value + "\"";
@@ -36,7 +25,7 @@ void ExecuteWithoutAttachment(const std::string& sql) {
   isc_db_handle db = 0;
   isc_tr_handle tr = 0;
   if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.c_str(), SQL_DIALECT_V6, nullptr))
-    throw DatabaseError(StatusText(status));
+    throw DatabaseError(FirebirdStatusText(status));
   if (db) isc_detach_database(status, &db);
 }
 
@@ -53,6 +42,17 @@ std::string DpbBlock(const ConnectionParams& params) {
 }
 
 }  // namespace
+
+std::string FirebirdStatusText(const ISC_STATUS* status) {
+  std::string text;
+  char buf[512];
+  const ISC_STATUS* p = status;
+  while (fb_interpret(buf, sizeof buf, &p) > 0) {
+    if (!text.empty()) text += "; ";
+    text += buf;
+  }
+  return text.empty() ? "error desconocido de Firebird" : text;
+}
 
 bool ConnectionParams::IsEmbedded() const { return EqualsNoCase(Trim(server), kEmbedded); }
 
@@ -107,9 +107,9 @@ void DropDatabaseFile(const ConnectionParams& params) {
   const std::string service = params.Service();
   const std::string dpb = DpbBlock(params);
   if (isc_attach_database(status, 0, service.c_str(), &db, static_cast<short>(dpb.size()), dpb.data()))
-    throw DatabaseError(StatusText(status));
+    throw DatabaseError(FirebirdStatusText(status));
   if (isc_drop_database(status, &db)) {
-    const std::string text = StatusText(status);
+    const std::string text = FirebirdStatusText(status);
     isc_detach_database(status, &db);
     throw DatabaseError(text);
   }

@@ -5,6 +5,7 @@
 // login.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,8 @@ std::unique_ptr<soci::session> OpenSession(const ConnectionParams& params);
 void CreateDatabaseFile(const ConnectionParams& params);
 // Drops a database through the server (or the embedded engine).
 void DropDatabaseFile(const ConnectionParams& params);
+// The text of a Firebird client status vector.
+std::string FirebirdStatusText(const std::intptr_t* status);
 // Doubles single quotes for a quoted literal of a statement that takes no parameters.
 std::string QuoteLiteral(const std::string& text);
 

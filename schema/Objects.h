@@ -12,6 +12,10 @@ namespace marvek::schema {
 // and every generator or sequence (USAGE), instead of to every login of the
 // server; operators receive the role and the programs connect with it.
 inline constexpr const char* kSuiteRole = "MARVEK_SUITE";
+// The read-only role of the suite: SELECT on every table and nothing else.
+// The custom queries connect with it, so no text an operator types there can
+// change the database.
+inline constexpr const char* kQueryRole = "MARVEK_CONSULTA";
 
 struct GeneratorDef {
   std::string_view name;

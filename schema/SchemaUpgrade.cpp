@@ -206,7 +206,32 @@ SchemaUpgrade::Result SchemaUpgrade::ActualizaEstructura() {
       if (!HasTable(tables, t)) CreateTable(Table(t));
   ActualizaTablas();
   CreaIndicesFaltantes();
+  ConcedeRolDeConsulta();
   return Result::Done;
+}
+
+void SchemaUpgrade::ConcedeRolDeConsulta() {
+  int roles = 0;
+  std::set<std::string> granted;
+  {
+    soci::transaction tr(db_);
+    const std::string role = kQueryRole;
+    db_ << "select count(*) from rdb$roles where trim(rdb$role_name) = :r", soci::use(role, "r"), soci::into(roles);
+    soci::rowset<std::string> rows = (db_.prepare << "select distinct trim(rdb$relation_name) from rdb$user_privileges "
+                                                      "where trim(rdb$user) = :r and rdb$privilege = 'S'",
+                                      soci::use(role, "r"));
+    for (const std::string& n : rows) granted.insert(n);
+    tr.commit();
+  }
+  if (roles == 0 && !CreaEstructura(std::string("CREATE ROLE ") + kQueryRole)) return;
+  // The suite's own tables only: what else a database holds is not the suite's to share.
+  const std::set<std::string> present = Tables();
+  for (const auto* list : {&ToolTables(), &UpgradeOnlyTables()})
+    for (const TableDef& table : *list) {
+      const std::string stored = table.QuotedNames() ? std::string(table.name) : ToUpperAscii(table.name);
+      if (present.count(stored) && !granted.count(stored))
+        CreaEstructura("GRANT SELECT ON " + TableName(table) + " TO ROLE " + kQueryRole);
+    }
 }
 
 void SchemaUpgrade::CreaBitacora() {

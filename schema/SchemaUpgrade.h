@@ -40,6 +40,8 @@ public:
   void ActualizaHV();
   // Indexes of a new database that an older one lacks.
   void CreaIndicesFaltantes();
+  // The read-only role and its SELECT on every table of the suite that lacks it.
+  void ConcedeRolDeConsulta();
 
   // One statement in its own transaction; a failure is logged, shown and rolled back.
   bool CreaEstructura(const std::string& statement);

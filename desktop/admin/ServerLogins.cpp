@@ -88,6 +88,8 @@ void ServerLogins::SetPassword(const std::string& login, const std::string& pass
 void ServerLogins::GrantSuiteRole(const std::string& login) {
   const std::string role = schema::kSuiteRole;
   Run("GRANT " + role + " TO USER " + Identifier(login));
+  // The custom queries connect with the read-only role.
+  Run("GRANT " + std::string(schema::kQueryRole) + " TO USER " + Identifier(login));
   // Databases made before the role lost it may still let it write the rights table.
   Run("REVOKE INSERT, UPDATE, DELETE, REFERENCES ON UsuariosSistema FROM ROLE " + role);
 }

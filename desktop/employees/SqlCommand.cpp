@@ -98,8 +98,7 @@ long long SqlCommand::Scalar(soci::session& db) const {
   return rows.empty() || rows.front().empty() ? 0 : ui::ValueToInt(rows.front().front());
 }
 
-void SqlCommand::Execute(soci::session& db) const {
-  soci::statement st(db);
+void SqlCommand::Exchange(soci::statement& st) const {
   for (const Param& p : params_) {
     switch (p.kind) {
       case Kind::Int: st.exchange(soci::use(ints_[p.index], p.name)); break;
@@ -111,7 +110,31 @@ void SqlCommand::Execute(soci::session& db) const {
   st.alloc();
   st.prepare(sql_);
   st.define_and_bind();
+}
+
+void SqlCommand::Execute(soci::session& db) const {
+  soci::statement st(db);
+  Exchange(st);
   st.execute(true);
+}
+
+std::optional<std::string> SqlCommand::Blob(soci::session& db) const {
+  std::optional<std::string> out;
+  soci::transaction tr(db);
+  {
+    soci::blob blob(db);
+    soci::indicator ind = soci::i_null;
+    soci::statement st(db);
+    st.exchange(soci::into(blob, ind));
+    Exchange(st);
+    if (st.execute(true) && ind == soci::i_ok) {
+      std::string bytes(blob.get_len(), '\0');
+      if (!bytes.empty()) blob.read(0, bytes.data(), bytes.size());
+      out = std::move(bytes);
+    }
+  }
+  tr.commit();
+  return out;
 }
 
 void SqlCommand::Write(soci::session& db) const {

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 
 namespace soci {
 class session;
+class statement;
 }
 
 namespace marvek::employees {
@@ -38,12 +40,16 @@ public:
   std::vector<DbRow> Rows(soci::session& db) const;
   // The first column of the first row as a whole number; 0 without rows.
   long long Scalar(soci::session& db) const;
+  // The first column of the first row, a blob, as its bytes; none without a row or for null.
+  std::optional<std::string> Blob(soci::session& db) const;
   // Runs the statement inside the caller's transaction.
   void Execute(soci::session& db) const;
   // Runs the statement in a transaction of its own and commits it.
   void Write(soci::session& db) const;
 
 private:
+  // Binds the values and prepares the text.
+  void Exchange(soci::statement& st) const;
   enum class Kind { Int, Double, Text, Time };
   struct Param {
     std::string name;

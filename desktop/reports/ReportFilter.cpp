@@ -33,8 +33,14 @@ std::string NombreDeOrden(Orden orden) { return NombreSinAlias(orden); }
 std::string ExpresionNombre(Orden orden) { return std::string(NombreSinAlias(orden)) + " as \"Nombre\", "; }
 
 void AgregaFiltroComun(employees::SqlCommand& command, const FiltroReporte& f) {
-  command << "Where E.Fecha Between :FechaINI and :FechaFIN and E.Status = :Status and ";
-  command.Bind("FechaINI", f.fechaINI.ToTm()).Bind("FechaFIN", f.fechaFIN.ToTm()).Bind("Status", f.filtro.fStatus);
+  command << "Where E.Fecha Between :FechaINI and :FechaFIN and ";
+  command.Bind("FechaINI", f.fechaINI.ToTm()).Bind("FechaFIN", f.fechaFIN.ToTm());
+  AgregaFiltroEmpleados(command, f);
+}
+
+void AgregaFiltroEmpleados(employees::SqlCommand& command, const FiltroReporte& f) {
+  command << "E.Status = :Status and ";
+  command.Bind("Status", f.filtro.fStatus);
   if (f.fClaveEmpleado >= 1) {
     command << "E.ClaveEmpleado = :ClaveEmpleado ";
     command.Bind("ClaveEmpleado", f.fClaveEmpleado);

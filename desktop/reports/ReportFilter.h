@@ -35,6 +35,9 @@ std::string ExpresionNombre(Orden orden);
 // Appends the common filter over alias E and binds its values
 // (FechaINI, FechaFIN, Status, ClaveEmpleado or the filter fields, the scope).
 void AgregaFiltroComun(employees::SqlCommand& command, const FiltroReporte& filtro);
+// The same without the period, for the lists of employees: status, one
+// employee or the filter fields, and the scope, after "Where ".
+void AgregaFiltroEmpleados(employees::SqlCommand& command, const FiltroReporte& filtro);
 // "Order By ..." over E, HP and A.
 std::string OrdenComun(Orden orden, bool porDepartamento);
 

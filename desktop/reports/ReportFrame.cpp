@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Bitacora.h"
+#include "BotonesExporta.h"
 #include "Clock.h"
 #include "Text.h"
 #include "DisenadorReporte.h"
@@ -32,13 +33,7 @@ namespace {
 const char* const kMeses[] = {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
 const char* const kDias[] = {"lun", "mar", "mié", "jue", "vie", "sáb", "dom"};
 
-std::string LeeArchivoDiseno(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("No se pudo leer el archivo " + file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+}  // namespace
 
 report::Value ReportValue(const ui::Value& v) {
   if (std::holds_alternative<long long>(v)) return report::Value(std::get<long long>(v));
@@ -70,8 +65,6 @@ ui::ColumnKind KindOf(Vista vista) {
     default: return ui::ColumnKind::Text;
   }
 }
-
-}  // namespace
 
 DateTime MomentoDe(const ui::Value& value) {
   const auto* m = std::get_if<ui::Moment>(&value);
@@ -135,14 +128,11 @@ TReportFrame::TReportFrame(MainState& state, std::string windowClass, std::strin
   gcAsistencia->SetStretch(true);
   gcAsistencia->SetSortable(false);
   auto* bottom = Add<ui::Panel>("pnlBottom", ui::Layout::Row);
-  btnExportaExcel = bottom->Add<ui::Button>("btnExportaExcel");
-  btnExportaExcel->SetHint("Exporta Excel");
-  btnExportaXML = bottom->Add<ui::Button>("btnExportaXML");
-  btnExportaXML->SetHint("Exporta XML");
-  btnExportaTXT = bottom->Add<ui::Button>("btnExportaTXT");
-  btnExportaTXT->SetHint("Exporta TXT");
-  btnExportaHTML = bottom->Add<ui::Button>("btnExportaHTML");
-  btnExportaHTML->SetHint("Exporta HTML");
+  const BotonesExporta exporta = AgregaBotonesExporta(*bottom);
+  btnExportaExcel = exporta.excel;
+  btnExportaXML = exporta.xml;
+  btnExportaTXT = exporta.txt;
+  btnExportaHTML = exporta.html;
   btnImprimir = bottom->Add<ui::Button>("btnImprimir", "Imprimir");
   PopupMenuImprimir = Add<ui::Menu>("PopupMenuImprimir");
   btnImprimir->SetDropDown(PopupMenuImprimir);
@@ -350,10 +340,10 @@ void TReportFrame::btnExportaHTMLClick() { ExportaGridHTML(*gcAsistencia, "Marve
 
 void TReportFrame::btnImprimirClick() { ui::PopupMenuBelow(*PopupMenuImprimir, *btnImprimir); }
 
-report::ReportData TReportFrame::DatosReporte() const {
-  report::DataSet rows("frxDBDataset", resultado_.columnas);
-  const int foto = resultado_.Indice("Foto");
-  for (const employees::DbRow& fila : resultado_.filas) {
+report::DataSet DataSetDe(const Resultado& resultado, const std::string& nombre) {
+  report::DataSet rows(nombre, resultado.columnas);
+  const int foto = resultado.Indice("Foto");
+  for (const employees::DbRow& fila : resultado.filas) {
     std::vector<report::Value> values;
     values.reserve(fila.size());
     for (const ui::Value& v : fila)
@@ -362,8 +352,12 @@ report::ReportData TReportFrame::DatosReporte() const {
                            : ReportValue(v));
     rows.AddRow(std::move(values));
   }
+  return rows;
+}
+
+report::ReportData TReportFrame::DatosReporte() const {
   report::ReportData data;
-  data.Add(std::move(rows));
+  data.Add(DataSetDe(resultado_, "frxDBDataset"));
   data.SetVariable("Empresa", state_.gRazonSocial);
   data.SetVariable("Version", TraeVersion());
   data.SetVariable("FechaINI", FromUiDate(dtFechaINI->Date()));
@@ -371,55 +365,9 @@ report::ReportData TReportFrame::DatosReporte() const {
   return data;
 }
 
-void TReportFrame::Imprimir(const Plantilla& plantilla) {
-  if (!state_.ConnectDB()) return;
-  try {
-    const report::ReportData data = DatosReporte();
-    TfrmVistaPreviaReporte preview(report::PrepareReport(state_.Session(), plantilla.clave, plantilla.builtIn, data,
-                                                         moduleWord_));
-    preview.ShowModal();
-  } catch (const std::exception& e) {
-    RegistraError(moduleWord_, "Error al imprimir", e.what());
-    ErrorBox(e.what());
-  }
-}
-
-bool TReportFrame::PuedeCambiarDisenos() {
-  // A stored design replaces the built-in one on every workstation.
-  if (state_.TraeMarvek(kDerechoDisenos)) return true;
-  ErrorBox("No tiene permiso para cambiar los diseños de los reportes");
-  return false;
-}
-
-void TReportFrame::Disenar(const Plantilla& plantilla) {
-  if (!PuedeCambiarDisenos() || !state_.ConnectDB()) return;
-  const report::ReportData data = DatosReporte();
-  report::DesignerSession session(plantilla.clave, plantilla.builtIn, data, moduleWord_);
-  TfrmDisenadorReporte designer(session, state_.Session());
-  designer.ShowModal();
-}
-
-void TReportFrame::Original(const Plantilla& plantilla) {
-  if (!PuedeCambiarDisenos() || !state_.ConnectDB()) return;
-  report::ActualizaReporte(state_.Session(), plantilla.clave, "", [](const std::string& m) { ErrorBox(m); });
-}
-
-void TReportFrame::Archivo(const Plantilla& plantilla) {
-  if (!PuedeCambiarDisenos()) return;
-  const auto file = ui::OpenFileDialog("", {{"*.fr3", {"*.fr3"}}});
-  if (!file) {
-    InfoBox("Seleccione un archivo válido");
-    return;
-  }
-  if (file->empty() || !state_.ConnectDB()) return;
-  // Only a design that reads as one is shared with every workstation.
-  try {
-    report::ParseReportDesign(LeeArchivoDiseno(*file));
-  } catch (const std::exception& e) {
-    ErrorBox(std::string("El archivo no es un diseño de reporte válido: ") + e.what());
-    return;
-  }
-  report::ActualizaReporte(state_.Session(), plantilla.clave, *file, [](const std::string& m) { ErrorBox(m); });
-}
+void TReportFrame::Imprimir(const Plantilla& plantilla) { ImprimePlantilla(state_, plantilla, DatosReporte(), moduleWord_); }
+void TReportFrame::Disenar(const Plantilla& plantilla) { DisenaPlantilla(state_, plantilla, DatosReporte(), moduleWord_); }
+void TReportFrame::Original(const Plantilla& plantilla) { PlantillaOriginal(state_, plantilla); }
+void TReportFrame::Archivo(const Plantilla& plantilla) { PlantillaDeArchivo(state_, plantilla); }
 
 }  // namespace marvek::reports

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DateTime.h"
+#include "GrupoImpresion.h"
 #include "Openers.h"
 #include "ReportFilter.h"
 #include "SqlCommand.h"
@@ -24,11 +25,6 @@ class MainState;
 
 namespace marvek::reports {
 
-// The right that lets an operator replace or remove a design shared by every
-// workstation ("Diseñar", "Original", "Archivo"): the company data right,
-// which governs what the installation shares.
-inline constexpr int kDerechoDisenos = 54;
-
 // How a grid column shows its result column.
 enum class Vista { Texto, Numero, Calendario, DiaSemana, Hora };
 
@@ -37,13 +33,6 @@ struct ColumnaGrid {
   std::string campo;  // the result column
   Vista vista = Vista::Texto;
   bool visible = true;
-};
-
-// One group of the print menu: a stored design key and its built-in design.
-struct Plantilla {
-  std::string caption;
-  int clave = 0;
-  std::string builtIn;
 };
 
 // The loaded result: column names (as the select list names them) and rows.
@@ -136,7 +125,6 @@ private:
   void LlenaGrid();
   std::vector<ui::Value> ClaveFocalizada() const;
   void Refocaliza(const std::vector<ui::Value>& clave, int filaAnterior);
-  bool PuedeCambiarDisenos();
   MainState& state_;
   std::string opcion_, moduleWord_;
   std::vector<ColumnaGrid> columnasGrid_;
@@ -148,5 +136,11 @@ private:
 std::string TextoCalendario(const DateTime& day);
 std::string TextoDiaSemana(const DateTime& day);
 DateTime MomentoDe(const ui::Value& value);
+// A result value as a report value, and as a grid cell of a column's view.
+report::Value ReportValue(const ui::Value& value);
+ui::Value Mostrado(const ui::Value& value, Vista vista);
+ui::ColumnKind KindOf(Vista vista);
+// The rows of a result as a report's data set (the column "Foto" as picture bytes).
+report::DataSet DataSetDe(const Resultado& resultado, const std::string& nombre);
 
 }  // namespace marvek::reports

@@ -57,6 +57,10 @@ TEST(SeededDatabase, NewDatabaseHasTheCompleteStructureAndAnUpgradeFindsNothingT
   }
   EXPECT_TRUE(CatalogGenerators(*s).count("NUMLOGADMS"));
   EXPECT_EQ(CatalogPrivileges(*s, schema::kSuiteRole, "NUMLOGADMS"), std::set<std::string>{"G"});
+  // The read-only role reads every table and may do nothing else, generators included.
+  for (const std::string& t : tables)
+    EXPECT_EQ(CatalogPrivileges(*s, schema::kQueryRole, t), std::set<std::string>{"S"}) << t;
+  EXPECT_TRUE(CatalogPrivileges(*s, schema::kQueryRole, "NUMLOGADMS").empty());
   s->commit();
   s.reset();
 

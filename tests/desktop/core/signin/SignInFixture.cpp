@@ -45,6 +45,7 @@ OperatorLogin::OperatorLogin(soci::session& admin)
     : admin_(admin), login_("OPER" + RandomText(8)), password_(RandomText(12)) {
   admin_ << "CREATE USER " + login_ + " PASSWORD '" + password_ + "'";
   admin_ << "GRANT " + std::string(schema::kSuiteRole) + " TO " + login_;
+  admin_ << "GRANT " + std::string(schema::kQueryRole) + " TO " + login_;
   admin_.commit();
 }
 
