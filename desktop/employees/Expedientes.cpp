@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include "Antiguedad.h"
+#include "AperturaEnroll.h"
 #include "Bitacora.h"
 #include "CataloguePickers.h"
 #include "Clock.h"
@@ -700,7 +701,8 @@ void TfrmExpedientes::btnEnrollClick() {
   }
   const TerminalUserRowsResult rows = AseguraUsuariosTerminal(state_, clave, NombreCompleto(), departamento.Key(), false);
   if (!rows.Ok()) ErrorBox(TerminalUserRowsFailure(rows));
-  ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek");
+  if (Marca == Hikvision || !AbreEnroll(state_, {clave, NombreCompleto(), departamento.Key()}))
+    ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek");
   TraeFoto(clave);
 }
 

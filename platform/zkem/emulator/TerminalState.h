@@ -65,6 +65,8 @@ struct TerminalState {
   // Score of each of the three placements of an enrolment (terminals report 100 for a good one).
   std::vector<int> enrollScores{100, 100, 100};
   int enrollResult = 0;
+  // Cards held to the reader and not yet reported (EnrolmentSide.h).
+  std::vector<std::uint32_t> presentedCards;
   Faults faults;
   // What clients did.
   bool deviceEnabled = true;

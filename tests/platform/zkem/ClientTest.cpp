@@ -11,6 +11,7 @@
 
 #include "Clock.h"
 #include "EmulatedTerminal.h"
+#include "EnrolmentSide.h"
 
 using namespace marvek;
 using namespace marvek::zkem;
@@ -217,6 +218,21 @@ TEST(ZkemEnrol, CaptureOnTheTerminalReportsSamplesAndTheTemplate) {
     EXPECT_FALSE(t.sdk.StartEnroll(999, 3));  // no such user
     EXPECT_EQ(t.sdk.PollEvents(0), 0);
   }
+}
+
+TEST(ZkemEnrol, ACardHeldToTheReaderReachesTheClientThatListens) {
+  EmulatedTerminal t(LoopbackState(false));
+  ASSERT_TRUE(t.Connect());
+  std::vector<int> cards;
+  t.sdk.OnHIDNum = [&](int card) { cards.push_back(card); };
+  ASSERT_TRUE(t.sdk.RegEvent(1, 65535));
+  t.terminal->With([](emulator::TerminalState& s) {
+    emulator::PresentCard(s, 12345);
+    emulator::PresentCard(s, 4000000000u);
+  });
+  for (int i = 0; i < 100 && cards.size() < 2; ++i) t.sdk.PollEvents(100);
+  EXPECT_EQ(cards, (std::vector<int>{12345, static_cast<int>(4000000000u)}));
+  EXPECT_TRUE(t.terminal->Snapshot().presentedCards.empty());
 }
 
 TEST(ZkemEnrol, AFailedEnrolmentNamesTheUserAndFingerAskedFor) {
