@@ -66,17 +66,18 @@ void TfrmEnroll::BuildTopBand() {
   lblEstacion = top->Add<ui::Label>("lblEstacion");
   lblEstacion->SetWidth(60);
   lblModelo = top->Add<ui::Label>("lblModelo");
-  lblModelo->SetWidth(100);
-  lblIP = top->Add<ui::Label>("lblIP");
-  lblIP->SetStretch(true);
+  lblModelo->SetWidth(120);
   lblPort = top->Add<ui::Label>("lblPort");
   lblPort->SetWidth(60);
+  top->Add<ui::Panel>("pnlTopSpace")->SetStretch(true);
   btnSeleccionaEstaciones = top->Add<ui::Button>("btnSeleccionaEstaciones", "...");
   btnSeleccionaEstaciones->SetHint("Guardar");
   btnConectar = top->Add<ui::Button>("btnConectar", "Conectar");
   btnConectar->SetHint("Conectar a la Terminal");
   btnDesconectar = top->Add<ui::Button>("btnDesconectar", "Desconectar");
   btnDesconectar->SetHint("Desconectar de la Terminal");
+  // The address line grows to the terminal's firmware, SDK and algorithm once connected.
+  lblIP = Add<ui::Label>("lblIP");
   btnSeleccionaEstaciones->OnClick = [this] { btnSeleccionaEstacionesClick(); };
   btnConectar->OnClick = [this] { btnConectarClick(); };
   btnDesconectar->OnClick = [this] { btnDesconectarClick(); };

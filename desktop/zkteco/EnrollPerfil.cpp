@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kModule = "Enroll";
 constexpr const char* kNotAvailable = "Este módulo no está disponible en esta versión de Marvek";
 constexpr int kGroupSlot = 10;  // NumZH 11, 12, 13: the group's zones
+// The picture of the program's image list that stands for a missing photo (a person's card).
+constexpr int kFotoVacia = 25;
 
 bool IsJpeg(const PhotoBytes& bytes) {
   return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
@@ -101,6 +103,7 @@ void TfrmEnroll::BuildFoto(ui::TabSheet& page) {
     imgFoto[i] = row->Add<ui::Image>("imgFoto" + n);
     imgFoto[i]->SetWidth(90);
     imgFoto[i]->SetHeight(110);
+    imgFoto[i]->SetImageIndex(kFotoVacia);
     btnFoto[i] = row->Add<ui::Button>("btnFoto" + n, "...");
     imgFoto[i]->OnClick = [this, i] { imgFotoClick(i + 1); };
     btnFoto[i]->OnClick = [this, i] { btnFotoClick(i + 1); };
@@ -110,6 +113,8 @@ void TfrmEnroll::BuildFoto(ui::TabSheet& page) {
   lblFotoActiva = large->Add<ui::Label>("lblFotoActiva", "Foto Activa: 1");
   imgFotoActiva = large->Add<ui::Image>("imgFotoActiva");
   imgFotoActiva->SetStretch(true);
+  imgFotoActiva->SetImageIndex(kFotoVacia);
+  imgFotoDatos->SetImageIndex(kFotoVacia);
   pmFoto = Add<ui::Menu>("pmFoto");
   mnuEstirar = pmFoto->AddItem("mnuEstirar", "Estirar");
   mnuCentrar = pmFoto->AddItem("mnuCentrar", "Centrar");

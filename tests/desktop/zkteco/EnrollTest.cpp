@@ -6,11 +6,15 @@
 // the user read back and deleted; and the mended faults.
 #include <soci/soci.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <fstream>
 #include <functional>
 
 #include "Enroll.h"
+#include "IniFile.h"
+#include "TerminalEventPump.h"
 #include "EnrolmentSide.h"
 #include "TCZKEM.h"
 #include "Text.h"
@@ -422,6 +426,148 @@ TEST_F(EnrollTest, MendedFaults) {
   }
   EXPECT_EQ(Number("FotoActiva"), 2);
   EXPECT_TRUE(w->imgFotoActiva->Empty());
+}
+
+TEST_F(EnrollTest, WritingTheUserFillsWhatTheProfileLeavesEmpty) {
+  struct Case {
+    const char* name;
+    bool byGroup;
+    int acFun;
+    int group;  // on the terminal afterwards
+    bool ownZones;
+  };
+  for (const Case& c : {Case{"personal without zones", false, 15, 5, true},
+                        Case{"group mode without a group", true, 15, 1, false},
+                        Case{"no access control", true, 0, 5, false}}) {
+    SCOPED_TRACE(c.name);
+    Sql() << "delete from Terminales";
+    Sql().commit();
+    emu::TerminalState s = Emulated("127.0.30.7", true);
+    s.acFun = c.acFun;
+    s.users.push_back({{3, std::to_string(kId), "Luisa", "", 0, true, 0, 5}, false, 0, 0, 0});
+    emu::TerminalEmulator& t = AddEnrolTerminal(s);
+    auto w = Open();
+    ui.Type(*w->edNombre, "  Maximiliana Guadalupe Herrera Oroz  ");
+    if (w->cbMarvekPorGrupo->Checked() != c.byGroup) ui.Toggle(*w->cbMarvekPorGrupo);
+    ui.Click(*w->btnConectar);
+    ui.Click(*w->btnEscribirTerminal);
+    const auto user = UserOn(t, std::to_string(kId));
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->name, "Maximiliana Guadalupe H");
+    EXPECT_EQ(user->group, c.group);
+    EXPECT_EQ(user->ownZones, c.ownZones);
+    if (c.ownZones) EXPECT_EQ((std::vector<int>{user->tz1, user->tz2, user->tz3}), (std::vector<int>{1, 1, 1}));
+    w.reset();
+    terminals.clear();
+  }
+}
+
+TEST_F(EnrollTest, AnOlderColourTerminalWarnsBeforeACapture) {
+  struct Case {
+    const char* firmware;
+    bool colour;
+    bool warns;
+  };
+  for (const Case& c : {Case{"Ver 6.50 Jan 10 2015", true, true}, Case{"Ver 6.60 Apr 28 2017", true, false},
+                        Case{"Ver 6.50 Jan 10 2015", false, false}}) {
+    SCOPED_TRACE(std::string(c.firmware) + (c.colour ? " colour" : " black-and-white"));
+    Sql() << "delete from Terminales";
+    Sql() << "update UsuariosTerminal set Template101 = '' where ID = :id", soci::use(kId);
+    Sql().commit();
+    emu::TerminalState s = Emulated("127.0.30.8", c.colour);
+    s.firmware = c.firmware;
+    s.users.push_back({{3, std::to_string(kId), "Luisa", "", 0, true, 0, 1}, false, 0, 0, 0});
+    AddEnrolTerminal(s);
+    auto w = Open();
+    ui.Click(*w->btnConectar);
+    ui.ClearMessages();
+    ui.AnswerMessages({ui::Answer::No});
+    ui.Click(*w->btnIniciaEnroll);
+    EXPECT_EQ(ui.MessageTexts().size(), c.warns ? 1u : 0u);
+    // Refused, nothing started; without the warning the capture runs.
+    if (c.warns) EXPECT_EQ(w->PumpTerminalEvents(300), 0);
+    else EXPECT_TRUE(PumpUntil(*w, [&] { return w->NumMuestra == 3; }));
+    w.reset();
+    terminals.clear();
+  }
+}
+
+TEST_F(EnrollTest, TheDefaultTerminalComesFromTheSettingsFileOnlyWhenItExists) {
+  emu::TerminalEmulator& t = AddEnrolTerminal(Emulated("127.0.30.9", true));
+  const std::string path = Carpeta().File("Marvek.ini");
+  {
+    // No settings file: none read, and choosing a terminal creates none.
+    auto w = Open();
+    EXPECT_EQ(w->lblIP->Caption(), t.Address());
+    EXPECT_FALSE(IniFile(path).Exists());
+  }
+  struct Case {
+    const char* name;
+    std::string estacion, ip;
+    std::string shownIP;  // address label after opening
+    bool logsMissing;
+  };
+  for (const Case& c : {Case{"registered station", std::to_string(kEstacion), "10.1.1.1", t.Address(), false},
+                        Case{"no address", std::to_string(kEstacion), "", "", false},
+                        Case{"station gone", "77", "10.1.1.1", "", true}}) {
+    SCOPED_TRACE(c.name);
+    {
+      std::ofstream out(path, std::ios::trunc);
+      out << "[Enrol]\r\nEstacion=" << c.estacion << "\r\nIP=" << c.ip << "\r\nModelo=X\r\nSerial=Y\r\n";
+    }
+    auto w = Open(false);
+    EXPECT_EQ(w->lblIP->Caption(), c.shownIP);
+    EXPECT_EQ(Bitacora().find("|Enroll|La estación 77 no existe") != std::string::npos, c.logsMissing);
+    if (c.logsMissing) {
+      EXPECT_EQ(w->IP, "10.1.1.1");
+      EXPECT_EQ(w->Port, 0);
+    }
+    if (c.ip.empty()) {
+      ui.ClearMessages();
+      ui.Click(*w->btnConectar);
+      EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Seleccione una terminal"});
+    }
+  }
+  // Choosing a terminal writes the default while the file exists.
+  auto w = Open();
+  EXPECT_EQ(IniFile(path).ReadString("Enrol", "Estacion"), std::to_string(kEstacion));
+  EXPECT_EQ(IniFile(path).ReadString("Enrol", "IP"), t.Address());
+  EXPECT_EQ(IniFile(path).ReadString("Enrol", "Serial"), t.Snapshot().serial);
+}
+
+TEST_F(EnrollTest, ShowingTheWindowMakesSureOfTheRow) {
+  Sql() << "delete from UsuariosTerminal where ID = :id", soci::use(kId);
+  Sql().commit();
+  auto w = Open(false);
+  EXPECT_EQ(Column("Nombre"), "Luisa Rey Mora");
+  EXPECT_EQ(Number("ClaveDepartamento"), 2);
+  EXPECT_EQ(Number("ClaveRol"), 0);
+  EXPECT_EQ(Number("FotoActiva"), 1);
+  EXPECT_EQ(w->pnlMensaje->Caption(), "Se actualizaron los datos en la DB");
+}
+
+TEST(TerminalEventPump, PollsRunOnTheWindowThreadAndStopWithThePump) {
+  ui::HeadlessBackend ui;
+  std::atomic<int> polls{0};
+  std::atomic<bool> elsewhere{false};
+  const std::thread::id window = std::this_thread::get_id();
+  auto pump = std::make_unique<zkteco::TerminalEventPump>(
+      [&] {
+        if (std::this_thread::get_id() != window) elsewhere = true;
+        ++polls;
+      },
+      std::chrono::milliseconds(2));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (polls < 3 && std::chrono::steady_clock::now() < until) {
+    ui.ProcessMessages();
+    std::this_thread::yield();
+  }
+  EXPECT_GE(polls, 3);
+  EXPECT_FALSE(elsewhere);
+  pump.reset();
+  const int after = polls;
+  ui.ProcessMessages();  // a poll still queued does nothing now
+  EXPECT_EQ(polls, after);
 }
 
 }  // namespace
