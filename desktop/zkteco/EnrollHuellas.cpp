@@ -91,8 +91,9 @@ void TfrmEnroll::btnIniciaEnrollClick() {
   const bool started =
       isTFTMachine ? sdk.StartEnrollEx(std::to_string(id), finger, 0) : sdk.StartEnroll(id, finger);
   if (started) {
-    ShowMessageLine("Coloque su dedeo en el sensor de la terminal");
+    // Marked first: the message line lets the terminal's events in, and they may end the capture.
     MarcaEnrolando();
+    ShowMessageLine("Coloque su dedeo en el sensor de la terminal");
     return;
   }
   int code = 0;

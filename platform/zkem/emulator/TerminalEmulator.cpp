@@ -281,6 +281,7 @@ const EmulatedTemplate* TerminalEmulator::Connection::TemplateOf(TerminalState& 
 }
 
 bool TerminalEmulator::Connection::ReadTemplate(TerminalState& s, bool withFlag) {
+  if (s.faults.dropOnTemplateRead) return false;
   const EmulatedTemplate* found = TemplateOf(s, request_.data);
   if (!found) return Error();
   return ReplyData(withFlag ? EncodeSingleTemplate(found->data, found->flag) : found->data);

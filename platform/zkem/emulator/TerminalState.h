@@ -31,6 +31,8 @@ struct Faults {
   bool dropDuringLogRead = false;
   // Hand out the punch at this position with an impossible date (-1: none).
   int badRecord = -1;
+  // Close the connection when a client asks for one template (a terminal switched off mid-enrolment).
+  bool dropOnTemplateRead = false;
 };
 
 struct TerminalState {

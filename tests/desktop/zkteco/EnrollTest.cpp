@@ -320,10 +320,15 @@ TEST_F(EnrollTest, RefusedConnectionsLeaveTheWindowDisconnected) {
 TEST_F(EnrollTest, ATerminalGoneInTheMiddleFailsEachOperationPlainly) {
   emu::TerminalState s = Emulated("127.0.30.5", false);
   s.users.push_back({{3, std::to_string(kId), "Luisa", "", 0, true, 0, 1}, false, 0, 0, 0});
+  s.faults.dropOnTemplateRead = true;  // gone once the person has placed the finger
   emu::TerminalEmulator& t = AddEnrolTerminal(s);
   auto w = Open();
   ui.Click(*w->btnConectar);
   ASSERT_TRUE(w->isConnectedTerminal);
+  ui.Click(*w->btnIniciaEnroll);
+  ASSERT_TRUE(PumpUntil(*w, [&] { return w->pnlMensaje->Caption() == "Error al recuperar la huella de la terminal"; }));
+  EXPECT_EQ(Column("Template101"), "");
+  EXPECT_EQ(w->Shape[1]->BackColour(), zkteco::FingerFreeColour());
   t.Stop();
   ui.Click(*w->btnIniciaEnroll);
   EXPECT_EQ(w->pnlMensaje->Caption().rfind("Función no soportada por la terminal (Código = ", 0), 0u)

@@ -220,6 +220,20 @@ TEST(ZkemEnrol, CaptureOnTheTerminalReportsSamplesAndTheTemplate) {
   }
 }
 
+TEST(ZkemEnrol, AUserReadOnceIsNotReportedOnceTheTerminalHasGone) {
+  EmulatedTerminal t(LoopbackState(true));
+  ASSERT_TRUE(t.Connect());
+  std::string name, password;
+  int privilege = 0;
+  bool enabled = false;
+  ASSERT_TRUE(t.sdk.SSR_GetUserInfo(1, "25", name, password, privilege, enabled));
+  t.terminal->Stop();
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  EXPECT_FALSE(t.sdk.GetDeviceTime(1, year, month, day, hour, minute, second));
+  EXPECT_FALSE(t.sdk.SSR_GetUserInfo(1, "25", name, password, privilege, enabled));
+  EXPECT_EQ(t.LastError(), kErrIo);
+}
+
 TEST(ZkemEnrol, ACardHeldToTheReaderReachesTheClientThatListens) {
   EmulatedTerminal t(LoopbackState(false));
   ASSERT_TRUE(t.Connect());
