@@ -188,7 +188,12 @@ TEST_F(EnrollTest, AWholeEnrolmentLeavesTheRowsAndTheUserOnTheTerminal) {
     }
     EXPECT_TRUE(w->GoodMuestra1 && !w->GoodMuestra2 && w->GoodMuestra3);
 
-    // A card held to the reader, assigned to the user.
+    // A card held to the reader: shown only, until the card mode is ticked; then assigned to the user.
+    ui.ClearMessages();
+    t.With([](emu::TerminalState& st) { emu::PresentCard(st, 777); });
+    ASSERT_TRUE(PumpUntil(*w, [&] { return w->pnlMensaje->Caption() == "El dispositivo leyó el RFID 0000000777"; }));
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(w->edRFID->Text(), "");
     ui.Toggle(*w->cbLecturaRF);
     ui.AnswerMessages({ui::Answer::Yes});
     t.With([](emu::TerminalState& st) { emu::PresentCard(st, 12345); });
@@ -430,6 +435,12 @@ TEST_F(EnrollTest, MendedFaults) {
               answer == ui::Answer::Yes ? "NULL" : "FOTO");
   }
   EXPECT_EQ(Number("FotoActiva"), 2);
+  EXPECT_TRUE(w->imgFotoActiva->Empty());
+  // An active photo outside 1-3 shows the placeholder as photo 1.
+  Sql() << "update UsuariosTerminal set FotoActiva = 4 where ID = :id", soci::use(kId);
+  Sql().commit();
+  w->TraeFoto(kId);
+  EXPECT_EQ(w->lblFotoActiva->Caption(), "Foto Activa: 1");
   EXPECT_TRUE(w->imgFotoActiva->Empty());
 }
 
