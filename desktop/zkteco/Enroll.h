@@ -194,7 +194,6 @@ public:
   std::string FirmwareText() const;
   // The terminal as the connection identified it.
   zkem::TerminalIdentity Terminal() const;
-  zkem::TCZKEM* Sdk() { return connection_ ? &connection_->Sdk() : nullptr; }
 
 private:
   void BuildTopBand();
