@@ -3,13 +3,13 @@
 #include <soci/soci.h>
 
 #include "Antiguedad.h"
+#include "AperturaEnroll.h"
 #include "Bitacora.h"
 #include "CataloguePickers.h"
 #include "Clock.h"
 #include "Credencial.h"
 #include "DisenadorReporte.h"
 #include "AppPath.h"
-#include "HikvisionEnroll.h"
 #include "ReportKeys.h"
 #include "GuiApplication.h"
 #include "ReportRender.h"
@@ -701,7 +701,8 @@ void TfrmExpedientes::btnEnrollClick() {
   }
   const TerminalUserRowsResult rows = AseguraUsuariosTerminal(state_, clave, NombreCompleto(), departamento.Key(), false);
   if (!rows.Ok()) ErrorBox(TerminalUserRowsFailure(rows));
-  if (Marca != Hikvision || !OpenHikvisionEnroll(clave, NombreCompleto()))
+  const MarcaEnroll marca = Marca == Hikvision ? MarcaEnroll::Hikvision : MarcaEnroll::ZKTeco;
+  if (!AbreEnroll(marca, state_, {clave, NombreCompleto(), departamento.Key()}))
     ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek");
   TraeFoto(clave);
 }

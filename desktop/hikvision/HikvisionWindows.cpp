@@ -6,7 +6,7 @@
 #include "HVPropagar.h"
 #include "HVRelojPuerta.h"
 #include "HVTerminales.h"
-#include "HikvisionEnroll.h"
+#include "AperturaEnroll.h"
 #include "ModuleWindows.h"
 
 namespace marvek::hikvision {
@@ -18,8 +18,10 @@ void RegisterHikvisionWindows() {
   RegisterStateWindow<TfrmHVLeerUserInfo>("TfrmHVLeerUserInfo");
   RegisterStateWindow<TfrmHVSincronizar>("TfrmHVSincronizar");
   RegisterStateWindow<TfrmHVOpenDoor>("TfrmHVOpenDoor");
-  employees::SetHikvisionEnroll([](int clave, const std::string& nombreCompleto) {
-    auto w = std::make_unique<TfrmHVEnroll>(SignedInState());
+  SetEnrollOpener(MarcaEnroll::Hikvision, [](MainState& state, const PedidoEnroll& pedido) {
+    const int clave = pedido.ClaveEmpleado;
+    const std::string& nombreCompleto = pedido.Nombre;
+    auto w = std::make_unique<TfrmHVEnroll>(state);
     w->SetCaption("Hikvision. Enrolando a " + nombreCompleto);
     w->ClaveEmpleado = clave;
     w->Nombre = nombreCompleto;

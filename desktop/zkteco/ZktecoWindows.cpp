@@ -1,3 +1,5 @@
+#include "AperturaEnroll.h"
+#include "Enroll.h"
 #include "EstacionesFree.h"
 #include "LecturaDeRegistros.h"
 #include "MainMarvek.h"
@@ -17,6 +19,9 @@ void RegisterZktecoWindows() {
   RegisterModuleWindow("TfraTerminales", [] { return std::make_unique<TfraTerminales>(MainWindowZkHost()); });
   RegisterModuleWindow("TfrmLecturaDeRegistros",
                        [] { return std::make_unique<TfrmLecturaDeRegistros>(MainWindowZkHost()); });
+  SetEnrollOpener(MarcaEnroll::ZKTeco, [](MainState&, const PedidoEnroll& pedido) {
+    ShowEnroll(MainWindowZkHost(), pedido.ClaveEmpleado, pedido.Nombre, pedido.ClaveDepartamento);
+  });
 }
 
 }  // namespace marvek::zkteco

@@ -421,7 +421,8 @@ bool TCZKEM::LoadUsers() {
 }
 
 const UserRecord* TCZKEM::FindUser(const std::string& enrollNumber) {
-  if (!LoadUsers()) return nullptr;
+  // The user table read earlier does not stand for a terminal that has gone since.
+  if (!RequireConnection() || !LoadUsers()) return nullptr;
   for (const auto& user : *users_)
     if (user.enrollNumber == enrollNumber) return &user;
   Fail(kErrNone);

@@ -15,6 +15,7 @@
 
 #include "Clock.h"
 #include "DeviceOptions.h"
+#include "EnrolmentSide.h"
 #include "TcpLink.h"
 #include "ZkTransfer.h"
 
@@ -53,6 +54,13 @@ public:
 
   // False when the connection is to end.
   bool Handle(const Packet& request);
+  // Reports the cards held to the reader since the last look; false when the link failed.
+  bool DeliverCards() {
+    std::lock_guard lock(owner_.mutex_);
+    for (const Bytes& data : TakeCardEvents(owner_.state_, eventMask_))
+      if (!SendEvent(event::kHidNum, data)) return false;
+    return true;
+  }
 
 private:
   bool Reply(std::uint16_t command, const Bytes& data = {}) {
@@ -273,6 +281,7 @@ const EmulatedTemplate* TerminalEmulator::Connection::TemplateOf(TerminalState& 
 }
 
 bool TerminalEmulator::Connection::ReadTemplate(TerminalState& s, bool withFlag) {
+  if (s.faults.dropOnTemplateRead) return false;
   const EmulatedTemplate* found = TemplateOf(s, request_.data);
   if (!found) return Error();
   return ReplyData(withFlag ? EncodeSingleTemplate(found->data, found->flag) : found->data);
@@ -579,8 +588,7 @@ bool TerminalEmulator::Connection::StartEnroll(TerminalState& s) {
     PutU16(data, static_cast<std::uint16_t>(score));
     if (!SendEvent(event::kFingerFeature, data)) return false;
   }
-  Bytes captured;
-  for (int i = 0; i < 64; ++i) captured.push_back(static_cast<std::uint8_t>(id.size() * 31 + finger * 7 + i));
+  const Bytes captured = SampleTemplate(id, finger);
   EnrollEvent result{s.enrollResult, 0, "", finger};
   if (s.enrollResult == 0) {
     std::erase_if(s.templates, [&](const auto& t) { return t.enrollNumber == id && t.finger == finger; });
@@ -713,7 +721,10 @@ void TerminalEmulator::Serve(int fd) {
   TcpLink link(fd);
   Connection connection(*this, link);
   while (!stopping_) {
-    if (!link.WaitReadable(100ms)) continue;
+    if (!link.WaitReadable(100ms)) {
+      if (!connection.DeliverCards()) break;
+      continue;
+    }
     bool checksumOk = false;
     const auto packet = ReceivePacket(link, 5s, &checksumOk);
     // A broken frame or checksum ends the conversation, as on a terminal.

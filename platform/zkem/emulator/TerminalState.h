@@ -31,6 +31,8 @@ struct Faults {
   bool dropDuringLogRead = false;
   // Hand out the punch at this position with an impossible date (-1: none).
   int badRecord = -1;
+  // Close the connection when a client asks for one template (a terminal switched off mid-enrolment).
+  bool dropOnTemplateRead = false;
 };
 
 struct TerminalState {
@@ -65,6 +67,8 @@ struct TerminalState {
   // Score of each of the three placements of an enrolment (terminals report 100 for a good one).
   std::vector<int> enrollScores{100, 100, 100};
   int enrollResult = 0;
+  // Cards held to the reader and not yet reported (EnrolmentSide.h).
+  std::vector<std::uint32_t> presentedCards;
   Faults faults;
   // What clients did.
   bool deviceEnabled = true;

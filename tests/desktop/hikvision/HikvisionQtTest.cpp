@@ -15,7 +15,7 @@
 #include <soci/soci.h>
 
 #include "HVSeleccionarEstaciones.h"
-#include "HikvisionEnroll.h"
+#include "AperturaEnroll.h"
 #include "HikvisionWindows.h"
 #include "MainMarvek.h"
 #include "QtSignInFixture.h"
@@ -103,7 +103,7 @@ TEST_F(HikvisionQtTest, EachWindowOpensFromItsButtonAfterSigningIn) {
   }
 
   ShootModal(SCREENSHOT_DIR, "TfrmHVEnroll", "Hikvision. Enrolando a Ana Ruiz Paz",
-             [] { EXPECT_TRUE(employees::OpenHikvisionEnroll(15, "Ana Ruiz Paz")); });
+             [&] { EXPECT_TRUE(AbreEnroll(MarcaEnroll::Hikvision, *main.State, {15, "Ana Ruiz Paz", 0})); });
   ShootModal(SCREENSHOT_DIR, "TfrmHVSeleccionarEstaciones", "Seleccionar Estaciones HIKVISION", [&] {
     hikvision::TfrmHVSeleccionarEstaciones picker(*main.State);
     picker.ShowModal();

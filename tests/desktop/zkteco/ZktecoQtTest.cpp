@@ -19,6 +19,10 @@
 
 #include <soci/soci.h>
 
+#include "AppPath.h"
+#include "EmployeeWindows.h"
+#include "Expedientes.h"
+#include "IniFile.h"
 #include "MainMarvek.h"
 #include "ProgramImages.h"
 #include "QtApplication.h"
@@ -27,6 +31,7 @@
 #include "TerminalEmulator.h"
 #include "ZkHost.h"
 #include "registry/Registry.h"
+#include "support/QtModalShot.h"
 #include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
@@ -159,6 +164,55 @@ TEST_F(ZktecoQtTest, TheDownloadOpensFromItsButtonAndReadsTheTerminal) {
   QTest::mouseClick(Widget<QAbstractButton>("btnLecturaDeRegistros"), Qt::LeftButton);
   // The example terminal's employee has no record here: read, nothing new.
   EXPECT_EQ(status, "Proceso concluido. Total de Registros Nuevos: 0");
+}
+
+TEST_F(ZktecoQtTest, TheEnrolmentOpensFromTheRecordWithTheUserLoadedAndConnects) {
+  zkem::emulator::TerminalEmulator emu(Emulated());
+  emu.Start();
+  employees::RegisterEmployeeWindows();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  SignInAndShow(main, session);
+  AddTerminal(emu);
+  {
+    auto db = Admin();
+    *db << "insert into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, ClaveDepartamento, "
+           "ClavePuesto, ClaveSucursal, ClaveCentroDeCosto, ClavePlan, Status, RFC, CURP, Referencia) "
+           "values (7, 'Luisa', 'Rey', 'Mora', 0, 0, 0, 0, 0, 0, '', '', '')";
+    db->commit();
+  }
+  // The enrolment's default terminal, in the settings file beside the program.
+  const IniFile ini(AppPath() + "Marvek.ini");
+  ini.Write("Enrol", "Estacion", "1");
+  ini.Write("Enrol", "IP", emu.Address());
+
+  main.Get<ui::Button>("btnEmpleados").Click();
+  QApplication::processEvents();
+  auto* record = dynamic_cast<employees::TfrmExpedientes*>(main.dxTabbedMDIManager->ActiveChild());
+  ASSERT_NE(record, nullptr);
+  ASSERT_TRUE(record->TraeEmpleado(7));
+  std::string name, message;
+  ShootModal(
+      SCREENSHOT_DIR, "TfrmEnroll", "Enrolando a Luisa Rey Mora", [&] { record->btnEnroll->Click(); },
+      [&] {
+        name = InModal<QLineEdit>("edNombre")->text().toStdString();
+        QTest::mouseClick(InModal<QAbstractButton>("btnConectar"), Qt::LeftButton);
+        QTest::qWaitFor([] { return InModal<QLabel>("pnlMensaje")->text().startsWith("Conectado"); }, 20000);
+        message = InModal<QLabel>("pnlMensaje")->text().toStdString();
+        auto* pages = InModal<QTabWidget>("pcEnroll");
+        for (int page : {1, 5}) {
+          pages->setCurrentIndex(page);
+          QApplication::processEvents();
+          SaveCheckedScreenshot(QApplication::activeModalWidget(), SCREENSHOT_DIR,
+                                "TfrmEnroll-" + std::to_string(page + 1));
+        }
+        pages->setCurrentIndex(0);
+        QApplication::processEvents();
+      });
+  EXPECT_EQ(name, "Luisa Rey Mora");
+  EXPECT_EQ(message, "Conectado a " + emu.Address());
+  record->Close();
+  QApplication::processEvents();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "Clock.h"
 #include "EmulatedTerminal.h"
+#include "EnrolmentSide.h"
 
 using namespace marvek;
 using namespace marvek::zkem;
@@ -217,6 +218,35 @@ TEST(ZkemEnrol, CaptureOnTheTerminalReportsSamplesAndTheTemplate) {
     EXPECT_FALSE(t.sdk.StartEnroll(999, 3));  // no such user
     EXPECT_EQ(t.sdk.PollEvents(0), 0);
   }
+}
+
+TEST(ZkemEnrol, AUserReadOnceIsNotReportedOnceTheTerminalHasGone) {
+  EmulatedTerminal t(LoopbackState(true));
+  ASSERT_TRUE(t.Connect());
+  std::string name, password;
+  int privilege = 0;
+  bool enabled = false;
+  ASSERT_TRUE(t.sdk.SSR_GetUserInfo(1, "25", name, password, privilege, enabled));
+  t.terminal->Stop();
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  EXPECT_FALSE(t.sdk.GetDeviceTime(1, year, month, day, hour, minute, second));
+  EXPECT_FALSE(t.sdk.SSR_GetUserInfo(1, "25", name, password, privilege, enabled));
+  EXPECT_EQ(t.LastError(), kErrIo);
+}
+
+TEST(ZkemEnrol, ACardHeldToTheReaderReachesTheClientThatListens) {
+  EmulatedTerminal t(LoopbackState(false));
+  ASSERT_TRUE(t.Connect());
+  std::vector<int> cards;
+  t.sdk.OnHIDNum = [&](int card) { cards.push_back(card); };
+  ASSERT_TRUE(t.sdk.RegEvent(1, 65535));
+  t.terminal->With([](emulator::TerminalState& s) {
+    emulator::PresentCard(s, 12345);
+    emulator::PresentCard(s, 4000000000u);
+  });
+  for (int i = 0; i < 100 && cards.size() < 2; ++i) t.sdk.PollEvents(100);
+  EXPECT_EQ(cards, (std::vector<int>{12345, static_cast<int>(4000000000u)}));
+  EXPECT_TRUE(t.terminal->Snapshot().presentedCards.empty());
 }
 
 TEST(ZkemEnrol, AFailedEnrolmentNamesTheUserAndFingerAskedFor) {
