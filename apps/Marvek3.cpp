@@ -4,6 +4,7 @@
 #include "AttendanceWindows.h"
 #include "EmployeeWindows.h"
 #include "FeedingWindows.h"
+#include "PayrollWindows.h"
 #include "QtApplication.h"
 #include "ReportsWindows.h"
 #include "SchedulesWindows.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   marvek::employees::RegisterEmployeeWindows();
   marvek::admin::RegisterAdminWindows();
   marvek::reports::RegisterReportsWindows();
+  marvek::payroll::RegisterPayrollWindows();
   marvek::RegisterFeedingWindows();
   marvek::zkteco::RegisterZktecoWindows();
   return marvek::MarvekMain(marvek::MarvekSignIn());

@@ -1,7 +1,10 @@
 #include "ArchivoExportado.h"
 
+#include <fstream>
+
 #include "Bitacora.h"
 #include "ModuleWindow.h"
+#include "Text.h"
 #include "ui/Dialogs.h"
 
 namespace marvek::reports {
@@ -18,6 +21,14 @@ void PaginaCarta(xls::PageSetup& page, double margenLateral, int zoom) {
   page.bottomMargin = 0.5;
   page.headerMargin = 0.9;
   page.footerMargin = 0.3;
+}
+
+void EscribeLineas(const std::vector<std::string>& lineas, const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("No se pudo crear el archivo " + path);
+  for (const std::string& linea : lineas) out << Utf8ToCp1252(linea) << "\r\n";
+  out.close();
+  if (!out) throw std::runtime_error("No se pudo escribir el archivo " + path);
 }
 
 std::vector<ui::FileFilter> FiltroExcel() { return {{"Excel ", {"*.xls"}}}; }
@@ -37,7 +48,7 @@ bool GuardaArchivo(const ArchivoPedido& pedido, const std::function<void(const s
     ErrorBox(e.what());
     return false;
   }
-  ui::OpenDocument(*file);
+  if (pedido.abre) ui::OpenDocument(*file);
   return true;
 }
 

@@ -1,0 +1,65 @@
+// TfraNOI ("NOI"): the interface with the payroll program NOI. In export
+// mode it lists the employees, calculates the absences or the authorised
+// overtime of a period into a preview and writes the preview into NOI's
+// workbooks ("NOI 10", "NOI 9") or text files. The calculations only read.
+#pragma once
+
+#include <vector>
+
+#include "ArchivosNOI.h"
+#include "CalculoNOI.h"
+#include "VentanaNomina.h"
+
+namespace marvek::payroll {
+
+class TfraNOI : public VentanaNomina {
+public:
+  explicit TfraNOI(MainState& state);
+
+  ui::TabSheet* tsExportarIncidencias = nullptr;
+  ui::DateEdit* dtFechaINI = nullptr;
+  ui::DateEdit* dtFechaFIN = nullptr;
+  ui::Button* btnFiltarPeriodos = nullptr;
+  ui::ComboBox* cbTipoExportacion = nullptr;
+  ui::ComboBox* cbVersionNOI = nullptr;
+  ui::NumberEdit* edAusentismo = nullptr;
+  ui::CheckBox* cbReferencia = nullptr;
+  ui::NumberEdit* edDiasPorSemana = nullptr;
+  ui::NumberEdit* edHorasPorDia = nullptr;
+  ui::RadioGroup* rgRedondeo = nullptr;
+  ui::Button* btnCalcular = nullptr;
+  ui::Button* btnExportaXLS = nullptr;
+  ui::Button* btnExportaTXT = nullptr;
+  ui::Grid* gcGridCalcula = nullptr;
+
+  void FormCreate();
+  void btnCalcularClick();
+  void cbTipoExportacionChange();
+  void btnFiltarPeriodosClick();
+  void btnExportaXLSClick();
+  void btnExportaTXTClick();
+  void CalculaFaltas();
+  void CalculaHorasExtra();
+
+  // The preview: the rows of the last calculation, in its shape.
+  enum class Forma { Ninguna, Faltas, HorasExtra };
+  Forma FormaCalculada() const { return forma_; }
+  const std::vector<FilaFalta>& Faltas() const { return faltas_; }
+  const std::vector<FilaHorasExtra>& HorasExtras() const { return horas_; }
+
+private:
+  bool ExportaFaltas() const { return cbTipoExportacion->ItemIndex() != 1; }
+  VersionNOI Version() const;
+  EncabezadoHorasExtra Encabezado() const;
+  bool HayFilas() const;
+  void InitGridFaltas();
+  void InitGridTiempoExtra();
+  void Exporta(const char* nombre, const std::vector<ui::FileFilter>& filtros, const char* referencia, bool libro,
+               const std::function<void(const std::string& path)>& escribe);
+
+  Forma forma_ = Forma::Ninguna;
+  std::vector<FilaFalta> faltas_;
+  std::vector<FilaHorasExtra> horas_;
+};
+
+}  // namespace marvek::payroll
