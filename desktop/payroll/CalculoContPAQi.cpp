@@ -54,7 +54,7 @@ std::vector<Movimiento> CalculaMovimientos(const std::vector<DiaNomina>& dias, c
       movimientos.push_back(
           {d.claveEmpleado, d.nombre, d.fecha.DatePart(), clave, incidencia, Redondea4(valor), d.referencia});
     };
-    const std::string status = StatusDelDia(d, hoy, Reglas::ContPAQi);
+    const std::string status = StatusDelDia(d, hoy);
     if (o.faltas && d.claveIncidencia != kFaltaPorRetardos &&
         (status == "Falta" || status == "Sin Entrada" || status == "Sin Salida"))
       append(o.claveAusentismo, 1);

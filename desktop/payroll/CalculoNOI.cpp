@@ -12,7 +12,7 @@ std::string IdentificadorNOI(int claveEmpleado, const std::string& referencia, b
 std::vector<FilaFalta> CalculaFaltas(const std::vector<DiaNomina>& dias, const DateTime& hoy, const OpcionesFaltas& o) {
   std::vector<FilaFalta> filas;
   for (const DiaNomina& d : dias) {
-    const std::string status = StatusDelDia(d, hoy, Reglas::NOI);
+    const std::string status = StatusDelDia(d, hoy);
     if (status != "Falta" && status != "Sanción" && status != "Sin Entrada" && status != "Sin Salida") continue;
     FilaFalta f;
     f.referencia = IdentificadorNOI(d.claveEmpleado, d.referencia, o.usarReferencia);

@@ -116,13 +116,13 @@ bool Clase(const DiaNomina& d, int tipo) { return d.tipoA == tipo || d.tipoB == 
 
 }  // namespace
 
-std::string StatusDelDia(const DiaNomina& d, const DateTime& hoy, Reglas reglas) {
+std::string StatusDelDia(const DiaNomina& d, const DateTime& hoy) {
   const DateTime dia = d.fecha.DatePart(), today = hoy.DatePart();
   const bool ambasS = d.entrada == 'S' && d.salida == 'S', ambasN = d.entrada == 'N' && d.salida == 'N';
   const bool algunaS = !ambasN, algunaN = !ambasS;
   const bool laboral = d.tipoDia >= 0 && d.tipoDia <= 2;
   if (d.claveIncidenciaA == 200) return "Vacaciones";
-  if (reglas == Reglas::NOI && d.contratacion && dia < d.contratacion->DatePart()) return "?";
+  if (d.contratacion && dia < d.contratacion->DatePart()) return "?";
   if (dia > today) return "?";
   if (d.planAsistencia == 0 && d.planDetalle == 0 && d.planEmpleado == 0) return "Sin Plan";
   if (ambasS && d.tipoDia == 3) return "Descanso Trabajado";

@@ -48,11 +48,10 @@ struct DiaNomina {
   int claveIncidencia = 0;
 };
 
-// Which rule table: the NOI export also marks days before the hiring date.
-enum class Reglas { NOI, ContPAQi };
-
-// The first rule that holds; empty when none does.
-std::string StatusDelDia(const DiaNomina& dia, const DateTime& hoy, Reglas reglas);
+// The first rule that holds; empty when none does. A day before the hiring
+// date is "?" for both exports: no absence is charged before the employee
+// was hired.
+std::string StatusDelDia(const DiaNomina& dia, const DateTime& hoy);
 
 // The filter of the window: the filter fields, the one employee of the
 // search (0: none), and the range of calendar days.

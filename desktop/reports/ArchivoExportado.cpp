@@ -36,7 +36,7 @@ std::vector<ui::FileFilter> FiltroExcel() { return {{"Excel ", {"*.xls"}}}; }
 bool GuardaArchivo(const ArchivoPedido& pedido, const std::function<void(const std::string& path)>& escribe) {
   const auto file = ui::SaveFileDialog("", pedido.filtros, {}, pedido.nombrePropuesto);
   if (!file && !pedido.avisaCancelado) return false;
-  if (!file || file->empty()) {
+  if (!file || Trim(*file).empty()) {
     InfoBox("Seleccione un Nombre de Archivo");
     return false;
   }

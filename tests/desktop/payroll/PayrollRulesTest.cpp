@@ -36,38 +36,36 @@ TEST(StatusDelDia, EachRuleInItsOrder) {
   struct Caso {
     const char* nombre;
     std::function<void(DiaNomina&)> prepara;
-    const char* noi;
-    const char* contpaqi;
+    const char* status;
   } casos[] = {
-      {"vacaciones antes que todo", [](DiaNomina& d) { d.claveIncidenciaA = 200; d.fecha = kHoy.AddDays(3); }, "Vacaciones", "Vacaciones"},
-      {"antes de la contratación", [](DiaNomina& d) { d.contratacion = kHoy; d.entrada = d.salida = 'N'; }, "?", "Falta"},
-      {"el día de la contratación cuenta", [](DiaNomina& d) { d.contratacion = d.fecha; }, "Asistencia", "Asistencia"},
-      {"después de hoy", [](DiaNomina& d) { d.fecha = kHoy.AddDays(1); }, "?", "?"},
-      {"sin plan", [](DiaNomina& d) { d.planEmpleado = 0; }, "Sin Plan", "Sin Plan"},
-      {"descanso trabajado", [](DiaNomina& d) { d.tipoDia = 3; }, "Descanso Trabajado", "Descanso Trabajado"},
-      {"festivo sin checar", [](DiaNomina& d) { d.festivo = true; d.salida = 'N'; }, "Festivo", "Festivo"},
-      {"festivo trabajado", [](DiaNomina& d) { d.festivo = true; }, "Festivo Trabajado", "Festivo Trabajado"},
-      {"control de asistencia de un registro", [](DiaNomina& d) { d.tipoDia = 2; d.registros = 1; d.salida = 'N'; d.tipoA = 3; }, "Asistencia", "Asistencia"},
-      {"falta por incidencia C", [](DiaNomina& d) { d.tipoC = 3; }, "Falta", "Falta"},
-      {"sanción", [](DiaNomina& d) { d.tipoB = 4; }, "Sanción", "Sanción"},
-      {"justifica el día", [](DiaNomina& d) { d.tipoA = 0; d.entrada = 'N'; }, "Falta Justificada", "Falta Justificada"},
-      {"justifica entrada y salida", [](DiaNomina& d) { d.tipoA = 1; d.tipoB = 2; d.entrada = d.salida = 'N'; }, "Falta Justificada", "Falta Justificada"},
-      {"entrada justificada", [](DiaNomina& d) { d.tipoA = 1; d.entrada = 'N'; }, "Entrada Justificada", "Entrada Justificada"},
-      {"salida justificada", [](DiaNomina& d) { d.tipoB = 2; d.salida = 'N'; }, "Salida Justificada", "Salida Justificada"},
-      {"falta sin checadas", [](DiaNomina& d) { d.conAsistencia = false; d.entrada = d.salida = 'N'; }, "Falta", "Falta"},
-      {"hoy sin checadas no es falta", [](DiaNomina& d) { d.fecha = kHoy; d.entrada = d.salida = 'N'; }, "", ""},
-      {"abierto sin checadas", [](DiaNomina& d) { d.tipoDia = 1; d.entrada = d.salida = 'N'; }, "Sin Asistencia", "Sin Asistencia"},
-      {"sin entrada", [](DiaNomina& d) { d.entrada = 'N'; }, "Sin Entrada", "Sin Entrada"},
-      {"sin salida en horario abierto", [](DiaNomina& d) { d.tipoDia = 1; d.salida = 'N'; }, "Sin Salida", "Sin Salida"},
-      {"asistencia", [](DiaNomina&) {}, "Asistencia", "Asistencia"},
-      {"descanso", [](DiaNomina& d) { d.tipoDia = 3; d.entrada = 'N'; }, "Descanso", "Descanso"},
-      {"sin horario ni checadas", [](DiaNomina& d) { d.tipoDia = -1; d.entrada = 'N'; }, "", ""},
+      {"vacaciones antes que todo", [](DiaNomina& d) { d.claveIncidenciaA = 200; d.fecha = kHoy.AddDays(3); }, "Vacaciones"},
+      {"antes de la contratación", [](DiaNomina& d) { d.contratacion = kHoy; d.entrada = d.salida = 'N'; }, "?"},
+      {"el día de la contratación cuenta", [](DiaNomina& d) { d.contratacion = d.fecha; }, "Asistencia"},
+      {"después de hoy", [](DiaNomina& d) { d.fecha = kHoy.AddDays(1); }, "?"},
+      {"sin plan", [](DiaNomina& d) { d.planEmpleado = 0; }, "Sin Plan"},
+      {"descanso trabajado", [](DiaNomina& d) { d.tipoDia = 3; }, "Descanso Trabajado"},
+      {"festivo sin checar", [](DiaNomina& d) { d.festivo = true; d.salida = 'N'; }, "Festivo"},
+      {"festivo trabajado", [](DiaNomina& d) { d.festivo = true; }, "Festivo Trabajado"},
+      {"control de asistencia de un registro", [](DiaNomina& d) { d.tipoDia = 2; d.registros = 1; d.salida = 'N'; d.tipoA = 3; }, "Asistencia"},
+      {"falta por incidencia C", [](DiaNomina& d) { d.tipoC = 3; }, "Falta"},
+      {"sanción", [](DiaNomina& d) { d.tipoB = 4; }, "Sanción"},
+      {"justifica el día", [](DiaNomina& d) { d.tipoA = 0; d.entrada = 'N'; }, "Falta Justificada"},
+      {"justifica entrada y salida", [](DiaNomina& d) { d.tipoA = 1; d.tipoB = 2; d.entrada = d.salida = 'N'; }, "Falta Justificada"},
+      {"entrada justificada", [](DiaNomina& d) { d.tipoA = 1; d.entrada = 'N'; }, "Entrada Justificada"},
+      {"salida justificada", [](DiaNomina& d) { d.tipoB = 2; d.salida = 'N'; }, "Salida Justificada"},
+      {"falta sin checadas", [](DiaNomina& d) { d.conAsistencia = false; d.entrada = d.salida = 'N'; }, "Falta"},
+      {"hoy sin checadas no es falta", [](DiaNomina& d) { d.fecha = kHoy; d.entrada = d.salida = 'N'; }, ""},
+      {"abierto sin checadas", [](DiaNomina& d) { d.tipoDia = 1; d.entrada = d.salida = 'N'; }, "Sin Asistencia"},
+      {"sin entrada", [](DiaNomina& d) { d.entrada = 'N'; }, "Sin Entrada"},
+      {"sin salida en horario abierto", [](DiaNomina& d) { d.tipoDia = 1; d.salida = 'N'; }, "Sin Salida"},
+      {"asistencia", [](DiaNomina&) {}, "Asistencia"},
+      {"descanso", [](DiaNomina& d) { d.tipoDia = 3; d.entrada = 'N'; }, "Descanso"},
+      {"sin horario ni checadas", [](DiaNomina& d) { d.tipoDia = -1; d.entrada = 'N'; }, ""},
   };
   for (const Caso& c : casos) {
     DiaNomina d = Dia();
     c.prepara(d);
-    EXPECT_EQ(StatusDelDia(d, kHoy, Reglas::NOI), c.noi) << c.nombre;
-    EXPECT_EQ(StatusDelDia(d, kHoy, Reglas::ContPAQi), c.contpaqi) << c.nombre;
+    EXPECT_EQ(StatusDelDia(d, kHoy), c.status) << c.nombre;
   }
 }
 
