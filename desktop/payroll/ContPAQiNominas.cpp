@@ -97,6 +97,7 @@ TfrmContPAQiNominas::TfrmContPAQiNominas(MainState& state)
     c.name = name;
     c.caption = caption;
     if (c.name == "ClaveEmpleado" || c.name == "Valor") c.kind = ui::ColumnKind::Number;
+    c.width = c.name == "Nombre" || c.name == "Incidencia" ? 200 : 110;
     gcIncidencias->AddColumn(c);
   }
   PaginaImportacion("tsBaseDeDatos", "Base de Datos");

@@ -1,0 +1,112 @@
+// The payroll windows on real Qt widgets (offscreen platform): after a real
+// sign-in each opens from its ribbon button on "Interfaces"; the NOI window
+// calculates the absences of a week and shows them in its preview, and a
+// screenshot of each window is saved.
+#include <gtest/gtest.h>
+
+#include <soci/soci.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QTableView>
+
+#include "Clock.h"
+#include "ContPAQiNominas.h"
+#include "MainMarvek.h"
+#include "ModuleWindow.h"
+#include "NOI.h"
+#include "PayrollWindows.h"
+#include "QtSignInFixture.h"
+#include "SignInSession.h"
+#include "support/QtSignIn.h"
+#include "support/QtWidgets.h"
+
+using namespace marvek;
+using namespace marvek::test;
+
+namespace {
+
+void Save(QWidget* widget, const std::string& name) {
+  ASSERT_NE(widget, nullptr) << name;
+  const QImage shot = widget->window()->grab().toImage();
+  EXPECT_FALSE(shot.isNull()) << name;
+  shot.save(QString::fromStdString(std::string(SCREENSHOT_DIR) + "/" + name + ".png"));
+}
+
+class PayrollQtTest : public QtSignInFixture {
+ protected:
+  // Two employees of plan 1 who punched in without punching out on three days of the last week.
+  void Fixture() {
+    auto db = Admin();
+    for (int e = 1; e <= 2; ++e) {
+      const std::string nombre[] = {"Ana", "Beto"};
+      *db << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, ClavePlan, "
+             "ClaveDepartamento, FechaDeContratacion, Referencia) Values (:e, :n, 'Pérez', 'Luna', 1, 1, "
+             "'2000-01-01', 'R1')",
+          soci::use(e, "e"), soci::use(nombre[e - 1], "n");
+      for (int d = 1; d <= 3; ++d) {
+        const DateTime day = Today().AddDays(-d);
+        std::tm f = day.ToTm(), in = day.AddHours(8).ToTm();
+        const int num = e * 10 + d;
+        *db << "Insert Into Asistencia (NumAsistencia, ClaveEmpleado, Tipo, ClavePlan, ClaveHorario, Fecha, "
+               "RegistroEntrada, Entrada, StatusEntrada, StatusSalida) Values (:n, :e, 0, 1, 2, :f, :i, :i2, 'S', 'N')",
+            soci::use(num, "n"), soci::use(e, "e"), soci::use(f, "f"), soci::use(in, "i"), soci::use(in, "i2");
+      }
+    }
+    db->commit();
+  }
+};
+
+TEST_F(PayrollQtTest, BothWindowsOpenFromTheRibbon) {
+  Fixture();
+  payroll::RegisterPayrollWindows();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  ModalGuard guard;
+  ASSERT_TRUE(SignInWithPassword(session, AdminPassword()));
+  main.Show();
+  QApplication::processEvents();
+
+  main.PageControlCA->SetActivePage(main.Tab("tsInterfaces"));
+  QApplication::processEvents();
+  auto* noiButton = Widget<QAbstractButton>("btnNOI");
+  ASSERT_NE(noiButton, nullptr);
+  noiButton->click();
+  QApplication::processEvents();
+  auto* noi = dynamic_cast<payroll::TfraNOI*>(main.dxTabbedMDIManager->ActiveChild());
+  ASSERT_NE(noi, nullptr);
+  EXPECT_EQ(noi->Caption(), "NOI");
+  noi->pcPaginas->SetActivePage(*noi->tsExportarIncidencias);
+  noi->dtFechaINI->SetDate(ToUiDate(Today().AddDays(-7)));
+  noi->dtFechaFIN->SetDate(ToUiDate(Today().AddDays(-1)));
+  QApplication::processEvents();
+  auto* calcular = Widget<QAbstractButton>("btnCalcular");
+  ASSERT_NE(calcular, nullptr);
+  calcular->click();
+  QApplication::processEvents();
+  EXPECT_GE(noi->Faltas().size(), 6u);
+  auto* preview = Widget<QWidget>("gcGridCalcula");
+  ASSERT_NE(preview, nullptr);
+  auto* view = preview->findChild<QTableView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->model()->rowCount(), noi->gcGridCalcula->RowCount());
+  Save(preview, "TfraNOI");
+
+  main.PageControlCA->SetActivePage(main.Tab("tsInterfaces"));
+  QApplication::processEvents();
+  auto* contpaqiButton = Widget<QAbstractButton>("btniNominas");
+  ASSERT_NE(contpaqiButton, nullptr);
+  contpaqiButton->click();
+  QApplication::processEvents();
+  auto* contpaqi = dynamic_cast<payroll::TfrmContPAQiNominas*>(main.dxTabbedMDIManager->ActiveChild());
+  ASSERT_NE(contpaqi, nullptr);
+  EXPECT_EQ(contpaqi->Caption(), "iNóminas");
+  contpaqi->pcPaginas->SetActivePage(*contpaqi->tsExportarIncidencias);
+  QApplication::processEvents();
+  Save(Widget<QWidget>("gcIncidencias"), "TfrmContPAQiNominas");
+  guard.Stop();
+  EXPECT_EQ(main.dxTabbedMDIManager->ChildCount(), 2);
+}
+
+}  // namespace
