@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QImage>
 #include <QTableView>
 
 #include "Clock.h"
@@ -19,6 +18,7 @@
 #include "PayrollWindows.h"
 #include "QtSignInFixture.h"
 #include "SignInSession.h"
+#include "support/QtModalShot.h"
 #include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
@@ -29,9 +29,7 @@ namespace {
 
 void Save(QWidget* widget, const std::string& name) {
   ASSERT_NE(widget, nullptr) << name;
-  const QImage shot = widget->window()->grab().toImage();
-  EXPECT_FALSE(shot.isNull()) << name;
-  shot.save(QString::fromStdString(std::string(SCREENSHOT_DIR) + "/" + name + ".png"));
+  SaveCheckedScreenshot(widget->window(), SCREENSHOT_DIR, name);
 }
 
 class PayrollQtTest : public QtSignInFixture {
