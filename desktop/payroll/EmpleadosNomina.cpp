@@ -4,6 +4,7 @@
 
 #include "EmployeeList.h"
 #include "MainState.h"
+#include "Scope.h"
 
 namespace marvek::payroll {
 namespace {
@@ -61,8 +62,9 @@ const std::vector<employees::ListColumn>& ColumnasEmpleadosNomina() {
   return columnas;
 }
 
-std::vector<employees::DbRow> LeeEmpleadosNomina(MainState& state, const employees::EmployeeFilter& filtro,
-                                                 int claveEmpleado) {
+namespace {
+
+employees::SqlCommand ConsultaEmpleados() {
   employees::SqlCommand query("Select ");
   bool first = true;
   for (const Columna& c : Columnas()) {
@@ -78,7 +80,22 @@ std::vector<employees::DbRow> LeeEmpleadosNomina(MainState& state, const employe
            "Left Outer Join CentrosDeCosto CC On (CC.ClaveCentroDeCosto = E.ClaveCentroDeCosto) "
            "Left Outer Join Sucursales S On (S.ClaveSucursal = E.ClaveSucursal) "
            "Left Outer Join PlanAsistenciaMaestro PAM On (PAM.ClavePlan = E.ClavePlan) Where 1 = 1";
+  return query;
+}
+
+}  // namespace
+
+std::vector<employees::DbRow> LeeEmpleadosNomina(MainState& state, const employees::EmployeeFilter& filtro,
+                                                 int claveEmpleado) {
+  employees::SqlCommand query = ConsultaEmpleados();
   admin::AddEmployeeFilter(query, filtro, claveEmpleado, state, "E");
+  query << " Order By E.ClaveEmpleado";
+  return query.Rows(state.Session());
+}
+
+std::vector<employees::DbRow> LeeTodosLosEmpleados(MainState& state) {
+  employees::SqlCommand query = ConsultaEmpleados();
+  employees::AddEmployeeScope(query, employees::OperatorScope::Of(state), "E");
   query << " Order By E.ClaveEmpleado";
   return query.Rows(state.Session());
 }

@@ -21,4 +21,7 @@ const std::vector<employees::ListColumn>& ColumnasEmpleadosNomina();
 std::vector<employees::DbRow> LeeEmpleadosNomina(MainState& state, const employees::EmployeeFilter& filtro,
                                                  int claveEmpleado);
 
+// Every employee within the operator's scope, whatever the status, by key.
+std::vector<employees::DbRow> LeeTodosLosEmpleados(MainState& state);
+
 }  // namespace marvek::payroll

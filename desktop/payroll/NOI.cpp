@@ -1,5 +1,7 @@
 #include "NOI.h"
 
+#include <soci/soci.h>
+
 #include "ArchivoExportado.h"
 #include "Bitacora.h"
 #include "Clock.h"
@@ -62,11 +64,7 @@ TfraNOI::TfraNOI(MainState& state) : VentanaNomina(state, "TfraNOI", "NOI", "btn
   gcGridCalcula = tsExportarIncidencias->Add<ui::Grid>("gcGridCalcula");
   gcGridCalcula->SetStretch(true);
   gcGridCalcula->SetSortable(false);
-  PaginaImportacion("tsBaseDeDatosNOI", "Base de Datos NOI");
-  PaginaImportacion("tsImportarFaltas", "Importar Faltas");
-  PaginaImportacion("tsImportarEmpleados", "Importar Empleados");
-  PaginaImportacion("tsImportarDepartamentos", "Importar Departamentos");
-  PaginaImportacion("tsImportarPuestos", "Importar Puestos");
+  CreaImportaciones();
 
   // Initial items chosen before the change events are wired: creation calculates nothing.
   cbTipoExportacion->SetItemIndex(0);
@@ -81,11 +79,16 @@ TfraNOI::TfraNOI(MainState& state) : VentanaNomina(state, "TfraNOI", "NOI", "btn
   FormCreate();
 }
 
+TfraNOI::~TfraNOI() = default;
+
 void TfraNOI::FormCreate() {
   const ui::Date hoy = ToUiDate(Today());
   dtFechaINI->SetDate(hoy);
   dtFechaFIN->SetDate(hoy);
-  lblConexion->SetCaption("Sin conexión");
+  lblConexion->SetCaption("");
+  lblStatus->SetCaption("");
+  pbProgreso->SetVisible(false);
+  LeeConfiguracion();
   IniciaNomina();
   InitGridFaltas();
 }

@@ -1,0 +1,282 @@
+// The import mode of TfraNOI: the connection to NOI's database, its tables
+// beside this system's, and the imports.
+#include <soci/soci.h>
+
+#include "Bitacora.h"
+#include "EmpleadosNomina.h"
+#include "Installation.h"
+#include "MainState.h"
+#include "ModuleWindow.h"
+#include "NOI.h"
+#include "Scope.h"
+#include "Settings.h"
+#include "Text.h"
+
+namespace marvek::payroll {
+namespace {
+
+constexpr int kConceptoNOI = 64;
+constexpr const char* kTituloDB = "MarvekDB";
+constexpr std::size_t kAvisosMostrados = 10;
+
+ui::Edit* Caja(ui::Control& parent, const std::string& name, const std::string& caption, int width = 220) {
+  ui::Panel* row = parent.Add<ui::Panel>("pnl" + name, ui::Layout::Row);
+  ui::Label* label = row->Add<ui::Label>("lbl" + name, caption);
+  label->SetWidth(110);
+  ui::Edit* edit = row->Add<ui::Edit>(name);
+  edit->SetWidth(width);
+  return edit;
+}
+
+// The right grids: this system's tables as the imports leave them.
+struct Marvek {
+  const char* sql;
+  std::vector<employees::ListColumn> columnas;
+};
+
+const Marvek& MarvekFaltas() {
+  static const Marvek m{
+      "Select ClaveIncidencia, DescripcionIncidencia, DescripcionIncidenciaCorta, Cast(Case Tipo When 0 Then "
+      "'Justifica Día' When 1 Then 'Justifica Entrada' When 2 Then 'Justifica Salida' When 3 Then 'Falta' When 4 "
+      "Then 'Sanción' Else '?' End as VarChar(20)), Cast(Case ConGoceDeSueldo When 0 Then 'No' Else 'Si' End as "
+      "VarChar(2)) From CatalogoIncidencias Order By ClaveIncidencia",
+      {{"ClaveIncidencia", "Clave Incidencia"},
+       {"DescripcionIncidencia", "Descripción"},
+       {"DescripcionIncidenciaCorta", "Desc. Corta"},
+       {"Tipo", "Tipo"},
+       {"ConGoceDeSueldo", "¿Con goce de sueldo?"}}};
+  return m;
+}
+
+const Marvek& MarvekDepartamentos() {
+  static const Marvek m{"Select ClaveDepartamento, DescripcionDepartamento, DescripcionDepartamentoCorta, "
+                        "CuentaContable, ClavePadre From Departamentos Order By ClaveDepartamento",
+                        {{"ClaveDepartamento", "Clave Departamento"},
+                         {"DescripcionDepartamento", "Descripción"},
+                         {"DescripcionDepartamentoCorta", "Desc. Corta"},
+                         {"CuentaContable", "Cuenta Contable"},
+                         {"ClavePadre", "Clave Padre"}}};
+  return m;
+}
+
+const Marvek& MarvekPuestos() {
+  static const Marvek m{"Select ClavePuesto, DescripcionPuesto, DescripcionPuestoCorta, SalarioDiario From Puestos "
+                        "Order By ClavePuesto",
+                        {{"ClavePuesto", "Clave Puesto"},
+                         {"DescripcionPuesto", "Descripción "},
+                         {"DescripcionPuestoCorta", "Desc. Corta"},
+                         {"SalarioDiario", "Salario"}}};
+  return m;
+}
+
+}  // namespace
+
+PaginaNOI TfraNOI::CreaPaginaNOI(const std::string& clave, const std::string& caption) {
+  PaginaNOI p;
+  p.pagina = PaginaImportacion("tsImportar" + clave, caption);
+  ui::Panel* arriba = p.pagina->Add<ui::Panel>("pnlTablas" + clave, ui::Layout::Row);
+  p.lista = arriba->Add<ui::ComboBox>("cbTablas" + clave);
+  p.lista->SetWidth(220);
+  p.refresh = arriba->Add<ui::Button>("btnRefresh" + clave, "Leer");
+  if (clave == "Empleados") {
+    arriba->Add<ui::Label>("lblStatusEmpleado", "Empleados con Status:");
+    edStatusEmpleado = arriba->Add<ui::Edit>("edStatusEmpleado", "A");
+    edStatusEmpleado->SetMaxLength(1);
+    edStatusEmpleado->SetWidth(40);
+  }
+  ui::Panel* grids = p.pagina->Add<ui::Panel>("pnlGrids" + clave, ui::Layout::Row);
+  grids->SetStretch(true);
+  p.noi = grids->Add<ui::Grid>("gcNOI" + clave);
+  p.noi->SetStretch(true);
+  p.importa = grids->Add<ui::Button>("btnImporta" + clave, "=>");
+  p.importa->SetHint("Importar");
+  p.marvek = grids->Add<ui::Grid>("gcMarvek" + clave);
+  p.marvek->SetStretch(true);
+  return p;
+}
+
+void TfraNOI::CreaImportaciones() {
+  ui::TabSheet* base = PaginaImportacion("tsBaseDeDatosNOI", "Base de Datos NOI");
+  edServer = Caja(*base, "edServer", "Servidor:");
+  edDataBase = Caja(*base, "edDataBase", "Base de Datos:", 400);
+  btnDataBase = edDataBase->Parent()->Add<ui::Button>("btnDataBase", "...");
+  edUserName = Caja(*base, "edUserName", "Usuario:");
+  edPassword = Caja(*base, "edPassword", "Password:");
+  edPassword->SetPassword(true);
+  ui::Panel* puerto = base->Add<ui::Panel>("pnlPort", ui::Layout::Row);
+  puerto->Add<ui::Label>("lblPort", "Port:")->SetWidth(110);
+  edPort = puerto->Add<ui::NumberEdit>("edPort", ConnectionParams::kDefaultPort);
+  edPort->SetRange(1, 65535);
+  edPort->SetWidth(90);
+  btnProbarConexion = base->Add<ui::Button>("btnProbarConexion", "Conectar");
+  btnProbarConexion->SetHint("Conectar con la DB");
+  faltas = CreaPaginaNOI("Faltas", "Importar Faltas");
+  empleados = CreaPaginaNOI("Empleados", "Importar Empleados");
+  departamentos = CreaPaginaNOI("Departamentos", "Importar Departamentos");
+  puestos = CreaPaginaNOI("Puestos", "Importar Puestos");
+  employees::SetListColumns(*faltas.marvek, MarvekFaltas().columnas);
+  employees::SetListColumns(*empleados.marvek, ColumnasEmpleadosNomina());
+  employees::SetListColumns(*departamentos.marvek, MarvekDepartamentos().columnas);
+  employees::SetListColumns(*puestos.marvek, MarvekPuestos().columnas);
+  ui::Panel* estado = Add<ui::Panel>("pnlStatus", ui::Layout::Row);
+  lblStatus = estado->Add<ui::Label>("lblStatus");
+  lblStatus->SetStretch(true);
+  pbProgreso = estado->Add<ui::ProgressBar>("pbProgreso");
+  pbProgreso->SetWidth(240);
+
+  btnProbarConexion->OnClick = [this] { btnProbarConexionClick(); };
+  btnDataBase->OnClick = [this] { btnDataBaseClick(); };
+  for (PaginaNOI* p : {&faltas, &empleados, &departamentos, &puestos}) {
+    p->refresh->OnClick = [this, p] { Refresca(*p); };
+    p->importa->OnClick = [this, p] { Importa(*p); };
+  }
+}
+
+void TfraNOI::LeeConfiguracion() {
+  const Settings settings;
+  if (!settings.Exists()) return;
+  const ConnectionParams p = LeeConfigNOI(settings, CurrentInstallation().passwordPassphrase);
+  edServer->SetText(p.server);
+  edDataBase->SetText(p.database);
+  edUserName->SetText(p.user);
+  edPassword->SetText(p.password);
+  edPort->SetValue(p.port);
+}
+
+void TfraNOI::btnDataBaseClick() {
+  if (const auto file = ui::OpenFileDialog("", {{"Firebird DataBase", {"*.fdb"}}, {"All files", {"*.*"}}}))
+    edDataBase->SetText(*file);
+}
+
+bool TfraNOI::ConnectDBNOI() {
+  noi_.reset();
+  ConnectionParams p;
+  p.server = Trim(edServer->Text());
+  p.database = Trim(edDataBase->Text());
+  p.user = Trim(edUserName->Text());
+  p.password = edPassword->Text();
+  p.port = static_cast<int>(edPort->IntValue());
+  try {
+    noi_ = OpenSession(p);
+    return true;
+  } catch (const DatabaseError& e) {
+    RegistraError("NOI", "Error al conectarse a la DB", e.what());
+    ErrorBox(std::string("Error al conectarse a la DB: ") + e.what(), kTituloDB);
+  } catch (const std::exception& e) {
+    RegistraError("MarvekDB", "Error Error al conectarse a la DB", e.what());
+    ErrorBox(std::string("Error al conectarse a la DB: ") + e.what(), kTituloDB);
+  }
+  return false;
+}
+
+void TfraNOI::GuardarConfig() {
+  ConnectionParams p;
+  p.server = edServer->Text();
+  p.database = edDataBase->Text();
+  p.user = edUserName->Text();
+  p.password = edPassword->Text();
+  p.port = static_cast<int>(edPort->IntValue());
+  if (!GuardaConfigNOI(Settings(), p, CurrentInstallation().passwordPassphrase))
+    ErrorBox("Error al guardar la configuración de la DB. El archivo Marvek.ini no se encuentra", kTituloDB);
+}
+
+void TfraNOI::btnProbarConexionClick() {
+  if (Trim(edDataBase->Text()).empty()) return ErrorBox("Defina una archivo válido");
+  if (!ConnectDBNOI()) return;
+  TablasNOI tablas;
+  try {
+    tablas = ClasificaTablasNOI(NombresDeTablas(*noi_));
+  } catch (const std::exception& e) {
+    RegistraError("NOI", "Error al leer las tablas", e.what());
+    return ErrorBox(std::string("Error: ") + e.what());
+  }
+  conectado_ = true;
+  lblConexion->SetCaption("Conectado a " + Trim(edDataBase->Text()));
+  GuardarConfig();
+  const std::pair<PaginaNOI*, std::vector<std::string>*> listas[] = {{&faltas, &tablas.faltas},
+                                                                      {&empleados, &tablas.empleados},
+                                                                      {&departamentos, &tablas.departamentos},
+                                                                      {&puestos, &tablas.puestos}};
+  for (const auto& [pagina, nombres] : listas) {
+    pagina->lista->SetItems(*nombres);
+    pagina->lista->SetItemIndex(nombres->empty() ? -1 : 0);
+  }
+}
+
+const char* TfraNOI::ModuloDe(const PaginaNOI& p) const {
+  if (&p == &faltas) return "Faltas NOI";
+  if (&p == &empleados) return "Empleados NOI";
+  if (&p == &departamentos) return "Departamentos NOI";
+  return "Puestos NOI";
+}
+
+bool TfraNOI::CargaMarvek(PaginaNOI& p) {
+  try {
+    std::vector<employees::DbRow> rows;
+    if (&p == &empleados)
+      rows = LeeTodosLosEmpleados(state_);
+    else
+      rows = employees::SqlCommand(&p == &faltas ? MarvekFaltas().sql
+                                   : &p == &departamentos ? MarvekDepartamentos().sql
+                                                          : MarvekPuestos().sql)
+                 .Rows(state_.Session());
+    p.marvek->SetRows({rows.begin(), rows.end()});
+    return true;
+  } catch (const std::exception& e) {
+    RegistraError(ModuloDe(p), "Error al leer la tabla", e.what());
+    return false;
+  }
+}
+
+void TfraNOI::Refresca(PaginaNOI& p) {
+  if (!noi_ || p.lista->ItemIndex() < 0) return;
+  try {
+    p.tabla = LeeTabla(*noi_, p.lista->Text());
+  } catch (const std::exception& e) {
+    RegistraError(ModuloDe(p), "Error al leer la tabla", e.what());
+    return ErrorBox(std::string("Error: ") + e.what());
+  }
+  std::vector<employees::ListColumn> columnas;
+  for (const std::string& c : p.tabla.columnas) columnas.push_back({c, c});
+  employees::SetListColumns(*p.noi, columnas);
+  p.noi->SetRows({p.tabla.filas.begin(), p.tabla.filas.end()});
+  p.noi->FitColumns();
+  CargaMarvek(p);
+}
+
+ResultadoImportacion TfraNOI::Ejecuta(PaginaNOI& p) {
+  const Avance avance = [this](int i, int n) {
+    pbProgreso->SetRange(0, n);
+    pbProgreso->SetPosition(i);
+    lblStatus->SetCaption(std::to_string(i) + " de " + std::to_string(n));
+    ui::ProcessMessages();
+  };
+  soci::session& db = state_.Session();
+  if (&p == &faltas) return ImportaFaltasNOI(db, p.tabla, avance);
+  if (&p == &departamentos) return ImportaDepartamentosNOI(db, p.tabla, avance);
+  if (&p == &puestos) return ImportaPuestosNOI(db, p.tabla, avance);
+  return ImportaEmpleadosNOI(db, p.tabla, edStatusEmpleado->Text(), employees::OperatorScope::Of(state_), avance);
+}
+
+void TfraNOI::Importa(PaginaNOI& p) {
+  if (!conectado_ || !p.tabla.leida) return;
+  pbProgreso->SetVisible(true);
+  const ResultadoImportacion r = Ejecuta(p);
+  pbProgreso->SetVisible(false);
+  CargaMarvek(p);
+  const char* referencia = &p == &faltas          ? "Importó Faltas"
+                           : &p == &departamentos ? "Importó Departamentos"
+                           : &p == &puestos       ? "Importó Puestos"
+                                                  : "Importó Empleados";
+  state_.RegBitacora(kConceptoNOI, referencia);
+  lblStatus->SetCaption(r.Resumen());
+  std::string avisos;
+  for (std::size_t i = 0; i < r.avisos.size() && i < kAvisosMostrados; ++i) avisos += "\n" + r.avisos[i];
+  if (r.avisos.size() > kAvisosMostrados) avisos += "\n... y " + std::to_string(r.avisos.size() - kAvisosMostrados) + " más";
+  if (!r.error.empty())
+    ErrorBox("Error al actualizar los datos.\r\r" + r.error + "\r\r" + r.Resumen() + avisos);
+  else if (!r.avisos.empty())
+    InfoBox(r.Resumen() + avisos);
+}
+
+}  // namespace marvek::payroll
