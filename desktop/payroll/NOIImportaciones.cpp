@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kConceptoNOI = 64;
 constexpr const char* kTituloDB = "MarvekDB";
-constexpr std::size_t kAvisosMostrados = 10;
 
 ui::Edit* Caja(ui::Control& parent, const std::string& name, const std::string& caption, int width = 220) {
   ui::Panel* row = parent.Add<ui::Panel>("pnl" + name, ui::Layout::Row);
@@ -270,13 +269,10 @@ void TfraNOI::Importa(PaginaNOI& p) {
                                                   : "Importó Empleados";
   state_.RegBitacora(kConceptoNOI, referencia);
   lblStatus->SetCaption(r.Resumen());
-  std::string avisos;
-  for (std::size_t i = 0; i < r.avisos.size() && i < kAvisosMostrados; ++i) avisos += "\n" + r.avisos[i];
-  if (r.avisos.size() > kAvisosMostrados) avisos += "\n... y " + std::to_string(r.avisos.size() - kAvisosMostrados) + " más";
   if (!r.error.empty())
-    ErrorBox("Error al actualizar los datos.\r\r" + r.error + "\r\r" + r.Resumen() + avisos);
+    ErrorBox("Error al actualizar los datos.\r\r" + r.error + "\r\r" + r.Detalle());
   else if (!r.avisos.empty())
-    InfoBox(r.Resumen() + avisos);
+    InfoBox(r.Detalle());
 }
 
 }  // namespace marvek::payroll
