@@ -38,8 +38,10 @@ FilaLeida::FilaLeida(const TablaLeida& t, const employees::DbRow& row) : row_(ro
   for (std::size_t i = 0; i < t.columnas.size(); ++i) indices_[ToUpperAscii(Trim(t.columnas[i]))] = i;
 }
 
+bool FilaLeida::Tiene(const char* columna) const { return indices_.count(ToUpperAscii(columna)) > 0; }
+
 ui::Value FilaLeida::Valor(const char* columna) const {
-  const auto it = indices_.find(columna);
+  const auto it = indices_.find(ToUpperAscii(columna));
   return it == indices_.end() || it->second >= row_.size() ? ui::Value() : row_[it->second];
 }
 

@@ -33,11 +33,11 @@ struct ResultadoImportacion {
 // Row i of n is about to be imported.
 using Avance = std::function<void(int i, int n)>;
 
-// One row of a table read, its columns by name (upper case).
+// One row of a table read, its columns by name (in any case).
 class FilaLeida {
 public:
   FilaLeida(const TablaLeida& t, const employees::DbRow& row);
-  bool Tiene(const char* columna) const { return indices_.count(columna) > 0; }
+  bool Tiene(const char* columna) const;
   ui::Value Valor(const char* columna) const;
   // Without the blanks that pad a Char column.
   std::string Texto(const char* columna) const;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ArchivosNOI.h"
+#include "CajasConexion.h"
 #include "CalculoNOI.h"
 #include "ConexionNOI.h"
 #include "ImportaNOI.h"
@@ -67,7 +68,6 @@ public:
   bool ConnectDBNOI();
   void GuardarConfig();
   void btnProbarConexionClick();
-  void btnDataBaseClick();
   void Refresca(PaginaNOI& pagina);
   void Importa(PaginaNOI& pagina);
   bool CargaMarvek(PaginaNOI& pagina);
@@ -102,6 +102,7 @@ private:
   const char* ModuloDe(const PaginaNOI& pagina) const;
   ResultadoImportacion Ejecuta(PaginaNOI& pagina);
 
+  CajasConexion cajas_;
   std::unique_ptr<soci::session> noi_;
   bool conectado_ = false;  // a connection was made in this window
   Forma forma_ = Forma::Ninguna;

@@ -18,15 +18,6 @@ namespace {
 constexpr int kConceptoNOI = 64;
 constexpr const char* kTituloDB = "MarvekDB";
 
-ui::Edit* Caja(ui::Control& parent, const std::string& name, const std::string& caption, int width = 220) {
-  ui::Panel* row = parent.Add<ui::Panel>("pnl" + name, ui::Layout::Row);
-  ui::Label* label = row->Add<ui::Label>("lbl" + name, caption);
-  label->SetWidth(110);
-  ui::Edit* edit = row->Add<ui::Edit>(name);
-  edit->SetWidth(width);
-  return edit;
-}
-
 // The right grids: this system's tables as the imports leave them.
 struct Marvek {
   const char* sql;
@@ -96,17 +87,13 @@ PaginaNOI TfraNOI::CreaPaginaNOI(const std::string& clave, const std::string& ca
 
 void TfraNOI::CreaImportaciones() {
   ui::TabSheet* base = PaginaImportacion("tsBaseDeDatosNOI", "Base de Datos NOI");
-  edServer = Caja(*base, "edServer", "Servidor:");
-  edDataBase = Caja(*base, "edDataBase", "Base de Datos:", 400);
-  btnDataBase = edDataBase->Parent()->Add<ui::Button>("btnDataBase", "...");
-  edUserName = Caja(*base, "edUserName", "Usuario:");
-  edPassword = Caja(*base, "edPassword", "Password:");
-  edPassword->SetPassword(true);
-  ui::Panel* puerto = base->Add<ui::Panel>("pnlPort", ui::Layout::Row);
-  puerto->Add<ui::Label>("lblPort", "Port:")->SetWidth(110);
-  edPort = puerto->Add<ui::NumberEdit>("edPort", ConnectionParams::kDefaultPort);
-  edPort->SetRange(1, 65535);
-  edPort->SetWidth(90);
+  cajas_ = CajasConexion::Crea(*base);
+  edServer = cajas_.edServer;
+  edDataBase = cajas_.edDataBase;
+  btnDataBase = cajas_.btnDataBase;
+  edUserName = cajas_.edUserName;
+  edPassword = cajas_.edPassword;
+  edPort = cajas_.edPort;
   btnProbarConexion = base->Add<ui::Button>("btnProbarConexion", "Conectar");
   btnProbarConexion->SetHint("Conectar con la DB");
   faltas = CreaPaginaNOI("Faltas", "Importar Faltas");
@@ -124,7 +111,6 @@ void TfraNOI::CreaImportaciones() {
   pbProgreso->SetWidth(240);
 
   btnProbarConexion->OnClick = [this] { btnProbarConexionClick(); };
-  btnDataBase->OnClick = [this] { btnDataBaseClick(); };
   for (PaginaNOI* p : {&faltas, &empleados, &departamentos, &puestos}) {
     p->refresh->OnClick = [this, p] { Refresca(*p); };
     p->importa->OnClick = [this, p] { Importa(*p); };
@@ -134,29 +120,13 @@ void TfraNOI::CreaImportaciones() {
 void TfraNOI::LeeConfiguracion() {
   const Settings settings;
   if (!settings.Exists()) return;
-  const ConnectionParams p = LeeConfigNOI(settings, CurrentInstallation().passwordPassphrase);
-  edServer->SetText(p.server);
-  edDataBase->SetText(p.database);
-  edUserName->SetText(p.user);
-  edPassword->SetText(p.password);
-  edPort->SetValue(p.port);
-}
-
-void TfraNOI::btnDataBaseClick() {
-  if (const auto file = ui::OpenFileDialog("", {{"Firebird DataBase", {"*.fdb"}}, {"All files", {"*.*"}}}))
-    edDataBase->SetText(*file);
+  cajas_.Muestra(LeeConfigNOI(settings, CurrentInstallation().passwordPassphrase));
 }
 
 bool TfraNOI::ConnectDBNOI() {
   noi_.reset();
-  ConnectionParams p;
-  p.server = Trim(edServer->Text());
-  p.database = Trim(edDataBase->Text());
-  p.user = Trim(edUserName->Text());
-  p.password = edPassword->Text();
-  p.port = static_cast<int>(edPort->IntValue());
   try {
-    noi_ = OpenSession(p);
+    noi_ = OpenSession(cajas_.Params());
     return true;
   } catch (const DatabaseError& e) {
     RegistraError("NOI", "Error al conectarse a la DB", e.what());
@@ -169,13 +139,7 @@ bool TfraNOI::ConnectDBNOI() {
 }
 
 void TfraNOI::GuardarConfig() {
-  ConnectionParams p;
-  p.server = edServer->Text();
-  p.database = edDataBase->Text();
-  p.user = edUserName->Text();
-  p.password = edPassword->Text();
-  p.port = static_cast<int>(edPort->IntValue());
-  if (!GuardaConfigNOI(Settings(), p, CurrentInstallation().passwordPassphrase))
+  if (!GuardaConfigNOI(Settings(), cajas_.Params(), CurrentInstallation().passwordPassphrase))
     ErrorBox("Error al guardar la configuración de la DB. El archivo Marvek.ini no se encuentra", kTituloDB);
 }
 

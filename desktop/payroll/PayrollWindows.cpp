@@ -1,6 +1,7 @@
 #include "PayrollWindows.h"
 
 #include "ContPAQiNominas.h"
+#include "Importar25.h"
 #include "ModuleWindows.h"
 #include "NOI.h"
 
@@ -9,6 +10,7 @@ namespace marvek::payroll {
 void RegisterPayrollWindows() {
   RegisterStateWindow<TfraNOI>("TfraNOI");
   RegisterStateWindow<TfrmContPAQiNominas>("TfrmContPAQiNominas");
+  RegisterStateWindow<TfrmImportar25>("TfrmImportar25");
 }
 
 }  // namespace marvek::payroll

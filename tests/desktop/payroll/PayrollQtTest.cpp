@@ -12,6 +12,7 @@
 
 #include "Clock.h"
 #include "ContPAQiNominas.h"
+#include "Importar25.h"
 #include "MainMarvek.h"
 #include "ModuleWindow.h"
 #include "NOI.h"
@@ -103,8 +104,29 @@ TEST_F(PayrollQtTest, BothWindowsOpenFromTheRibbon) {
   contpaqi->pcPaginas->SetActivePage(*contpaqi->tsExportarIncidencias);
   QApplication::processEvents();
   Save(Widget<QWidget>("gcIncidencias"), "TfrmContPAQiNominas");
+
+  // The import mode of NOI and the previous version's import.
+  main.dxTabbedMDIManager->BringToFront(*noi);
+  noi->cbExportaImporta->SetItemIndex(1);
+  QApplication::processEvents();
+  Save(Widget<QWidget>("edServer"), "TfraNOI-Importaciones");
+  main.PageControlCA->SetActivePage(main.Tab("tsInterfaces"));
+  QApplication::processEvents();
+  auto* importar25 = Widget<QAbstractButton>("btnImportar25");
+  ASSERT_NE(importar25, nullptr);
+  importar25->click();
+  QApplication::processEvents();
+  ui::Form* anterior = main.dxTabbedMDIManager->ActiveChild();
+  ASSERT_NE(anterior, nullptr);
+  EXPECT_EQ(anterior->Name(), "TfrmImportar25");
+  QApplication::processEvents();
+  auto* importa25 = dynamic_cast<payroll::TfrmImportar25*>(anterior);
+  ASSERT_NE(importa25, nullptr);
+  importa25->pcPaginas->SetActivePageIndex(1);
+  QApplication::processEvents();
+  Save(Widget<QWidget>("btnProbarConexion"), "TfrmImportar25");
   guard.Stop();
-  EXPECT_EQ(main.dxTabbedMDIManager->ChildCount(), 2);
+  EXPECT_EQ(main.dxTabbedMDIManager->ChildCount(), 3);
 }
 
 }  // namespace
