@@ -52,12 +52,7 @@ public:
   ui::Grid* gcGridCalcula = nullptr;
 
   // Import mode.
-  ui::Edit* edServer = nullptr;
-  ui::Edit* edDataBase = nullptr;
-  ui::Button* btnDataBase = nullptr;
-  ui::Edit* edUserName = nullptr;
-  ui::Edit* edPassword = nullptr;
-  ui::NumberEdit* edPort = nullptr;
+  CajasConexion cajas;  // edServer, edDataBase, edUserName, edPassword, edPort
   ui::Button* btnProbarConexion = nullptr;
   ui::Edit* edStatusEmpleado = nullptr;
   ui::Label* lblStatus = nullptr;
@@ -102,7 +97,6 @@ private:
   const char* ModuloDe(const PaginaNOI& pagina) const;
   ResultadoImportacion Ejecuta(PaginaNOI& pagina);
 
-  CajasConexion cajas_;
   std::unique_ptr<soci::session> noi_;
   bool conectado_ = false;  // a connection was made in this window
   Forma forma_ = Forma::Ninguna;

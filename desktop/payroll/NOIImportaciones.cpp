@@ -87,13 +87,7 @@ PaginaNOI TfraNOI::CreaPaginaNOI(const std::string& clave, const std::string& ca
 
 void TfraNOI::CreaImportaciones() {
   ui::TabSheet* base = PaginaImportacion("tsBaseDeDatosNOI", "Base de Datos NOI");
-  cajas_ = CajasConexion::Crea(*base);
-  edServer = cajas_.edServer;
-  edDataBase = cajas_.edDataBase;
-  btnDataBase = cajas_.btnDataBase;
-  edUserName = cajas_.edUserName;
-  edPassword = cajas_.edPassword;
-  edPort = cajas_.edPort;
+  cajas = CajasConexion::Crea(*base);
   btnProbarConexion = base->Add<ui::Button>("btnProbarConexion", "Conectar");
   btnProbarConexion->SetHint("Conectar con la DB");
   faltas = CreaPaginaNOI("Faltas", "Importar Faltas");
@@ -120,13 +114,13 @@ void TfraNOI::CreaImportaciones() {
 void TfraNOI::LeeConfiguracion() {
   const Settings settings;
   if (!settings.Exists()) return;
-  cajas_.Muestra(LeeConfigNOI(settings, CurrentInstallation().passwordPassphrase));
+  cajas.Muestra(LeeConfigNOI(settings, CurrentInstallation().passwordPassphrase));
 }
 
 bool TfraNOI::ConnectDBNOI() {
   noi_.reset();
   try {
-    noi_ = OpenSession(cajas_.Params());
+    noi_ = OpenSession(cajas.Params());
     return true;
   } catch (const DatabaseError& e) {
     RegistraError("NOI", "Error al conectarse a la DB", e.what());
@@ -139,12 +133,12 @@ bool TfraNOI::ConnectDBNOI() {
 }
 
 void TfraNOI::GuardarConfig() {
-  if (!GuardaConfigNOI(Settings(), cajas_.Params(), CurrentInstallation().passwordPassphrase))
+  if (!GuardaConfigNOI(Settings(), cajas.Params(), CurrentInstallation().passwordPassphrase))
     ErrorBox("Error al guardar la configuración de la DB. El archivo Marvek.ini no se encuentra", kTituloDB);
 }
 
 void TfraNOI::btnProbarConexionClick() {
-  if (Trim(edDataBase->Text()).empty()) return ErrorBox("Defina una archivo válido");
+  if (Trim(cajas.edDataBase->Text()).empty()) return ErrorBox("Defina una archivo válido");
   if (!ConnectDBNOI()) return;
   TablasNOI tablas;
   try {
@@ -154,7 +148,7 @@ void TfraNOI::btnProbarConexionClick() {
     return ErrorBox(std::string("Error: ") + e.what());
   }
   conectado_ = true;
-  lblConexion->SetCaption("Conectado a " + Trim(edDataBase->Text()));
+  lblConexion->SetCaption("Conectado a " + Trim(cajas.edDataBase->Text()));
   GuardarConfig();
   const std::pair<PaginaNOI*, std::vector<std::string>*> listas[] = {{&faltas, &tablas.faltas},
                                                                       {&empleados, &tablas.empleados},

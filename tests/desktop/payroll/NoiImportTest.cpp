@@ -72,11 +72,11 @@ class NoiImportTest : public ReportsTest {
     w->Show();
     ui.Choose(*w->cbExportaImporta, 1);
     const ConnectionParams& p = noiDb_.Params();
-    ui.Type(*w->edServer, p.server);
-    ui.Type(*w->edDataBase, p.database);
-    ui.Type(*w->edUserName, p.user);
-    ui.Type(*w->edPassword, p.password);
-    ui.Type(*w->edPort, p.port);
+    ui.Type(*w->cajas.edServer, p.server);
+    ui.Type(*w->cajas.edDataBase, p.database);
+    ui.Type(*w->cajas.edUserName, p.user);
+    ui.Type(*w->cajas.edPassword, p.password);
+    ui.Type(*w->cajas.edPort, p.port);
     ui.Click(*w->btnProbarConexion);
     return w;
   }
@@ -109,9 +109,9 @@ TEST_F(NoiImportTest, ConnectionSettingsAndTableLists) {
   EXPECT_NE(stored, noiDb_.Params().password);
   EXPECT_EQ(DescifraTexto(stored, CurrentInstallation().passwordPassphrase), noiDb_.Params().password);
   TfraNOI otra(state_);
-  EXPECT_EQ(otra.edDataBase->Text(), noiDb_.Params().database);
-  EXPECT_EQ(otra.edPassword->Text(), noiDb_.Params().password);
-  EXPECT_EQ(otra.edPort->IntValue(), noiDb_.Params().port);
+  EXPECT_EQ(otra.cajas.edDataBase->Text(), noiDb_.Params().database);
+  EXPECT_EQ(otra.cajas.edPassword->Text(), noiDb_.Params().password);
+  EXPECT_EQ(otra.cajas.edPort->IntValue(), noiDb_.Params().port);
   // Nothing of the password reaches the text log.
   for (const std::string& line : LogLines()) EXPECT_EQ(line.find(noiDb_.Params().password), std::string::npos);
 }
@@ -231,11 +231,11 @@ TEST_F(NoiImportTest, ConnectionFailures) {
   ui.Choose(*w.cbExportaImporta, 1);
   ui.Click(*w.btnProbarConexion);
   EXPECT_EQ(ui.MessageTexts().back(), "Defina una archivo válido");
-  ui.Type(*w.edServer, noiDb_.Params().server);
-  ui.Type(*w.edDataBase, noiDb_.Params().database);
-  ui.Type(*w.edUserName, noiDb_.Params().user);
-  ui.Type(*w.edPassword, "no-es-la-clave");
-  ui.Type(*w.edPort, noiDb_.Params().port);
+  ui.Type(*w.cajas.edServer, noiDb_.Params().server);
+  ui.Type(*w.cajas.edDataBase, noiDb_.Params().database);
+  ui.Type(*w.cajas.edUserName, noiDb_.Params().user);
+  ui.Type(*w.cajas.edPassword, "no-es-la-clave");
+  ui.Type(*w.cajas.edPort, noiDb_.Params().port);
   ui.Click(*w.btnProbarConexion);
   EXPECT_EQ(ui.MessageTexts().back().rfind("Error al conectarse a la DB: ", 0), 0u);
   EXPECT_TRUE(LogHas("|NOI|Error al conectarse a la DB|Error: |"));
@@ -244,7 +244,7 @@ TEST_F(NoiImportTest, ConnectionFailures) {
   for (const std::string& line : LogLines()) EXPECT_EQ(line.find("no-es-la-clave"), std::string::npos);
   // Connected, but the settings file is missing: said, nothing written.
   std::remove(dir_.File("Marvek.ini").c_str());
-  ui.Type(*w.edPassword, noiDb_.Params().password);
+  ui.Type(*w.cajas.edPassword, noiDb_.Params().password);
   ui.Click(*w.btnProbarConexion);
   EXPECT_EQ(ui.MessageTexts().back(),
             "Error al guardar la configuración de la DB. El archivo Marvek.ini no se encuentra");
