@@ -100,11 +100,7 @@ TfrmContPAQiNominas::TfrmContPAQiNominas(MainState& state)
     c.width = c.name == "Nombre" || c.name == "Incidencia" ? 200 : 110;
     gcIncidencias->AddColumn(c);
   }
-  PaginaImportacion("tsBaseDeDatos", "Base de Datos");
-  PaginaImportacion("tsImportarEmpleados", "Importar Empleados");
-  PaginaImportacion("tsImportarDepartamentos", "Importar Departamentos");
-  PaginaImportacion("tsImportarPuestos", "Importar Puestos");
-  PaginaImportacion("tsIncidencias", "Incidencias");
+  CreaImportaciones();
 
   btnFiltarPeriodos->OnClick = [this] { btnFiltarPeriodosClick(); };
   btnCalcularIncidencias->OnClick = [this] { btnCalcularIncidenciasClick(); };
@@ -113,6 +109,8 @@ TfrmContPAQiNominas::TfrmContPAQiNominas(MainState& state)
   cbExportarHorasExtrasTriples->OnChange = [this] { cbExportarHorasExtrasTriplesClick(); };
   FormCreate();
 }
+
+TfrmContPAQiNominas::~TfrmContPAQiNominas() = default;
 
 void TfrmContPAQiNominas::FormCreate() {
   const OpcionesContPAQi o;

@@ -3,7 +3,7 @@
 #include <soci/soci.h>
 
 #include "Bitacora.h"
-#include "EmpleadosNomina.h"
+#include "TablasMarvek.h"
 #include "Installation.h"
 #include "MainState.h"
 #include "ModuleWindow.h"
@@ -17,47 +17,6 @@ namespace {
 
 constexpr int kConceptoNOI = 64;
 constexpr const char* kTituloDB = "MarvekDB";
-
-// The right grids: this system's tables as the imports leave them.
-struct Marvek {
-  const char* sql;
-  std::vector<employees::ListColumn> columnas;
-};
-
-const Marvek& MarvekFaltas() {
-  static const Marvek m{
-      "Select ClaveIncidencia, DescripcionIncidencia, DescripcionIncidenciaCorta, Cast(Case Tipo When 0 Then "
-      "'Justifica Día' When 1 Then 'Justifica Entrada' When 2 Then 'Justifica Salida' When 3 Then 'Falta' When 4 "
-      "Then 'Sanción' Else '?' End as VarChar(20)), Cast(Case ConGoceDeSueldo When 0 Then 'No' Else 'Si' End as "
-      "VarChar(2)) From CatalogoIncidencias Order By ClaveIncidencia",
-      {{"ClaveIncidencia", "Clave Incidencia"},
-       {"DescripcionIncidencia", "Descripción"},
-       {"DescripcionIncidenciaCorta", "Desc. Corta"},
-       {"Tipo", "Tipo"},
-       {"ConGoceDeSueldo", "¿Con goce de sueldo?"}}};
-  return m;
-}
-
-const Marvek& MarvekDepartamentos() {
-  static const Marvek m{"Select ClaveDepartamento, DescripcionDepartamento, DescripcionDepartamentoCorta, "
-                        "CuentaContable, ClavePadre From Departamentos Order By ClaveDepartamento",
-                        {{"ClaveDepartamento", "Clave Departamento"},
-                         {"DescripcionDepartamento", "Descripción"},
-                         {"DescripcionDepartamentoCorta", "Desc. Corta"},
-                         {"CuentaContable", "Cuenta Contable"},
-                         {"ClavePadre", "Clave Padre"}}};
-  return m;
-}
-
-const Marvek& MarvekPuestos() {
-  static const Marvek m{"Select ClavePuesto, DescripcionPuesto, DescripcionPuestoCorta, SalarioDiario From Puestos "
-                        "Order By ClavePuesto",
-                        {{"ClavePuesto", "Clave Puesto"},
-                         {"DescripcionPuesto", "Descripción "},
-                         {"DescripcionPuestoCorta", "Desc. Corta"},
-                         {"SalarioDiario", "Salario"}}};
-  return m;
-}
 
 }  // namespace
 
@@ -94,10 +53,10 @@ void TfraNOI::CreaImportaciones() {
   empleados = CreaPaginaNOI("Empleados", "Importar Empleados");
   departamentos = CreaPaginaNOI("Departamentos", "Importar Departamentos");
   puestos = CreaPaginaNOI("Puestos", "Importar Puestos");
-  employees::SetListColumns(*faltas.marvek, MarvekFaltas().columnas);
-  employees::SetListColumns(*empleados.marvek, ColumnasEmpleadosNomina());
-  employees::SetListColumns(*departamentos.marvek, MarvekDepartamentos().columnas);
-  employees::SetListColumns(*puestos.marvek, MarvekPuestos().columnas);
+  employees::SetListColumns(*faltas.marvek, ColumnasMarvek(TablaMarvek::Incidencias));
+  employees::SetListColumns(*empleados.marvek, ColumnasMarvek(TablaMarvek::Empleados));
+  employees::SetListColumns(*departamentos.marvek, ColumnasMarvek(TablaMarvek::Departamentos));
+  employees::SetListColumns(*puestos.marvek, ColumnasMarvek(TablaMarvek::Puestos));
   ui::Panel* estado = Add<ui::Panel>("pnlStatus", ui::Layout::Row);
   lblStatus = estado->Add<ui::Label>("lblStatus");
   lblStatus->SetStretch(true);
@@ -169,14 +128,11 @@ const char* TfraNOI::ModuloDe(const PaginaNOI& p) const {
 
 bool TfraNOI::CargaMarvek(PaginaNOI& p) {
   try {
-    std::vector<employees::DbRow> rows;
-    if (&p == &empleados)
-      rows = LeeTodosLosEmpleados(state_);
-    else
-      rows = employees::SqlCommand(&p == &faltas ? MarvekFaltas().sql
-                                   : &p == &departamentos ? MarvekDepartamentos().sql
-                                                          : MarvekPuestos().sql)
-                 .Rows(state_.Session());
+    const TablaMarvek tabla = &p == &faltas          ? TablaMarvek::Incidencias
+                              : &p == &empleados     ? TablaMarvek::Empleados
+                              : &p == &departamentos ? TablaMarvek::Departamentos
+                                                     : TablaMarvek::Puestos;
+    const std::vector<employees::DbRow> rows = LeeMarvek(state_, tabla);
     p.marvek->SetRows({rows.begin(), rows.end()});
     return true;
   } catch (const std::exception& e) {
