@@ -29,13 +29,7 @@ std::string NombreTerminal(const FilaLeida& f) {
 void EscribeEmpleado(soci::session& db, const FilaLeida& f, int clave, const std::vector<bool>& existe, int status,
                      std::string& paso) {
   const int departamento = f.Entero("IdDepartamento");
-  // An existing terminal user keeps its card and password.
-  employees::SqlCommand ut(existe[1] ? "Update UsuariosTerminal Set Nombre=:Nombre, ClaveRol=0, "
-                                       "ClaveDepartamento=:ClaveDepartamento, FotoActiva=1 Where ID=:ID "
-                                     : "Insert Into UsuariosTerminal (ID, Nombre, Password, ClaveRol, ClaveDepartamento, "
-                                       "RFID, FotoActiva) Values (:ID, :Nombre, '', 0, :ClaveDepartamento, '', 1) ");
-  ut.Bind("Nombre", NombreTerminal(f)).Bind("ClaveDepartamento", departamento).Bind("ID", clave);
-  EjecutaPaso(db, ut, paso, Paso(existe[1], "UsuariosTerminal"));
+  EscribeUsuarioTerminal(db, clave, NombreTerminal(f), departamento, existe[1], paso);
   employees::SqlCommand e(
       existe[0]
           ? "Update Empleados Set Referencia=:Referencia, ClaveDepartamento=:ClaveDepartamento, ClavePuesto=:ClavePuesto, "

@@ -101,13 +101,7 @@ void EscribeEmpleado(soci::session& db, const FilaLeida& f, int clave, const std
     hv.Bind("FechaINI", DateTime::FromParts(2018, 1, 1).ToTm()).Bind("FechaFIN", DateTime::FromParts(2037, 12, 31, 23, 59, 59).ToTm());
     EjecutaPaso(db, hv, paso, "Error al insertar en HVUsuariosTerminal");
   }
-  // An existing terminal user keeps its card and password.
-  employees::SqlCommand ut(existe[1] ? "Update UsuariosTerminal Set Nombre=:Nombre, ClaveRol=0, "
-                                       "ClaveDepartamento=:ClaveDepartamento, FotoActiva=1 Where ID=:ID "
-                                     : "Insert Into UsuariosTerminal (ID, Nombre, Password, ClaveRol, ClaveDepartamento, "
-                                       "RFID, FotoActiva) Values  (:ID, :Nombre, '', 0, :ClaveDepartamento, '', 1) ");
-  ut.Bind("Nombre", nombre).Bind("ClaveDepartamento", departamento).Bind("ID", clave);
-  EjecutaPaso(db, ut, paso, existe[1] ? "Error al actualizar en UsuariosTerminal" : "Error al insertar en UsuariosTerminal");
+  EscribeUsuarioTerminal(db, clave, nombre, departamento, existe[1], paso);
   const char* columnas =
       "Referencia, FechaAlta, FechaDeNacimiento, FechaDeContratacion, TipoRelacion, ClaveDepartamento, ClavePuesto, "
       "RFC, CURP, SeguroSocial, Nombre, ApellidoPaterno, ApellidoMaterno, Sexo, Calle, Colonia, Municipio, Localidad, "

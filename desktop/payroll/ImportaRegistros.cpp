@@ -62,6 +62,16 @@ void EjecutaPaso(soci::session& db, const employees::SqlCommand& command, std::s
   command.Execute(db);
 }
 
+void EscribeUsuarioTerminal(soci::session& db, int id, const std::string& nombre, int departamento, bool existe,
+                            std::string& paso) {
+  employees::SqlCommand ut(existe ? "Update UsuariosTerminal Set Nombre=:Nombre, ClaveRol=0, "
+                                    "ClaveDepartamento=:ClaveDepartamento, FotoActiva=1 Where ID=:ID "
+                                  : "Insert Into UsuariosTerminal (ID, Nombre, Password, ClaveRol, ClaveDepartamento, "
+                                    "RFID, FotoActiva) Values (:ID, :Nombre, '', 0, :ClaveDepartamento, '', 1) ");
+  ut.Bind("Nombre", nombre).Bind("ClaveDepartamento", departamento).Bind("ID", id);
+  EjecutaPaso(db, ut, paso, existe ? "Error al actualizar en UsuariosTerminal" : "Error al insertar en UsuariosTerminal");
+}
+
 ResultadoImportacion ImportaRegistros(soci::session& db, const TablaLeida& t, const Importador& imp,
                                       const Avance& avance) {
   ResultadoImportacion r;

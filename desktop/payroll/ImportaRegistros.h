@@ -72,6 +72,11 @@ struct Importador {
 ResultadoImportacion ImportaRegistros(soci::session& db, const TablaLeida& tabla, const Importador& importador,
                                       const Avance& avance);
 
+// The terminal user of an imported employee: updated (keeping its card and
+// password) when it exists, else inserted without them.
+void EscribeUsuarioTerminal(soci::session& db, int id, const std::string& nombre, int departamento, bool existe,
+                            std::string& paso);
+
 // Runs one statement of a record's transaction, naming it first.
 void EjecutaPaso(soci::session& db, const employees::SqlCommand& command, std::string& paso, const std::string& nombre);
 

@@ -9,6 +9,7 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include "ContPAQiNominas.h"
+#include "LeeTexto.h"
 #include "ModuleFixture.h"
 
 using namespace marvek;
@@ -52,13 +53,7 @@ class ContPAQiImportTest : public ModuleTest {
     ui.Click(*w->btnConectar);
     return w;
   }
-  std::string Texto(const std::string& sql) {
-    std::string out;
-    Db().commit();
-    Db().begin();
-    Db() << sql, soci::into(out);
-    return out;
-  }
+  std::string Texto(const std::string& sql) { return LeeTexto(Db(), sql); }
   std::string path_ = dir_.File("nomina.db");
 };
 

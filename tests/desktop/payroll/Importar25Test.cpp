@@ -8,6 +8,7 @@
 
 #include "Importar25.h"
 #include "ModuleFixture.h"
+#include "LeeTexto.h"
 #include "support/TestServer.h"
 
 using namespace marvek;
@@ -56,13 +57,7 @@ class Importar25Test : public ModuleTest {
     ui.Type(*w->cajas.edPort, p.port);
     return w;
   }
-  std::string Texto(const std::string& sql) {
-    std::string out;
-    Db().commit();
-    Db().begin();
-    Db() << sql, soci::into(out);
-    return out;
-  }
+  std::string Texto(const std::string& sql) { return LeeTexto(Db(), sql); }
   TestDatabase anterior_;
 };
 

@@ -13,6 +13,7 @@
 #include "ReportsFixture.h"
 #include "Settings.h"
 #include "TextCipher.h"
+#include "LeeTexto.h"
 #include "support/TestServer.h"
 
 using namespace marvek;
@@ -84,14 +85,7 @@ class NoiImportTest : public ReportsTest {
     ui.Click(*p.refresh);
     ASSERT_TRUE(p.tabla.leida);
   }
-  std::string Texto(const std::string& sql) {
-    std::string out;
-    soci::indicator ind;
-    Db().commit();  // a fresh view of what the window committed
-    Db().begin();
-    Db() << sql, soci::into(out, ind);
-    return ind == soci::i_ok ? out : "(null)";
-  }
+  std::string Texto(const std::string& sql) { return LeeTexto(Db(), sql); }
   TestDatabase noiDb_;
 };
 
