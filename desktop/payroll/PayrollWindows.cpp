@@ -1,6 +1,7 @@
 #include "PayrollWindows.h"
 
 #include "ContPAQiNominas.h"
+#include "Importar.h"
 #include "Importar25.h"
 #include "ModuleWindows.h"
 #include "NOI.h"
@@ -11,6 +12,7 @@ void RegisterPayrollWindows() {
   RegisterStateWindow<TfraNOI>("TfraNOI");
   RegisterStateWindow<TfrmContPAQiNominas>("TfrmContPAQiNominas");
   RegisterStateWindow<TfrmImportar25>("TfrmImportar25");
+  RegisterStateWindow<TfrmImportar>("TfrmImportar");
 }
 
 }  // namespace marvek::payroll

@@ -12,6 +12,7 @@
 
 #include "Clock.h"
 #include "ContPAQiNominas.h"
+#include "Importar.h"
 #include "Importar25.h"
 #include "MainMarvek.h"
 #include "ModuleWindow.h"
@@ -125,8 +126,23 @@ TEST_F(PayrollQtTest, BothWindowsOpenFromTheRibbon) {
   importa25->pcPaginas->SetActivePageIndex(1);
   QApplication::processEvents();
   Save(Widget<QWidget>("btnProbarConexion"), "TfrmImportar25");
+
+  main.PageControlCA->SetActivePage(main.Tab("tsInterfaces"));
+  QApplication::processEvents();
+  auto* importar = Widget<QAbstractButton>("btnImportar");
+  ASSERT_NE(importar, nullptr);
+  importar->click();
+  QApplication::processEvents();
+  auto* hojas = dynamic_cast<payroll::TfrmImportar*>(main.dxTabbedMDIManager->ActiveChild());
+  ASSERT_NE(hojas, nullptr);
+  hojas->empleados.hoja->SetCell(0, 0, std::string("1"));
+  hojas->empleados.hoja->SetCell(0, 3, std::string("Ana"));
+  hojas->pcHojas->SetActivePageIndex(1);
+  hojas->pcHojas->SetActivePageIndex(0);
+  QApplication::processEvents();
+  Save(Widget<QWidget>("ssEmpleados"), "TfrmImportar");
   guard.Stop();
-  EXPECT_EQ(main.dxTabbedMDIManager->ChildCount(), 3);
+  EXPECT_EQ(main.dxTabbedMDIManager->ChildCount(), 4);
 }
 
 }  // namespace
