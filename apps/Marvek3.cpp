@@ -4,6 +4,7 @@
 #include "AttendanceWindows.h"
 #include "EmployeeWindows.h"
 #include "FeedingWindows.h"
+#include "HikvisionWindows.h"
 #include "PayrollWindows.h"
 #include "QtApplication.h"
 #include "ReportsWindows.h"
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
   marvek::payroll::RegisterPayrollWindows();
   marvek::RegisterFeedingWindows();
   marvek::zkteco::RegisterZktecoWindows();
+  marvek::hikvision::RegisterHikvisionWindows();
   return marvek::MarvekMain(marvek::MarvekSignIn());
 }

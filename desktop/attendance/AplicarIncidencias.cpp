@@ -39,8 +39,6 @@ void LlenaGrid(ui::Grid& grid, const std::vector<employees::DbRow>& rows) {
   for (const employees::DbRow& r : rows) grid.AddRow(r);
 }
 
-std::tm Tm(const ui::Date& d) { return FromUiDate(d).ToTm(); }
-
 // The incidence lists: the short description painted in the incidence's colours.
 std::vector<employees::ListColumn> ColumnasIncidencias(bool todos) {
   std::vector<employees::ListColumn> c;

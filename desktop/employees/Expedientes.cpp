@@ -9,6 +9,7 @@
 #include "Credencial.h"
 #include "DisenadorReporte.h"
 #include "AppPath.h"
+#include "HikvisionEnroll.h"
 #include "ReportKeys.h"
 #include "GuiApplication.h"
 #include "ReportRender.h"
@@ -700,7 +701,8 @@ void TfrmExpedientes::btnEnrollClick() {
   }
   const TerminalUserRowsResult rows = AseguraUsuariosTerminal(state_, clave, NombreCompleto(), departamento.Key(), false);
   if (!rows.Ok()) ErrorBox(TerminalUserRowsFailure(rows));
-  ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek");
+  if (Marca != Hikvision || !OpenHikvisionEnroll(clave, NombreCompleto()))
+    ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek");
   TraeFoto(clave);
 }
 

@@ -234,13 +234,16 @@ void TfraTerminales::TraeFoto(int estacion) {
   imgFoto->Clear();
   try {
     soci::session& db = host_.state.Session();
+    // The length first: the database library cannot fetch an empty photo into a blob.
+    long long length = 0;
+    db << "select first 1 Coalesce(Octet_Length(FotoTerminal), 0) from Terminales where Estacion = :Estacion",
+        soci::use(estacion), soci::into(length);
+    if (!db.got_data() || length <= 0) return;
     soci::blob blob(db);
-    soci::indicator ind = soci::i_null;
     db << "select first 1 FotoTerminal from Terminales where Estacion = :Estacion", soci::use(estacion),
-        soci::into(blob, ind);
-    if (!db.got_data() || ind != soci::i_ok) return;
+        soci::into(blob);
     std::vector<std::uint8_t> bytes(blob.get_len());
-    if (!bytes.empty()) blob.read_from_start(reinterpret_cast<char*>(bytes.data()), bytes.size());
+    if (!bytes.empty()) blob.read(0, reinterpret_cast<char*>(bytes.data()), bytes.size());
     imgFoto->SetData(std::move(bytes));
   } catch (const std::exception& e) {
     EscribeBitacora(BitacoraError(kModule, "Error al leer la foto de la terminal", e.what()));
@@ -304,7 +307,7 @@ bool TfraTerminales::UpdateFoto(int estacion, const std::string& fotoFile) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return WriteGuarded(db, kModule, "Error al actualizar la foto", [&] {
     soci::blob blob(db);
-    if (!bytes.empty()) blob.write_from_start(bytes.data(), bytes.size());
+    if (!bytes.empty()) blob.write(0, bytes.data(), bytes.size());
     db << "Update Terminales Set FotoTerminal = :FotoTerminal Where Estacion = :Estacion", soci::use(blob),
         soci::use(estacion);
   });

@@ -23,10 +23,29 @@ protected:
     e.Clave = 50;
     CreaEmpleado(e);
   }
+  // Whether the given connection's statement is seen waiting, by the server's
+  // own monitoring, within a generous bound: a loaded machine may take long to
+  // start the other thread, and the test must not act before it waits.
+  bool EsperaElBloqueo(long long conexion) {
+    auto monitor = Db().Open();
+    const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < hasta) {
+      int activas = 0;
+      monitor->begin();
+      *monitor << "select count(*) from mon$statements where mon$attachment_id = :a and mon$state = 1",
+          soci::use(conexion), soci::into(activas);
+      monitor->commit();
+      if (activas > 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
 };
 
 TEST_F(Bloqueo, ASecondTransactionWaitsAndThenConflictsAndItsRetryGetsTheTurn) {
   auto otra = Db().Open();
+  long long otraConexion = 0;
+  *otra << "select current_connection from rdb$database", soci::into(otraConexion);
   SentenciasPreparadas primera(Sql()), segunda(*otra);
   Sql().begin();
   BloqueaEmpleado(primera, 50);
@@ -43,7 +62,7 @@ TEST_F(Bloqueo, ASecondTransactionWaitsAndThenConflictsAndItsRetryGetsTheTurn) {
       return EsConflictoDeBloqueo(e);
     }
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(EsperaElBloqueo(otraConexion));
   EXPECT_FALSE(tomada);  // still waiting for the first transaction
   Sql() << "update Empleados set Nombre = 'Cambiado' where ClaveEmpleado = 50";
   Sql().commit();

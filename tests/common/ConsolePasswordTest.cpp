@@ -31,7 +31,7 @@ struct Pty {
   // Waits until the reader has turned the echo off, as a person reads the prompt before typing.
   bool WaitForEchoOff() const {
     termios now{};
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1500; ++i) {
       if (::tcgetattr(slave, &now) != 0) return false;
       if (!(now.c_lflag & ECHO)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

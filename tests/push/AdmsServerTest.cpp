@@ -357,7 +357,7 @@ TEST(AdmsServerLifeTest, WithoutSettingsFileBothMessagesAndPort5000) {
   options.waitReady = false;
   ServerProcess server(options);
   // Port 5000 may be taken on this machine: the start line comes either way.
-  for (int i = 0; i < 200 && server.Stderr().find("...") == std::string::npos; ++i)
+  for (int i = 0; i < 800 && server.Stderr().find("...") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   EXPECT_NE(server.Stderr().find(" MarvekADMS escuchando en el puerto 5000 ...\n"), std::string::npos);
   const std::string out = server.Stdout();

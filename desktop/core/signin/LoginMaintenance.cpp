@@ -51,6 +51,7 @@ schema::SchemaUpgrade::Result LoginUpgrade::ActualizaDB() {
   endRequested_ = upgrade.EndRequested();
   if (result == schema::SchemaUpgrade::Result::Refused) return result;
   LoginMaintenance maintenance(state_, host_);
+  maintenance.UpdatePasswordHV();
   maintenance.InsertaFechas();
   maintenance.ChecadasRepetidas();
   maintenance.ChecaUsuariosHV();
@@ -135,29 +136,59 @@ void LoginMaintenance::ChecadasRepetidas() {
   host_.SetCaption("Marvek Zentrove " + TraeVersion());
 }
 
-void LoginMaintenance::ChecaUsuariosHV() {
-  try {
-    soci::session& db = state_.Session();
-    struct Missing {
-      int id;
-      std::string nombre;
-    };
-    std::vector<Missing> missing;
-    {
+void LoginMaintenance::UpdatePasswordHV() {
+  soci::session& db = state_.Session();
+  std::vector<int> estaciones;
+  {
+    soci::transaction tr(db);
+    soci::rowset<int> rows = db.prepare << "Select Estacion From HVTerminales Order By Estacion";
+    estaciones.assign(rows.begin(), rows.end());
+    tr.commit();
+  }
+  if (estaciones.empty()) return;
+  for (const int estacion : estaciones) {
+    try {
       soci::transaction tr(db);
-      soci::rowset<soci::row> rows =
-          db.prepare << "Select e.ClaveEmpleado, e.Nombre, e.ApellidoPaterno, e.ApellidoMaterno From Empleados e "
-                        "Where not exists (Select 1 From HVUsuariosTerminal h Where h.ID = e.ClaveEmpleado) "
-                        "Order By e.ClaveEmpleado";
-      for (const soci::row& r : rows) {
-        auto text = [&](std::size_t i) { return r.get_indicator(i) == soci::i_null ? "" : r.get<std::string>(i); };
-        missing.push_back({r.get<int>(0), Trim(Trim(text(1)) + " " + Trim(text(2)) + " " + Trim(text(3)))});
-      }
+      const std::string empty;
+      db << "Update HVTerminales Set PasswordB = :PasswordB Where Estacion = :Estacion", soci::use(empty, "PasswordB"),
+          soci::use(estacion, "Estacion");
       tr.commit();
+    } catch (const std::exception& e) {
+      RegistraError("Empresa", "Error al actualizar el Password HV", schema::ErrorText(e));
+      return;
     }
-    const std::tm from = DateTime::FromParts(2018, 1, 1).ToTm();
-    const std::tm to = DateTime::FromParts(2037, 12, 31, 23, 59, 59, 999).ToTm();
-    for (const Missing& m : missing) {
+  }
+  host_.SetCaption("Marvek Zentrove " + TraeVersion());
+}
+
+void LoginMaintenance::ChecaUsuariosHV() {
+  soci::session& db = state_.Session();
+  struct Missing {
+    int id;
+    std::string nombre;
+  };
+  std::vector<Missing> missing;
+  try {
+    soci::transaction tr(db);
+    soci::rowset<soci::row> rows =
+        db.prepare << "Select e.ClaveEmpleado, e.Nombre, e.ApellidoPaterno, e.ApellidoMaterno From Empleados e "
+                      "Where not exists (Select 1 From HVUsuariosTerminal h Where h.ID = e.ClaveEmpleado) "
+                      "Order By e.ClaveEmpleado";
+    for (const soci::row& r : rows) {
+      auto text = [&](std::size_t i) { return r.get_indicator(i) == soci::i_null ? "" : r.get<std::string>(i); };
+      missing.push_back({r.get<int>(0), Trim(Trim(text(1)) + " " + Trim(text(2)) + " " + Trim(text(3)))});
+    }
+    tr.commit();
+  } catch (const std::exception& e) {
+    EscribeBitacora(BitacoraStamp() + "|Empresa|Error" + schema::ErrorText(e));
+    state_.gPermisos.assign(kRightsLength, '0');  // no right-checked module opens until the rights are read again
+    return;
+  }
+  const std::tm from = DateTime::FromParts(2018, 1, 1, 0, 0, 0, 1).ToTm();
+  const std::tm to = DateTime::FromParts(2037, 12, 31, 23, 59, 59, 999).ToTm();
+  for (const Missing& m : missing) {
+    // A row that cannot be written (a name too long, say) leaves the others to be written.
+    try {
       const std::string key = std::to_string(m.id);
       const std::string empty;
       soci::transaction tr(db);
@@ -166,9 +197,9 @@ void LoginMaintenance::ChecaUsuariosHV() {
           soci::use(m.id, "ID"), soci::use(key, "IDMask"), soci::use(key, "Card"), soci::use(m.nombre, "Nombre"),
           soci::use(empty, "Password"), soci::use(from, "FechaINI"), soci::use(to, "FechaFIN");
       tr.commit();
+    } catch (const std::exception& e) {
+      RegistraError("Enroll", "Error al actualizar el Usuario de la Terminal HV en la DB", schema::ErrorText(e));
     }
-  } catch (const std::exception& e) {
-    EscribeBitacora(BitacoraStamp() + "|Empresa|Error" + schema::ErrorText(e));
   }
 }
 

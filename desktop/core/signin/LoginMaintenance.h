@@ -2,7 +2,8 @@
 // then the upkeep of the attendance tables at every login: the dates table
 // Fechas is rebuilt when it has a gap or ends before 2040, punches stored
 // twice for one employee and instant are disabled, the first of each run
-// kept, and every employee gets its HIKVISION terminal user.
+// kept, the HIKVISION terminals' second password column emptied, and every
+// employee gets its HIKVISION terminal user.
 #pragma once
 
 #include "SchemaUpgrade.h"
@@ -39,7 +40,11 @@ public:
   void ChecadasRepetidas();
   // Disables one punch in its own transaction; a failure is logged and gives false.
   bool MarcaInhabilitado(int numChecada);
+  // The HIKVISION terminals' second password column is kept empty, each row
+  // in its own transaction; the first failure ends the walk.
+  void UpdatePasswordHV();
   // Employees without a HIKVISION terminal user get one, valid 2018 to 2037.
+  // When the employees cannot be read, the operator keeps no rights.
   void ChecaUsuariosHV();
 
 private:

@@ -52,7 +52,9 @@ protected:
     QApplication::processEvents();
     ui::Form* child = main_.dxTabbedMDIManager->ActiveChild();
     EXPECT_NE(child, nullptr) << button;
-    if (child) EXPECT_EQ(child->Name(), windowClass);
+    if (child) {
+      EXPECT_EQ(child->Name(), windowClass);
+    }
     return child;
   }
 

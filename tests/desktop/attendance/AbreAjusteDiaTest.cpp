@@ -108,7 +108,9 @@ TEST_F(AbreAjusteDiaTest, TheCardRefusesWithoutAnEmployeeOrASchedule) {
   for (const Caso& c : casos) {
     TfrmTarjetaDeAsistencia w(state_);
     w.Show();
-    if (c.empleado != 0) ASSERT_TRUE(w.TraeEmpleado(c.empleado));
+    if (c.empleado != 0) {
+      ASSERT_TRUE(w.TraeEmpleado(c.empleado));
+    }
     bool abierto = false;
     ui.OnModal([&](ui::Form&) { abierto = true; });
     ui.Click(*w.btnAjustar);

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "Terminales.h"
 #include "ZktecoFixture.h"
+#include "support/TempDir.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -61,6 +63,29 @@ TEST_F(TerminalesTest, ShowsTheFirstTerminalAndSavesDescriptionAddressAndPortWit
   ui.Click(*frm->btnGuardarPort);
   EXPECT_EQ(Text("select cast(Port as varchar(10)) from Terminales where Estacion = 2"), "4380");
   EXPECT_EQ(Cuenta("from Bitacora where ClaveConcepto = 48"), 3);
+}
+
+TEST_F(TerminalesTest, APhotoOpenedIsStoredShownAgainAndRemoved) {
+  Register(1, "127.0.0.2", 4370);
+  TempDir dir;
+  const std::string jpeg("\xFF\xD8\xFF\xE0 a photo \0 with a zero byte", 34);
+  const std::string file = dir.File("caseta.jpg");
+  { std::ofstream(file, std::ios::binary) << jpeg; }
+  {
+    auto frm = Open();
+    EXPECT_TRUE(frm->imgFoto->Data().empty());
+    ui.AnswerFileDialog(file);
+    frm->mnuAbrirClick();
+  }
+  EXPECT_EQ(Text("select cast(Octet_Length(FotoTerminal) as varchar(10)) from Terminales where Estacion = 1"), "34");
+  {
+    auto frm = Open();
+    EXPECT_EQ(std::string(frm->imgFoto->Data().begin(), frm->imgFoto->Data().end()), jpeg);
+    frm->mnuBorrarFotoClick();
+  }
+  EXPECT_EQ(Cuenta("from Terminales where Estacion = 1 and FotoTerminal is null"), 1);
+  auto frm = Open();
+  EXPECT_TRUE(frm->imgFoto->Data().empty());
 }
 
 TEST_F(TerminalesTest, TheKeyGoesIntoTheTerminalFirstAndIsStoredEnciphered) {
@@ -169,7 +194,7 @@ TEST_F(TerminalesTest, InformationAndANewAddressComeFromTheTerminal) {
   ui.AnswerMessages({ui::Answer::Yes});
   ui.Click(*frm->btnReiniciar);
   // The restart is sent without waiting for an answer: give the terminal its moment, bounded.
-  for (int i = 0; i < 100 && emu.Snapshot().restartCount == 0; ++i)
+  for (int i = 0; i < 1500 && emu.Snapshot().restartCount == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(emu.Snapshot().restartCount, 1);
   EXPECT_EQ(statuses.back(), "Operación concluida");

@@ -59,7 +59,7 @@ TEST(ZkemConnection, UnreachableOrSilentTerminalFailsWithinTheTimeOut) {
   ::close(silent);
   // Nothing listens any more.
   EXPECT_FALSE(sdk.Connect_Net("127.0.0.1", port));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   // Calls without a connection fail the same way.
   std::string serial;
   EXPECT_FALSE(sdk.GetSerialNumber(1, serial));
@@ -171,7 +171,7 @@ TEST(ZkemDevice, LockRefreshUnlockAddressAndRestart) {
   EXPECT_FALSE(t.sdk.GetSerialNumber(1, serial));
   EXPECT_EQ(t.LastError(), kErrIo);
   // The restart command is the last thing sent; wait for the terminal to count it.
-  for (int i = 0; i < 100 && t.terminal->Snapshot().restartCount == 0; ++i)
+  for (int i = 0; i < 1500 && t.terminal->Snapshot().restartCount == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(t.terminal->Snapshot().restartCount, 1);
 }

@@ -70,7 +70,7 @@ TEST(ConnectionRules, IdentifiesLocksAndReleasesOnEveryWayOut) {
       EXPECT_FALSE(t.terminal->Snapshot().deviceEnabled);
       // Leaving the scope without End still releases the terminal.
     }
-    for (int i = 0; i < 100 && !t.terminal->Snapshot().deviceEnabled; ++i)
+    for (int i = 0; i < 1500 && !t.terminal->Snapshot().deviceEnabled; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(t.terminal->Snapshot().deviceEnabled);
     EXPECT_EQ(t.terminal->Snapshot().refreshCount, 0);

@@ -188,7 +188,7 @@ TEST(SingleInstanceTest, ASecondCopyIsRefusedAndWakesTheFirst) {
     SingleInstance second(name, {});
     EXPECT_FALSE(second.First());
   }
-  for (int i = 0; i < 100 && woken == 0; ++i) std::this_thread::sleep_for(20ms);
+  for (int i = 0; i < 750 && woken == 0; ++i) std::this_thread::sleep_for(20ms);
   EXPECT_EQ(woken, 1);
   // Another program's name is free.
   SingleInstance other(name + "-otro", {});

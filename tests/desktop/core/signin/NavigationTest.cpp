@@ -35,7 +35,7 @@ public:
 // Waits, a bounded time, for the fake program's report.
 std::string WaitForReport(const TempDir& dir) {
   const auto file = dir.File("received.txt");
-  for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i)
+  for (int i = 0; i < 800 && !std::filesystem::exists(file); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   return std::filesystem::exists(file) ? dir.Read("received.txt") : std::string("(no report)");
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <algorithm>
 #include <set>
 
 #include "SignInFixture.h"
+#include "Tools.h"
 #include "support/Catalog.h"
 
 using namespace marvek;
@@ -209,4 +211,31 @@ TEST_F(UpgradeTest, AFailureNoStepHandlesEndsTheUpgradeButNotTheSignIn) {
   EXPECT_EQ(host_.Count("error:Marvek:Error al actualizar la DB: "), 1) << ::testing::PrintToString(host_.events);
   EXPECT_FALSE(host_.Ended());
   EXPECT_NE(dir_.Read("Bitacora/Bitacora.txt").find("|Marvek|Error al actualizar la DB|Error: |"), std::string::npos);
+}
+
+TEST_F(UpgradeTest, HikvisionSecondPasswordsAreEmptiedAndAFailedTerminalUserLeavesTheOthers) {
+  auto admin = Admin();
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  state_.Disconnect();
+  RunAll(*admin, {"Insert Into HVTerminales (Estacion, Descripcion, PasswordB) Values (1, 'Norte', 'viejo')",
+                  "Insert Into HVTerminales (Estacion, Descripcion, PasswordB) Values (2, 'Sur', 'viejo')",
+                  "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno) "
+                  "Values (501, 'Ana', 'Ruiz', 'Paz')",
+                  "Insert Into Empleados (ClaveEmpleado, Nombre) Values (502, 'Luis')",
+                  "Insert Into Empleados (ClaveEmpleado, Nombre) Values (503, 'Eva')",
+                  "CREATE EXCEPTION E_HV 'usuario rechazado'",
+                  "CREATE TRIGGER T_HV FOR HVUsuariosTerminal BEFORE INSERT AS BEGIN "
+                  "IF (NEW.ID = 502) THEN EXCEPTION E_HV; END"});
+  host_.captions.clear();
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  state_.Disconnect();
+  EXPECT_EQ(Count(*admin, "from HVTerminales where PasswordB <> ''"), 0);
+  EXPECT_NE(std::find(host_.captions.begin(), host_.captions.end(), "Marvek Zentrove " + TraeVersion()),
+            host_.captions.end());
+  EXPECT_EQ(Count(*admin, "from HVUsuariosTerminal where ID in (501, 503)"), 2);
+  EXPECT_EQ(Count(*admin, "from HVUsuariosTerminal where ID = 502"), 0);
+  EXPECT_EQ(Count(*admin, "from HVUsuariosTerminal where ID = 501 and Nombre = 'Ana Ruiz Paz' and Card = '501'"), 1);
+  EXPECT_NE(dir_.Read("Bitacora/Bitacora.txt").find("|Enroll|Error al actualizar el Usuario de la Terminal HV en la DB"),
+            std::string::npos);
+  EXPECT_NE(state_.gPermisos, std::string(kRightsLength, '0'));  // a failed row takes no rights away
 }

@@ -111,7 +111,9 @@ TEST_F(SignInWindowTest, EveryEntryOfTheNavigationAndTheRightsStandsOnTheMainWin
   for (const NavEntry& e : NavigationTable()) {
     if (std::string(e.control) == "actAbrirPuerta") continue;  // an action, not a control
     EXPECT_NE(main.Find(e.control), nullptr) << e.control;
-    if (*e.tab) EXPECT_NE(main.Find(e.tab), nullptr) << e.tab;
+    if (*e.tab) {
+      EXPECT_NE(main.Find(e.tab), nullptr) << e.tab;
+    }
   }
   for (const RightControl& rc : RightControls()) EXPECT_NE(main.Find(rc.control), nullptr) << rc.control;
   for (const ReportButton& rb : ReportButtons()) EXPECT_NE(main.Find(rb.button), nullptr) << rb.button;
