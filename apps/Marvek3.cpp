@@ -5,6 +5,7 @@
 #include "EmployeeWindows.h"
 #include "FeedingWindows.h"
 #include "HikvisionWindows.h"
+#include "PayrollWindows.h"
 #include "QtApplication.h"
 #include "ReportsWindows.h"
 #include "SchedulesWindows.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   marvek::employees::RegisterEmployeeWindows();
   marvek::admin::RegisterAdminWindows();
   marvek::reports::RegisterReportsWindows();
+  marvek::payroll::RegisterPayrollWindows();
   marvek::RegisterFeedingWindows();
   marvek::zkteco::RegisterZktecoWindows();
   marvek::hikvision::RegisterHikvisionWindows();

@@ -69,7 +69,7 @@ SqlCommand& SqlCommand::BindValue(const std::string& name, const ui::Value& valu
   return Bind(name, std::string());
 }
 
-std::vector<DbRow> SqlCommand::Rows(soci::session& db) const {
+std::vector<DbRow> SqlCommand::Rows(soci::session& db, std::vector<std::string>* names) const {
   std::vector<DbRow> out;
   soci::transaction tr(db);
   {
@@ -84,6 +84,8 @@ std::vector<DbRow> SqlCommand::Rows(soci::session& db) const {
     }
     soci::rowset<soci::row> rows(prepared);
     for (const soci::row& r : rows) {
+      if (names && names->empty())
+        for (std::size_t i = 0; i < r.size(); ++i) names->push_back(r.get_properties(i).get_name());
       DbRow row;
       for (std::size_t i = 0; i < r.size(); ++i) row.push_back(CellOf(r, i));
       out.push_back(std::move(row));

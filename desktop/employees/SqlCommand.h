@@ -36,8 +36,9 @@ public:
 
   const std::string& Text() const { return sql_; }
 
-  // Runs a select in a transaction of its own.
-  std::vector<DbRow> Rows(soci::session& db) const;
+  // Runs a select in a transaction of its own; names, when given, takes the
+  // result's column names (left empty without rows).
+  std::vector<DbRow> Rows(soci::session& db, std::vector<std::string>* names = nullptr) const;
   // The first column of the first row as a whole number; 0 without rows.
   long long Scalar(soci::session& db) const;
   // The first column of the first row, a blob, as its bytes; none without a row or for null.

@@ -1,7 +1,10 @@
 #include "ArchivoExportado.h"
 
+#include <fstream>
+
 #include "Bitacora.h"
 #include "ModuleWindow.h"
+#include "Text.h"
 #include "ui/Dialogs.h"
 
 namespace marvek::reports {
@@ -20,12 +23,20 @@ void PaginaCarta(xls::PageSetup& page, double margenLateral, int zoom) {
   page.footerMargin = 0.3;
 }
 
+void EscribeLineas(const std::vector<std::string>& lineas, const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("No se pudo crear el archivo " + path);
+  for (const std::string& linea : lineas) out << Utf8ToCp1252(linea) << "\r\n";
+  out.close();
+  if (!out) throw std::runtime_error("No se pudo escribir el archivo " + path);
+}
+
 std::vector<ui::FileFilter> FiltroExcel() { return {{"Excel ", {"*.xls"}}}; }
 
 bool GuardaArchivo(const ArchivoPedido& pedido, const std::function<void(const std::string& path)>& escribe) {
   const auto file = ui::SaveFileDialog("", pedido.filtros, {}, pedido.nombrePropuesto);
   if (!file && !pedido.avisaCancelado) return false;
-  if (!file || file->empty()) {
+  if (!file || Trim(*file).empty()) {
     InfoBox("Seleccione un Nombre de Archivo");
     return false;
   }
@@ -37,7 +48,7 @@ bool GuardaArchivo(const ArchivoPedido& pedido, const std::function<void(const s
     ErrorBox(e.what());
     return false;
   }
-  ui::OpenDocument(*file);
+  if (pedido.abre) ui::OpenDocument(*file);
   return true;
 }
 

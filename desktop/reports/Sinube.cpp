@@ -1,7 +1,5 @@
 #include "Sinube.h"
 
-#include <fstream>
-
 #include "ArchivoExportado.h"
 #include "ModuleWindow.h"
 #include "Text.h"
@@ -70,13 +68,7 @@ std::string NombreSinube(const DateTime& fechaINI, const DateTime& fechaFIN) {
   return "Sinube_" + fechaINI.Format("ddMMyyyy") + "-" + fechaFIN.Format("ddMMyyyy") + ".csv";
 }
 
-void EscribeSinube(const std::vector<std::string>& lineas, const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("No se pudo crear el archivo " + path);
-  for (const std::string& linea : lineas) out << Utf8ToCp1252(linea) << "\r\n";
-  out.close();
-  if (!out) throw std::runtime_error("No se pudo escribir el archivo " + path);
-}
+void EscribeSinube(const std::vector<std::string>& lineas, const std::string& path) { EscribeLineas(lineas, path); }
 
 void ExportaSinube(TReportFrame& frame) {
   frame.btnRefreshClick();

@@ -15,8 +15,10 @@ namespace marvek::test {
 // The visible widget of that object name under any top-level window, or null.
 template <class W>
 W* Widget(const char* name) {
+  // Several windows may hold a control of that name; the visible one counts.
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (W* found = top->findChild<W*>(name); found && found->isVisible()) return found;
+    for (W* found : top->findChildren<W*>(name))
+      if (found->isVisible()) return found;
   return nullptr;
 }
 

@@ -1,0 +1,42 @@
+// TfrmImportar ("Importar Datos"): employees, departments and positions that
+// the operator types or pastes into three grids, imported row by row.
+#pragma once
+
+#include "ImportaHoja.h"
+#include "ui/Ui.h"
+
+namespace marvek {
+class MainState;
+}
+
+namespace marvek::payroll {
+
+// One page: its grid (row 1 of the sheet is the grid's header), its buttons and its choice.
+struct HojaImportacion {
+  ui::Grid* hoja = nullptr;
+  ui::Button* importar = nullptr;
+  ui::Button* generarClaves = nullptr;
+  ui::RadioGroup* noRepetir = nullptr;
+};
+
+class TfrmImportar : public ui::Form {
+public:
+  // Rows of each grid, as the sheet's rows 2 to 10001.
+  static constexpr int kFilas = 10000;
+
+  explicit TfrmImportar(MainState& state);
+
+  ui::PageControl* pcHojas = nullptr;
+  ui::Label* lblStatus = nullptr;
+  HojaImportacion empleados, departamentos, puestos;
+
+  void Importa(HojaImportacion& hoja);
+  void GeneraClaves(HojaImportacion& hoja);
+
+private:
+  HojaImportacion CreaHoja(const std::string& clave, const std::string& caption, const std::vector<std::string>& titulos);
+  std::vector<employees::DbRow> Filas(const HojaImportacion& hoja) const;
+  MainState& state_;
+};
+
+}  // namespace marvek::payroll
