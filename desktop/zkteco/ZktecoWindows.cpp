@@ -1,7 +1,13 @@
+#include "ClavesTerminales.h"
 #include "EstacionesFree.h"
+#include "Informacion.h"
+#include "LecturaComedor.h"
 #include "LecturaDeRegistros.h"
+#include "Logs.h"
 #include "MainMarvek.h"
+#include "Mantenimiento.h"
 #include "ModuleWindows.h"
+#include "TeclasDeFuncion.h"
 #include "Terminales.h"
 #include "ZkHost.h"
 
@@ -17,6 +23,15 @@ void RegisterZktecoWindows() {
   RegisterModuleWindow("TfraTerminales", [] { return std::make_unique<TfraTerminales>(MainWindowZkHost()); });
   RegisterModuleWindow("TfrmLecturaDeRegistros",
                        [] { return std::make_unique<TfrmLecturaDeRegistros>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmInformacion", [] { return std::make_unique<TfrmInformacion>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmMantenimiento", [] { return std::make_unique<TfrmMantenimiento>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmClavesTerminales",
+                       [] { return std::make_unique<TfrmClavesTerminales>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmLogs", [] { return std::make_unique<TfrmLogs>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmLecturaDeRegistrosComedor",
+                       [] { return std::make_unique<TfrmLecturaDeRegistrosComedor>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmTeclasDeFuncion",
+                       [] { return std::make_unique<TfrmTeclasDeFuncion>(MainWindowZkHost()); });
 }
 
 }  // namespace marvek::zkteco

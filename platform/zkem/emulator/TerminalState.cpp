@@ -113,6 +113,7 @@ TerminalState ExampleState(bool colour) {
   s.productCode = colour ? "EMU-TFT" : "EMU-BW";
   s.punchRecordSize = colour ? kAttSizeText : kAttSizeNumeric;
   s.faceCapacity = colour ? 400 : 0;
+  s.functionKeys = colour;
   s.timeZones[1] = "00002359000023590000235900002359000023590000235900002359";
   s.groups[1] = {1, 1, 0, 0, 0, 0};
   s.options = {{"DeviceID", "1"},  {"Language", "1"},  {"IdleMinute", "0"},

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct Faults {
   bool dropDuringLogRead = false;
   // Hand out the punch at this position with an impossible date (-1: none).
   int badRecord = -1;
+  // Commands answered with an error, and settings whose writes are refused.
+  std::set<std::uint16_t> refusedCommands;
+  std::set<std::string> refusedOptions;
 };
 
 struct TerminalState {
@@ -55,6 +59,8 @@ struct TerminalState {
   std::int64_t clockOffsetSeconds = 0;
   int faceCapacity = 0;  // above 0: a face terminal
   int userCapacity = 3000, fingerCapacity = 3000, punchCapacity = 100000;
+  // Colour-screen terminals keep function keys; the others refuse them.
+  bool functionKeys = true;
   std::vector<EmulatedUser> users;
   std::vector<EmulatedTemplate> templates;
   std::vector<AttRecord> punches;
