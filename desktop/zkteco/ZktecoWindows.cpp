@@ -1,4 +1,5 @@
 #include "ClavesTerminales.h"
+#include "EstacionesComedor.h"
 #include "EstacionesFree.h"
 #include "Informacion.h"
 #include "LecturaComedor.h"
@@ -28,6 +29,8 @@ void RegisterZktecoWindows() {
   RegisterModuleWindow("TfrmClavesTerminales",
                        [] { return std::make_unique<TfrmClavesTerminales>(MainWindowZkHost()); });
   RegisterModuleWindow("TfrmLogs", [] { return std::make_unique<TfrmLogs>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmEstacionesComedor",
+                       [] { return std::make_unique<TfrmEstacionesComedor>(MainWindowZkHost()); });
   RegisterModuleWindow("TfrmLecturaDeRegistrosComedor",
                        [] { return std::make_unique<TfrmLecturaDeRegistrosComedor>(MainWindowZkHost()); });
   RegisterModuleWindow("TfrmTeclasDeFuncion",

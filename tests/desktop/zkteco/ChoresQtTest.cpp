@@ -171,4 +171,18 @@ TEST_F(ChoresQtTest, CanteenDownload) {
   EXPECT_EQ(status.rfind("Proceso concluido. Total de Registros Nuevos: ", 0), 0u) << status;
 }
 
+TEST_F(ChoresQtTest, CanteenTerminals) {
+  std::string serial;
+  Shoot("btnComedor", "Terminales", "Estaciones en el Comedor", "TfrmEstacionesComedor", [&] {
+    auto* station = InModal<QDoubleSpinBox>("edEstacion");
+    station->setValue(1);
+    QTest::keyClick(station, Qt::Key_Return);
+    QApplication::processEvents();
+    QTest::mouseClick(InModal<QAbstractButton>("btnLeerDatosTerminal"), Qt::LeftButton);
+    QApplication::processEvents();
+    serial = InModal<QLineEdit>("edSerial")->text().toStdString();
+  });
+  EXPECT_EQ(serial, "EMUTFT0001");
+}
+
 }  // namespace
