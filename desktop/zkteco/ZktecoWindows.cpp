@@ -1,7 +1,9 @@
+#include "ArchivoZKConnection.h"
 #include "ClavesTerminales.h"
 #include "EstacionesComedor.h"
 #include "EstacionesFree.h"
 #include "Informacion.h"
+#include "LecturaArchivoZK.h"
 #include "LecturaComedor.h"
 #include "LecturaDeRegistros.h"
 #include "Logs.h"
@@ -33,6 +35,8 @@ void RegisterZktecoWindows() {
                        [] { return std::make_unique<TfrmEstacionesComedor>(MainWindowZkHost()); });
   RegisterModuleWindow("TfrmLecturaDeRegistrosComedor",
                        [] { return std::make_unique<TfrmLecturaDeRegistrosComedor>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmLecturaArchivoZK",
+                       [] { return std::make_unique<TfrmLecturaArchivoZK>(MainWindowZkHost(), ArchivoZKConnection); });
   RegisterModuleWindow("TfrmTeclasDeFuncion",
                        [] { return std::make_unique<TfrmTeclasDeFuncion>(MainWindowZkHost()); });
 }

@@ -185,4 +185,14 @@ TEST_F(ChoresQtTest, CanteenTerminals) {
   EXPECT_EQ(serial, "EMUTFT0001");
 }
 
+TEST_F(ChoresQtTest, PunchFile) {
+  bool all = false;
+  Shoot("btnTerminales", "Lectura de Archivo ZK", "Lectura de Archivo ZK", "TfrmLecturaArchivoZK", [&] {
+    QTest::keyClicks(InModal<QLineEdit>("FilenameEdit"), "ArchivosZK/checadas.dat");
+    QTest::mouseClick(InModal<QCheckBox>("cbLeerTodos"), Qt::LeftButton);
+    all = InModal<QCheckBox>("cbLeerTodos")->isChecked();
+  });
+  EXPECT_TRUE(all);
+}
+
 }  // namespace
