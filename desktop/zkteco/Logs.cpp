@@ -78,7 +78,7 @@ TfrmLogs::TfrmLogs(ZkHost host) : ui::Form("TfrmLogs"), batch(*this, host, kModu
   AddGridExports(*buttons, *gcLogs, "Marvek Server Logs");
   btnActualizarDB->OnClick = [this] { btnActualizarDBClick(); };
   btnRefresh->OnClick = [this] { RefreshDatos(); };
-  batch.InitDatos("Error al abrir la tabla de Terminales");
+  batch.InitDatos("Error al abrir la tabla de Terminales", "MarvekServer");
 }
 
 void TfrmLogs::RefreshDatos() {

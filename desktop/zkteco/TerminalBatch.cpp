@@ -43,13 +43,13 @@ TerminalBatch::TerminalBatch(ui::Control& parent, const ZkHost& host, std::strin
   btnCancelar->OnClick = [this] { bCancelar = true; };
 }
 
-bool TerminalBatch::InitDatos(const std::string& failureText) {
+bool TerminalBatch::InitDatos(const std::string& failureText, const std::string& failureModule) {
   if (!host_.state.ConnectDB()) return false;
   if (OpenDataTerminales()) {
     gcTerminales->FitColumns();
     return true;
   }
-  EscribeBitacora(BitacoraEvento({module_, failureText}));
+  EscribeBitacora(BitacoraEvento({failureModule.empty() ? module_ : failureModule, failureText}));
   return false;
 }
 

@@ -61,8 +61,9 @@ public:
                        kSerial = 7;
 
   // Refreshes the main connection and loads the list; a failed load writes
-  // failureText after the load's own line. False when nothing was loaded.
-  bool InitDatos(const std::string& failureText);
+  // failureText after the load's own line, under failureModule (the
+  // window's module word when empty). False when nothing was loaded.
+  bool InitDatos(const std::string& failureText, const std::string& failureModule = "");
   bool OpenDataTerminales();
   // The column of that component name, without regard to case; -1 (logged) when there is none.
   int TraeNumColumn(const std::string& name) const;
