@@ -23,6 +23,7 @@
 #include "SignInFixture.h"
 #include "SignInSession.h"
 #include "TerminalEmulator.h"
+#include "ZkQtModal.h"
 #include "ZkHost.h"
 #include "registry/Registry.h"
 #include "support/QtModalShot.h"
@@ -37,12 +38,6 @@ namespace {
 int argc = 1;
 char program[] = "zkteco_chores_qt_tests";
 char* argv[] = {program, nullptr};
-
-template <class W>
-W* InModal(const char* name) {
-  QWidget* modal = QApplication::activeModalWidget();
-  return modal ? modal->findChild<W*>(name) : nullptr;
-}
 
 class ChoresQtTest : public SignInTest {
 protected:
@@ -171,8 +166,9 @@ TEST_F(ChoresQtTest, CanteenDownload) {
   EXPECT_EQ(status.rfind("Proceso concluido. Total de Registros Nuevos: ", 0), 0u) << status;
 }
 
-TEST_F(ChoresQtTest, CanteenTerminals) {
+TEST_F(ChoresQtTest, CanteenTerminalsAndTheirPicker) {
   std::string serial;
+  int pickerRows = -1;
   Shoot("btnComedor", "Terminales", "Estaciones en el Comedor", "TfrmEstacionesComedor", [&] {
     auto* station = InModal<QDoubleSpinBox>("edEstacion");
     station->setValue(1);
@@ -181,8 +177,16 @@ TEST_F(ChoresQtTest, CanteenTerminals) {
     QTest::mouseClick(InModal<QAbstractButton>("btnLeerDatosTerminal"), Qt::LeftButton);
     QApplication::processEvents();
     serial = InModal<QLineEdit>("edSerial")->text().toStdString();
+    WhenModal("gcTerminales", [&] {
+      QTableView* grid = TableOf(InModal<QWidget>("gcTerminales"));
+      pickerRows = grid ? grid->model()->rowCount() : -1;
+      SaveCheckedScreenshot(QApplication::activeModalWidget(), SCREENSHOT_DIR, "TfrmSeleccionarEstacionesComedor");
+      QApplication::activeModalWidget()->close();
+    });
+    QTest::mouseClick(InModal<QAbstractButton>("btnSeleccionaEstaciones"), Qt::LeftButton);
   });
   EXPECT_EQ(serial, "EMUTFT0001");
+  EXPECT_EQ(pickerRows, 1);
 }
 
 TEST_F(ChoresQtTest, PunchFile) {
