@@ -72,11 +72,7 @@ TfrmLecturaDeRegistrosComedor::TfrmLecturaDeRegistrosComedor(ZkHost host)
 
 TfrmLecturaDeRegistrosComedor::~TfrmLecturaDeRegistrosComedor() = default;
 
-void TfrmLecturaDeRegistrosComedor::InitDatos() {
-  if (!host_.state.ConnectDB()) return;
-  engine_ = std::make_unique<CalculaAsistencia>(host_.state.Session());
-  if (!batch.InitDatos("Error al abrir la tabla de Terminales")) return;
-}
+void TfrmLecturaDeRegistrosComedor::InitDatos() { batch.InitDatos("Error al abrir la tabla de Terminales"); }
 
 bool TfrmLecturaDeRegistrosComedor::OpenDataChecadas() {
   gcChecadas->Clear();
@@ -112,7 +108,8 @@ void TfrmLecturaDeRegistrosComedor::btnActualizarDBClick() {
     range.from = xFechaINI;
     range.to = xFechaFIN;
   }
-  if (!engine_) return;
+  // Made for each run: the main connection may have been opened anew since the last one.
+  engine_ = std::make_unique<CalculaAsistencia>(host_.state.Session());
   int total = 0;
   const BatchOutcome outcome = batch.Run("Leyendo Registros ...", *btnActualizarDB, [&](const BatchTerminal& t) {
     batch.gcTerminales->SetCell(t.row, TerminalBatch::kStatus, std::string("Leyendo..."));
