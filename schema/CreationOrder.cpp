@@ -2,6 +2,7 @@
 
 #include "CreateSchema.h"
 #include "Objects.h"
+#include "PunchFileProcedure.h"
 #include "Seeds.h"
 
 namespace marvek::schema {
@@ -34,6 +35,11 @@ Addition Rows(std::string_view block) {
 }
 
 Addition Run(std::string description, void (*fn)(SchemaCreator&)) { return {std::move(description), fn}; }
+
+void CreatePunchFileProcedure(SchemaCreator& c) {
+  if (!c.ExecSchemaStatement(PunchFileProcedureDdl(), kPunchFileProcedure)) return;
+  for (const std::string& grant : GrantPunchFileProcedureDdl()) c.ExecSchemaStatement(grant, kPunchFileProcedure);
+}
 
 TableEntry T(std::string_view table, std::vector<Addition> additions = {}) {
   TableEntry e;
@@ -137,6 +143,8 @@ std::vector<CreationGroup> Build() {
   g.push_back({"15", false, {EndsGroup(Core("Documentos")), Core("TipoDocumento", {Rows("TipoDocumento")})}});
   g.push_back({"16", false, {GrantLast("Fotos", {Gen("NumFoto")})}});
   g.push_back({"17", false, {GrantLast("Consultas", {Gen("ClaveConsulta")})}});
+  g.push_back({"18", false,
+               {Core("KVProcesos"), Core("KVChecadas", {Run("punch file procedure", CreatePunchFileProcedure)})}});
   return g;
 }
 

@@ -5,6 +5,7 @@
 #include "Bitacora.h"
 #include "CreateSchema.h"
 #include "Objects.h"
+#include "PunchFileProcedure.h"
 #include "Seeds.h"
 #include "Tables.h"
 #include "Text.h"
@@ -204,6 +205,7 @@ SchemaUpgrade::Result SchemaUpgrade::ActualizaEstructura() {
   if (!HasTable(tables, "AspNetRoles"))
     for (const char* t : kWebTables)
       if (!HasTable(tables, t)) CreateTable(Table(t));
+  CreaArchivoZK(tables);
   ActualizaTablas();
   CreaIndicesFaltantes();
   ConcedeRolDeConsulta();
@@ -232,6 +234,26 @@ void SchemaUpgrade::ConcedeRolDeConsulta() {
       if (present.count(stored) && !granted.count(stored))
         CreaEstructura("GRANT SELECT ON " + TableName(table) + " TO ROLE " + kQueryRole);
     }
+}
+
+// The run tables and the procedure of the punch-file window, each when missing.
+void SchemaUpgrade::CreaArchivoZK(const std::set<std::string>& tables) {
+  for (const char* t : {"KVProcesos", "KVChecadas"})
+    if (!HasTable(tables, t)) CreateTable(Table(t));
+  // The procedure stores into these; without them it cannot be made.
+  if (!HasTable(tables, "Checadas") || !HasTable(tables, "Empleados")) return;
+  int procedures = 0;
+  try {
+    soci::transaction tr(db_);
+    db_ << "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'P_R_ASISTENCIA'", soci::into(procedures);
+    tr.commit();
+  } catch (const std::exception& e) {
+    RegistraError("Actualiza Estructura", "Error al leer los procedimientos", ErrorText(e));
+    return;
+  }
+  if (procedures > 0) return;
+  if (!CreaEstructura(PunchFileProcedureDdl())) return;
+  for (const std::string& grant : GrantPunchFileProcedureDdl()) CreaEstructura(grant);
 }
 
 void SchemaUpgrade::CreaBitacora() {

@@ -45,6 +45,7 @@ public:
 
   // One statement in its own transaction; a failure is logged, shown and rolled back.
   bool CreaEstructura(const std::string& statement);
+  void CreaArchivoZK(const std::set<std::string>& tables);
   void AddField(const std::string& table, const std::string& column, const std::string& ddl);
   bool EsInteger(const std::string& table, const std::string& column);
   void SmallIntToInt(const std::string& table, const std::string& column, bool hasPrimaryKey);

@@ -1213,6 +1213,31 @@ const std::vector<TableDef>& ToolTables() {
         {"Respaldo", "INTEGER", kNotNull, "0"},
         {"AdminFB", "INTEGER", kNotNull, "0"},
        }},
+      // The runs of the punch-file procedure, laid out as Procesos, and the punches each run stored.
+      {"KVProcesos",
+       {"ID_Proceso"},
+       {
+        {"ID_Proceso", "INTEGER", kNotNull, "0"},
+        {"ID_ProgramaDia", "INTEGER", kNotNull, "0"},
+        {"ID_Programa", "INTEGER", kNotNull, "0"},
+        {"TipoProceso", "INTEGER", kNotNull, "0"},
+        {"TipoEjecucion", "INTEGER", kNotNull, "0"},
+        {"FechaINI", "TIMESTAMP", kNull, "CURRENT_TIMESTAMP"},
+        {"FechaFIN", "TIMESTAMP", kNull, "CURRENT_TIMESTAMP"},
+        {"Intentos", "INTEGER", kNotNull, "0"},
+        {"Status", "INTEGER", kNotNull, "0"},
+        {"Estacion", "INTEGER", kNotNull, "0"},
+        {"IP", "VARCHAR(200)", kNotNull, "''"},
+        {"Modelo", "VARCHAR(100)", kNotNull, "''"},
+        {"Serial", "VARCHAR(100)", kNotNull, "''"},
+       }},
+      {"KVChecadas",
+       {"ID_Proceso", "ID", "Fecha"},
+       {
+        {"ID_Proceso", "INTEGER", kNotNull, "0"},
+        {"ID", "INTEGER", kNotNull, "0"},
+        {"Fecha", "TIMESTAMP", kNotNull, "CURRENT_TIMESTAMP"},
+       }},
   };
   return tables;
 }

@@ -7,6 +7,7 @@
 #include "Bitacora.h"
 #include "PushStamp.h"
 #include "TerminalConnection.h"
+#include "StationForm.h"
 #include "TerminalKey.h"
 #include "Text.h"
 #include "ZkDb.h"
@@ -18,11 +19,6 @@ constexpr const char* kModule = "Estaciones";
 constexpr const char* kTitle = "Estaciones";
 constexpr int kDefaultPort = 4370;
 
-ui::Panel* Row(ui::Control& parent, const char* name, const char* caption) {
-  ui::Panel* row = parent.Add<ui::Panel>(std::string("pnl") + name, ui::Layout::Row);
-  row->Add<ui::Label>(std::string("lbl") + name + "Caption", caption)->SetWidth(110);
-  return row;
-}
 
 }  // namespace
 
@@ -30,25 +26,25 @@ TfrmEstacionesFree::TfrmEstacionesFree(ZkHost host) : ui::Form("TfrmEstacionesFr
   SetCaption("Estaciones");
   SetWidth(460);
   SetHeight(420);
-  ui::Panel* r = Row(*this, "Estacion", "Estación:");
+  ui::Panel* r = StationRow(*this, "Estacion", "Estación:");
   edEstacion = r->Add<ui::NumberEdit>("edEstacion");
   edEstacion->SetDecimals(0);
   edEstacion->SetRange(0, 2147483647);
   lblEstacion = r->Add<ui::Label>("lblEstacion");
   btnSeleccionaEstaciones = r->Add<ui::Button>("btnSeleccionaEstaciones", "...");
-  edDescripcion = Row(*this, "Descripcion", "Descripción")->Add<ui::Edit>("edDescripcion");
-  edIP = Row(*this, "IP", "IP")->Add<ui::Edit>("edIP");
-  edPort = Row(*this, "Port", "Puerto:")->Add<ui::NumberEdit>("edPort", kDefaultPort);
+  edDescripcion = StationRow(*this, "Descripcion", "Descripción")->Add<ui::Edit>("edDescripcion");
+  edIP = StationRow(*this, "IP", "IP")->Add<ui::Edit>("edIP");
+  edPort = StationRow(*this, "Port", "Puerto:")->Add<ui::NumberEdit>("edPort", kDefaultPort);
   edPort->SetDecimals(0);
   edPort->SetRange(1, 65535);
-  edModelo = Row(*this, "Modelo", "Modelo")->Add<ui::Edit>("edModelo");
-  edSerial = Row(*this, "Serial", "Serial")->Add<ui::Edit>("edSerial");
-  r = Row(*this, "Password", "Password");
+  edModelo = StationRow(*this, "Modelo", "Modelo")->Add<ui::Edit>("edModelo");
+  edSerial = StationRow(*this, "Serial", "Serial")->Add<ui::Edit>("edSerial");
+  r = StationRow(*this, "Password", "Password");
   edPassword = r->Add<ui::Edit>("edPassword");
   edPassword->SetPassword(true);
   cbMostrarPassword = r->Add<ui::CheckBox>("cbMostrarPassword", "Mostrar");
-  cbADMS = Row(*this, "ADMS", "")->Add<ui::CheckBox>("cbADMS", "ADMS");
-  dtStamp = Row(*this, "Stamp", "Última Lectura:")->Add<ui::DateEdit>("dtStamp");
+  cbADMS = StationRow(*this, "ADMS", "")->Add<ui::CheckBox>("cbADMS", "ADMS");
+  dtStamp = StationRow(*this, "Stamp", "Última Lectura:")->Add<ui::DateEdit>("dtStamp");
   ui::Panel* buttons = Add<ui::Panel>("pnlBotones", ui::Layout::Row);
   btnNuevo = buttons->Add<ui::Button>("btnNuevo", "Nuevo");
   btnGuardar = buttons->Add<ui::Button>("btnGuardar", "Guardar");
@@ -188,11 +184,7 @@ void TfrmEstacionesFree::btnNuevoClick() {
 
 void TfrmEstacionesFree::btnGuardarClick() {
   const int estacion = ChosenEstacion();
-  if (estacion == 0) return ui::MessageInformation("Para registrar una nueva estación oprima el botón Nuevo", kTitle);
-  if (Trim(edDescripcion->Text()).empty()) return ui::MessageInformation("Falta la descripción", kTitle);
-  if (Trim(edIP->Text()).empty()) return ui::MessageInformation("Falta la IP", "Marvek");
-  if (Trim(edSerial->Text()).empty())
-    return ui::MessageInformation("Oprima el botón \"Leer datos de la Terminal\"", kTitle);
+  if (!StationSaveChecks(estacion, edDescripcion->Text(), edIP->Text(), edSerial->Text())) return;
   const std::string typed = Trim(edPassword->Text());
   if (!typed.empty() && !TypedKey(typed))
     return ui::MessageError("La clave debe ser un número", kTitle);
@@ -209,12 +201,9 @@ void TfrmEstacionesFree::btnGuardarClick() {
 
 void TfrmEstacionesFree::btnSuprimirClick() {
   const int estacion = ChosenEstacion();
-  if (estacion == 0) return ui::MessageInformation("Seleccione la estación que desea suprimir", kTitle);
-  if (!ExisteEstacion(estacion)) return ui::MessageInformation("La estación ya ha sido suprimida o no existe", kTitle);
-  if (ui::AskYesNo("¿Desea suprimir este registro de la DB?", kTitle, ui::Answer::No) != ui::Answer::Yes) return;
-  if (!DeleteEstacion(estacion)) return ui::MessageError("Error al suprimir la estación, consulte la bitácora", kTitle);
-  pnlStatus->SetCaption("¡Se suprimió la Terminal de la DB!");
-  Nuevo();
+  if (DeleteStation(estacion, estacion != 0 && ExisteEstacion(estacion), [&] { return DeleteEstacion(estacion); },
+                    *pnlStatus))
+    Nuevo();
 }
 
 void TfrmEstacionesFree::btnLeerDatosTerminalClick() {
@@ -223,20 +212,7 @@ void TfrmEstacionesFree::btnLeerDatosTerminalClick() {
   const std::string typed = Trim(edPassword->Text());
   std::optional<int> key = typed.empty() ? std::optional<int>(0) : TypedKey(typed);
   if (!key) return ui::MessageError("La clave debe ser un número", kTitle);
-  zkem::TerminalConnection connection(host_.NewSdk());
-  if (!connection.Open(ip, static_cast<int>(edPort->IntValue()), *key)) {
-    pnlStatus->SetCaption(connection.KeyRefused() ? "Terminal protegida por password de seguridad"
-                                                  : "No se pudo establecer la conexión con la terminal Código de "
-                                                    "Error = " +
-                                                        std::to_string(connection.ErrorCode()));
-    return;
-  }
-  connection.Lock();
-  std::string serial, product;
-  if (connection.Sdk().GetSerialNumber(1, serial)) edSerial->SetText(serial);
-  if (connection.Sdk().GetProductCode(1, product)) edModelo->SetText(product);
-  pnlStatus->SetCaption("Se leyó Modelo y Serial de la Terminal");
-  connection.End(false);
+  ReadModelAndSerial(host_, ip, static_cast<int>(edPort->IntValue()), *key, *edSerial, *edModelo, *pnlStatus);
 }
 
 void TfrmEstacionesFree::btnSeleccionaEstacionesClick() {

@@ -4,6 +4,7 @@
 
 #include "Bitacora.h"
 #include "CalculaAsistencia.h"
+#include "PunchFetch.h"
 #include "Clock.h"
 #include "TRecordTerminal.h"
 #include "TerminalConnection.h"
@@ -17,18 +18,19 @@ constexpr const char* kModule = "Lectura de Registros Manual";
 
 }  // namespace
 
-std::string StatusText(const TerminalRead& read) {
-  switch (read.code) {
-    case kLeidoOk: {
-      std::string text = "OK. Leidos: " + std::to_string(read.leidos) + " Nuevos: " + std::to_string(read.nuevos);
-      if (!read.sinRegistrar.empty()) text += " Sin registrar: " + std::to_string(read.sinRegistrar.size());
-      return text;
-    }
+std::string ReadStatusText(int code, int leidos, int nuevos, const std::string& extra) {
+  switch (code) {
+    case kLeidoOk: return "OK. Leidos: " + std::to_string(leidos) + " Nuevos: " + std::to_string(nuevos) + extra;
     case kSinConexion: return "Sin conexión";
     case kSinRegistros: return "No hay registros por leer";
     case kProtegida: return "Terminal Protegida por password";
     default: return "Error";
   }
+}
+
+std::string StatusText(const TerminalRead& read) {
+  return ReadStatusText(read.code, read.leidos, read.nuevos,
+                        read.sinRegistrar.empty() ? "" : " Sin registrar: " + std::to_string(read.sinRegistrar.size()));
 }
 
 // The exact-time look-up, prepared once.
@@ -85,31 +87,8 @@ int PunchDownload::Nuevos(int idProceso) {
 
 PunchDownload::Fetched PunchDownload::Fetch(zkem::TCZKEM& sdk, bool tft, int stored, const std::string& ip,
                                             const DownloadRange& range) {
-  Fetched fetched;
-  int& leidos = fetched.leidos;
-  for (;;) {
-    PunchRow punch;
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    if (tft) {
-      std::string enroll;
-      if (!sdk.SSR_GetGeneralLogData(1, enroll, punch.verifyMode, punch.inOutMode, y, mo, d, h, mi, s, punch.workCode))
-        break;
-      punch.id = zkem::WholeNumber(enroll).value_or(0);
-    } else {
-      int tMachine = 0, eMachine = 0;
-      if (!sdk.GetGeneralLogData(1, tMachine, punch.id, eMachine, punch.verifyMode, punch.inOutMode, y, mo, d, h, mi))
-        break;
-    }
-    ++leidos;
-    Status("Leyendo de " + ip + " registro " + std::to_string(leidos) + " de " + std::to_string(stored));
-    if (hooks_.processMessages && (!tft || leidos % 10 == 0)) hooks_.processMessages();
-    const auto time = DateTime::TryFromParts(y, mo, d, h, mi, s);
-    if (!time) continue;  // the layer hands on no impossible date; nothing to register
-    punch.fecha = *time;
-    const bool inRange = range.leerTodos || (range.from <= punch.fecha && punch.fecha <= range.to);
-    if (inRange && punch.id > 0) fetched.punches.push_back(punch);
-  }
-  return fetched;
+  FetchedPunches fetched = FetchPunches(sdk, tft, stored, ip, range, {hooks_.status, hooks_.processMessages});
+  return {std::move(fetched.punches), fetched.leidos};
 }
 
 bool PunchDownload::Register(const std::vector<PunchRow>& punches, const std::string& ip, int estacion,

@@ -54,6 +54,9 @@ struct TerminalRead {
 
 // The text of a terminal's "Status" cell.
 std::string StatusText(const TerminalRead& read);
+// The same for every read of a terminal's log: "OK. Leidos: n Nuevos: m"
+// followed by extra, or the text of the failure's code.
+std::string ReadStatusText(int code, int leidos, int nuevos, const std::string& extra = "");
 
 class PunchDownload {
 public:

@@ -4,9 +4,6 @@
 #include "ZkDb.h"
 
 namespace marvek::zkteco {
-namespace {
-constexpr const char* kModule = "Seleccionar Estaciones";
-}
 
 const employees::PickerContract<int>::Chain& TfrmSeleccionarEstaciones::Chain() {
   using employees::Calls;
@@ -22,9 +19,32 @@ const employees::PickerContract<int>::Chain& TfrmSeleccionarEstaciones::Chain() 
   return chain;
 }
 
-TfrmSeleccionarEstaciones::TfrmSeleccionarEstaciones(ZkHost host)
-    : ui::Form("TfrmSeleccionarEstaciones"), host_(std::move(host)), contract_(Chain()) {
-  SetCaption("Seleccionar Estaciones");
+namespace {
+
+StationList RegistryStations() {
+  return {"TfrmSeleccionarEstaciones", "Seleccionar Estaciones", "Terminales", "Seleccionar Estaciones",
+          "Error al abrir la tabla de Estaciones", &TfrmSeleccionarEstaciones::Chain()};
+}
+
+const employees::PickerContract<int>::Chain& CanteenChain() {
+  static const employees::PickerContract<int>::Chain chain = {
+      employees::Calls<int>("EstacionesComedor", &EstacionOpener::TraeEstacion)};
+  return chain;
+}
+
+}  // namespace
+
+TfrmSeleccionarEstaciones::TfrmSeleccionarEstaciones(ZkHost host) : TfrmSeleccionarEstaciones(std::move(host), RegistryStations()) {}
+
+TfrmSeleccionarEstacionesComedor::TfrmSeleccionarEstacionesComedor(ZkHost host)
+    : TfrmSeleccionarEstaciones(std::move(host),
+                                {"TfrmSeleccionarEstacionesComedor", "Seleccionar Estaciones en el Comedor",
+                                 "TerminalesComedor", "Seleccionar Estaciones Comedor",
+                                 "Error al abrir la tabla de Estaciones Comedor", &CanteenChain()}) {}
+
+TfrmSeleccionarEstaciones::TfrmSeleccionarEstaciones(ZkHost host, const StationList& list)
+    : ui::Form(list.formName), host_(std::move(host)), list_(list), contract_(*list.chain) {
+  SetCaption(list_.caption);
   SetWidth(600);
   SetHeight(400);
   gcTerminales = Add<ui::Grid>("gcTerminales");
@@ -32,14 +52,14 @@ TfrmSeleccionarEstaciones::TfrmSeleccionarEstaciones(ZkHost host)
   gcTerminales->OnDblClick = [this] { gcTerminalesDBTableViewDblClick(); };
   // FormCreate
   if (host_.state.ConnectDB() && !OpenData())
-    EscribeBitacora(BitacoraEvento({BitacoraStamp(), kModule, "Error al abrir la tabla de Estaciones"}));
+    EscribeBitacora(BitacoraEvento({list_.module, list_.openFailure}));
 }
 
 bool TfrmSeleccionarEstaciones::OpenData() {
   gcTerminales->Clear();
   try {
     const Rows rows = Select(host_.state.Session(),
-                             "select Estacion, Descripcion, IP, Modelo, Serial from Terminales order by Estacion");
+                             "select Estacion, Descripcion, IP, Modelo, Serial from " + list_.table + " order by Estacion");
     static const char* kCaptions[] = {"Estación", "Descripción", "IP", "Modelo", "Serial"};
     static const char* kNames[] = {"Estacion", "Descripcion", "IP", "Modelo", "Serial"};
     for (int i = 0; i < 5; ++i) gcTerminales->AddColumn({.name = kNames[i], .caption = kCaptions[i]});
@@ -47,7 +67,7 @@ bool TfrmSeleccionarEstaciones::OpenData() {
     gcTerminales->FitColumns();
     return true;
   } catch (const std::exception& e) {
-    EscribeBitacora(BitacoraError(kModule, "Error al leer la tabla", e.what()));
+    EscribeBitacora(BitacoraError(list_.module, "Error al leer la tabla", e.what()));
     return false;
   }
 }

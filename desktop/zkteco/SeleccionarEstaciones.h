@@ -19,9 +19,17 @@ public:
   virtual bool TraeEstacion(int estacion) = 0;
 };
 
+// Which terminals a station picker lists: its window, the table, the log
+// words of a failed load, and the openers it calls back.
+struct StationList {
+  std::string formName, caption, table, module, openFailure;
+  const employees::PickerContract<int>::Chain* chain;
+};
+
 class TfrmSeleccionarEstaciones : public ui::Form {
 public:
   explicit TfrmSeleccionarEstaciones(ZkHost host);
+  TfrmSeleccionarEstaciones(ZkHost host, const StationList& list);
 
   ui::Grid* gcTerminales = nullptr;
 
@@ -34,7 +42,15 @@ public:
 
 private:
   ZkHost host_;
+  StationList list_;
   employees::PickerContract<int> contract_;
+};
+
+// TfrmSeleccionarEstacionesComedor: the same picker over the canteen terminals,
+// for the canteen terminal window alone.
+class TfrmSeleccionarEstacionesComedor : public TfrmSeleccionarEstaciones {
+public:
+  explicit TfrmSeleccionarEstacionesComedor(ZkHost host);
 };
 
 }  // namespace marvek::zkteco

@@ -1,9 +1,18 @@
 #include "AperturaEnroll.h"
 #include "Enroll.h"
+#include "ArchivoZKConnection.h"
+#include "ClavesTerminales.h"
+#include "EstacionesComedor.h"
 #include "EstacionesFree.h"
+#include "Informacion.h"
+#include "LecturaArchivoZK.h"
+#include "LecturaComedor.h"
 #include "LecturaDeRegistros.h"
+#include "Logs.h"
 #include "MainMarvek.h"
+#include "Mantenimiento.h"
 #include "ModuleWindows.h"
+#include "TeclasDeFuncion.h"
 #include "Terminales.h"
 #include "ZkHost.h"
 
@@ -22,6 +31,19 @@ void RegisterZktecoWindows() {
   SetEnrollOpener(MarcaEnroll::ZKTeco, [](MainState&, const PedidoEnroll& pedido) {
     ShowEnroll(MainWindowZkHost(), pedido.ClaveEmpleado, pedido.Nombre, pedido.ClaveDepartamento);
   });
+  RegisterModuleWindow("TfrmInformacion", [] { return std::make_unique<TfrmInformacion>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmMantenimiento", [] { return std::make_unique<TfrmMantenimiento>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmClavesTerminales",
+                       [] { return std::make_unique<TfrmClavesTerminales>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmLogs", [] { return std::make_unique<TfrmLogs>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmEstacionesComedor",
+                       [] { return std::make_unique<TfrmEstacionesComedor>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmLecturaDeRegistrosComedor",
+                       [] { return std::make_unique<TfrmLecturaDeRegistrosComedor>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmLecturaArchivoZK",
+                       [] { return std::make_unique<TfrmLecturaArchivoZK>(MainWindowZkHost(), ArchivoZKConnection); });
+  RegisterModuleWindow("TfrmTeclasDeFuncion",
+                       [] { return std::make_unique<TfrmTeclasDeFuncion>(MainWindowZkHost()); });
 }
 
 }  // namespace marvek::zkteco

@@ -7,6 +7,7 @@
 #include "Base64Codec.h"
 #include "DateTime.h"
 #include "DeviceOptions.h"
+#include "ShortKeys.h"
 #include "ZkErrors.h"
 
 namespace marvek::zkem {
@@ -797,11 +798,29 @@ bool TCZKEM::ACUnlock(int, int delay) {
   return Simple(cmd::kUnlock, U32Data(static_cast<std::uint32_t>(delay)));
 }
 
-bool TCZKEM::SSR_SetShortkey(int, int, int, const std::string&, int, const std::string&) {
-  return Fail(kErrUnsupported);
+bool TCZKEM::SSR_SetShortkey(int shortKeyId, int shortKeyFun, int stateCode, const std::string& stateName,
+                             int stateAutoChange, const std::string& stateAutoChangeTime) {
+  if (shortKeyId < 1 || shortKeyId > kMaxShortKeys || stateName.find('\0') != std::string::npos ||
+      stateAutoChangeTime.find(',') != std::string::npos)
+    return Fail(kErrData);
+  return WriteOption(ShortKeyOptionName(shortKeyId),
+                     EncodeShortKey({shortKeyFun, stateCode, stateName, stateAutoChange, stateAutoChangeTime}));
 }
 
-bool TCZKEM::SSR_GetShortkey(int, int&, int&, std::string&, int&, std::string&) { return Fail(kErrUnsupported); }
+bool TCZKEM::SSR_GetShortkey(int shortKeyId, int& shortKeyFun, int& stateCode, std::string& stateName,
+                             int& stateAutoChange, std::string& stateAutoChangeTime) {
+  if (shortKeyId < 1 || shortKeyId > kMaxShortKeys) return Fail(kErrData);
+  const auto text = ReadOption(ShortKeyOptionName(shortKeyId));
+  if (!text) return false;
+  const auto key = DecodeShortKey(*text);
+  if (!key) return Fail(kErrData);
+  shortKeyFun = key->function;
+  stateCode = key->stateCode;
+  stateName = key->stateName;
+  stateAutoChange = key->autoChange;
+  stateAutoChangeTime = key->autoChangeTime;
+  return Succeed();
+}
 
 // Enrolment.
 

@@ -128,7 +128,7 @@ public:
   bool SSR_SetGroupTZ(int machineNumber, int group, int tz1, int tz2, int tz3, int holidays, int verifyStyle);
   bool ACUnlock(int machineNumber, int delay);
 
-  // Function keys: not carried by the network protocol.
+  // Function keys (state keys) 1 to 50, as settings of the terminal (ShortKeys.h).
   bool SSR_SetShortkey(int shortKeyId, int shortKeyFun, int stateCode, const std::string& stateName,
                        int stateAutoChange, const std::string& stateAutoChangeTime);
   bool SSR_GetShortkey(int shortKeyId, int& shortKeyFun, int& stateCode, std::string& stateName,

@@ -54,7 +54,7 @@ protected:
 }  // namespace
 
 TEST(SchemaDefinition, HoldsEveryTableOnceWithItsKeyAmongItsColumns) {
-  EXPECT_EQ(ToolTables().size(), 86u);
+  EXPECT_EQ(ToolTables().size(), 88u);
   EXPECT_EQ(UpgradeOnlyTables().size(), 12u);
   std::set<std::string> names;
   for (const auto* list : {&ToolTables(), &UpgradeOnlyTables()}) {
@@ -104,7 +104,7 @@ TEST_F(SchemaTest, NewDatabaseHoldsEveryTableColumnKeyGeneratorIndexAndGrant) {
 
   auto session = db.Open();
   const auto tables = CatalogTables(*session);
-  EXPECT_EQ(tables.size(), 86u);
+  EXPECT_EQ(tables.size(), 88u);
   for (const TableDef& t : ToolTables()) {
     const std::string stored = Stored(t, t.name);
     ASSERT_TRUE(tables.count(stored)) << t.name;

@@ -16,6 +16,7 @@
 #include "Clock.h"
 #include "DeviceOptions.h"
 #include "EnrolmentSide.h"
+#include "ShortKeys.h"
 #include "TcpLink.h"
 #include "ZkTransfer.h"
 
@@ -149,6 +150,7 @@ bool TerminalEmulator::Connection::Handle(const Packet& request) {
 
 bool TerminalEmulator::Connection::Dispatch(TerminalState& s) {
   const Bytes& d = request_.data;
+  if (s.faults.refusedCommands.contains(request_.command)) return Error();
   switch (request_.command) {
     case cmd::kExit:
       Ok();
@@ -302,7 +304,9 @@ bool TerminalEmulator::Connection::Options(TerminalState& s) {
   else if (name == option::kPinWidth) value = std::to_string(s.pinWidth);
   else if (name == option::kFaceOn) value = s.faceCapacity > 0 ? "1" : "0";
   else if (name == option::kExtendedPunches || name == option::kExtendedUsers) value = s.colour ? "1" : "0";
+  else if (IsShortKeyOption(name) && !s.functionKeys) return Error();
   else if (auto found = s.options.find(name); found != s.options.end()) value = found->second;
+  else if (IsShortKeyOption(name)) value = kUnsetShortKey;
   else return Error();
   return Ok(TextData(name + "=" + value));
 }
@@ -312,6 +316,7 @@ bool TerminalEmulator::Connection::WriteOption(TerminalState& s) {
   const auto equals = text.find('=');
   if (equals == std::string::npos || equals == 0) return Error();
   const std::string name = text.substr(0, equals), value = text.substr(equals + 1);
+  if (s.faults.refusedOptions.contains(name) || (IsShortKeyOption(name) && !s.functionKeys)) return Error();
   if (name == option::kCommKey) {
     try {
       s.commKey = static_cast<std::uint32_t>(std::stoul(value));

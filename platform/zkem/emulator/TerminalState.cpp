@@ -56,6 +56,7 @@ void ReadLine(TerminalState& s, const std::vector<std::string>& f) {
   else if (kind == "firmware") s.firmware = text(1);
   else if (kind == "colour") s.colour = num(1) != 0;
   else if (kind == "udponly") s.udpOnly = num(1) != 0;
+  else if (kind == "functionkeys") s.functionKeys = num(1) != 0;
   else if (kind == "algorithm") s.algorithm = static_cast<int>(num(1));
   else if (kind == "cardfun") s.cardFun = static_cast<int>(num(1));
   else if (kind == "acfun") s.acFun = static_cast<int>(num(1));
@@ -113,6 +114,7 @@ TerminalState ExampleState(bool colour) {
   s.productCode = colour ? "EMU-TFT" : "EMU-BW";
   s.punchRecordSize = colour ? kAttSizeText : kAttSizeNumeric;
   s.faceCapacity = colour ? 400 : 0;
+  s.functionKeys = colour;
   s.timeZones[1] = "00002359000023590000235900002359000023590000235900002359";
   s.groups[1] = {1, 1, 0, 0, 0, 0};
   s.options = {{"DeviceID", "1"},  {"Language", "1"},  {"IdleMinute", "0"},
@@ -130,7 +132,7 @@ void SaveState(const TerminalState& s, const std::string& path) {
   std::ostringstream out;
   out << "address\t" << Clean(s.address) << "\nport\t" << s.port << "\nserial\t" << Clean(s.serial)
       << "\nproduct\t" << Clean(s.productCode) << "\nfirmware\t" << Clean(s.firmware) << "\ncolour\t"
-      << (s.colour ? 1 : 0) << "\nudponly\t" << (s.udpOnly ? 1 : 0) << "\nalgorithm\t" << s.algorithm << "\ncardfun\t" << s.cardFun << "\nacfun\t"
+      << (s.colour ? 1 : 0) << "\nudponly\t" << (s.udpOnly ? 1 : 0) << "\nfunctionkeys\t" << (s.functionKeys ? 1 : 0) << "\nalgorithm\t" << s.algorithm << "\ncardfun\t" << s.cardFun << "\nacfun\t"
       << s.acFun << "\ncommkey\t" << s.commKey << "\nip\t" << Clean(s.ipAddress) << "\nmac\t" << Clean(s.mac) << "\npinwidth\t" << s.pinWidth << "\ndeletebyid\t" << (s.deleteFingerById ? 1 : 0) << "\npunchsize\t"
       << s.punchRecordSize << "\nclockoffset\t" << s.clockOffsetSeconds << "\nfacecapacity\t" << s.faceCapacity
       << "\nfault-drop\t" << (s.faults.dropDuringLogRead ? 1 : 0) << "\nfault-badrecord\t" << s.faults.badRecord

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct Faults {
   int badRecord = -1;
   // Close the connection when a client asks for one template (a terminal switched off mid-enrolment).
   bool dropOnTemplateRead = false;
+  // Commands answered with an error, and settings whose writes are refused.
+  std::set<std::uint16_t> refusedCommands;
+  std::set<std::string> refusedOptions;
 };
 
 struct TerminalState {
@@ -57,6 +61,8 @@ struct TerminalState {
   std::int64_t clockOffsetSeconds = 0;
   int faceCapacity = 0;  // above 0: a face terminal
   int userCapacity = 3000, fingerCapacity = 3000, punchCapacity = 100000;
+  // Colour-screen terminals keep function keys; the others refuse them.
+  bool functionKeys = true;
   std::vector<EmulatedUser> users;
   std::vector<EmulatedTemplate> templates;
   std::vector<AttRecord> punches;

@@ -29,6 +29,7 @@
 #include "SignInFixture.h"
 #include "SignInSession.h"
 #include "TerminalEmulator.h"
+#include "ZkQtModal.h"
 #include "ZkHost.h"
 #include "registry/Registry.h"
 #include "support/QtModalShot.h"
@@ -43,28 +44,6 @@ namespace {
 int argc = 1;
 char program[] = "zkteco_qt_tests";
 char* argv[] = {program, nullptr};
-
-// The table view of a grid control (the grid's widget or the view inside it).
-QTableView* TableOf(QWidget* grid) {
-  if (!grid) return nullptr;
-  if (auto* view = qobject_cast<QTableView*>(grid)) return view;
-  return grid->findChild<QTableView*>();
-}
-
-template <class W>
-W* InModal(const char* name) {
-  QWidget* modal = QApplication::activeModalWidget();
-  return modal ? modal->findChild<W*>(name) : nullptr;
-}
-
-// Runs work once a modal window with that control shows (the window lets
-// events run while it opens, so a plain zero timer may come too early).
-void WhenModal(const char* control, std::function<void()> work, int triesLeft = 200) {
-  QTimer::singleShot(50, [=] {
-    if (InModal<QWidget>(control)) work();
-    else if (triesLeft > 0) WhenModal(control, work, triesLeft - 1);
-  });
-}
 
 class ZktecoQtTest : public SignInTest {
 protected:

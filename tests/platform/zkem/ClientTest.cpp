@@ -73,11 +73,6 @@ TEST(ZkemConnection, UnsupportedCallsAnswerFalse) {
   ASSERT_TRUE(t.Connect());
   EXPECT_FALSE(t.sdk.Connect_USB(1));
   EXPECT_EQ(t.LastError(), kErrUnsupported);
-  int fun = 0, code = 0, autoChange = 0;
-  std::string name, time;
-  EXPECT_FALSE(t.sdk.SSR_SetShortkey(1, 1, 0, "Entrada", 0, ""));
-  EXPECT_EQ(t.LastError(), kErrUnsupported);
-  EXPECT_FALSE(t.sdk.SSR_GetShortkey(1, fun, code, name, autoChange, time));
   int value = 0;
   EXPECT_FALSE(t.sdk.GetDeviceInfo(1, 37, value));
   EXPECT_EQ(t.LastError(), kErrUnsupported);

@@ -15,6 +15,7 @@ TEST(EmulatorState, SavedStateLoadsBackAndServes) {
   state.groups[4] = {4, 1, 2, 3, 1, 2};
   state.options["Language"] = "2";
   state.faults.badRecord = 1;
+  state.functionKeys = false;
   const std::string path = dir.File("terminal.txt");
   emulator::SaveState(state, path);
   const auto loaded = emulator::LoadState(path);
@@ -30,6 +31,7 @@ TEST(EmulatorState, SavedStateLoadsBackAndServes) {
   EXPECT_EQ(loaded.groups.at(4).verifyStyle, 2);
   EXPECT_EQ(loaded.options.at("Language"), "2");
   EXPECT_EQ(loaded.faults.badRecord, 1);
+  EXPECT_FALSE(loaded.functionKeys);
   EXPECT_EQ(loaded.timeZones.at(1), state.timeZones.at(1));
 
   EmulatedTerminal t(loaded);

@@ -73,7 +73,8 @@ TEST_F(UpgradeTest, OlderDatabaseIsBroughtToTheFullStructureByOneLoginAndASecond
   EXPECT_NE(full.find("generator NUMLOGADMS"), std::string::npos);
 
   // An older shape: tables, generators and columns of later versions taken away.
-  RunAll(*admin, {"DROP TABLE Bitacora", "DROP TABLE BitacoraConceptos", "DROP GENERATOR NumEvento",
+  RunAll(*admin, {"DROP PROCEDURE P_R_ASISTENCIA", "DROP TABLE KVChecadas", "DROP TABLE KVProcesos",
+               "DROP TABLE Bitacora", "DROP TABLE BitacoraConceptos", "DROP GENERATOR NumEvento",
                "DROP TABLE ChecadasRep", "DROP TABLE Reportes", "DROP TABLE TerminalesComedor",
                "DROP TABLE ChecadasComedor", "DROP GENERATOR NumChecadaComedor", "DROP TABLE GrupoCalendario",
                "ALTER TABLE PlanAsistenciaMaestro DROP DeteccionAutomatica", "DROP TABLE BS2User",
@@ -93,6 +94,7 @@ TEST_F(UpgradeTest, OlderDatabaseIsBroughtToTheFullStructureByOneLoginAndASecond
   EXPECT_FALSE(host_.Ended());
   state_.Disconnect();
   EXPECT_EQ(Shape(*admin), full);
+  EXPECT_EQ(Count(*admin, "from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'P_R_ASISTENCIA'"), 1);
   EXPECT_EQ(Count(*admin, "from BitacoraConceptos"), 80);
   EXPECT_EQ(CatalogIndexes(*admin).count("ID_CHECADASEMPLEADOFECHA"), 1u);
   // The recreated tables are granted to the suite's role.
@@ -205,7 +207,8 @@ TEST_F(UpgradeTest, RepeatedPunchesAfter2020AreDisabledKeepingTheFirst) {
 
 TEST_F(UpgradeTest, AFailureNoStepHandlesEndsTheUpgradeButNotTheSignIn) {
   auto admin = Admin();
-  RunAll(*admin, {"DROP TABLE Checadas"});  // the repeated-punch check cannot read it
+  // The repeated-punch check cannot read it (the procedure that stores into it goes first).
+  RunAll(*admin, {"DROP PROCEDURE P_R_ASISTENCIA", "DROP TABLE Checadas"});
   EXPECT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
   state_.Disconnect();
   EXPECT_EQ(host_.Count("error:Marvek:Error al actualizar la DB: "), 1) << ::testing::PrintToString(host_.events);

@@ -1,0 +1,128 @@
+#include "Mantenimiento.h"
+
+#include <soci/soci.h>
+
+#include "PunchFetch.h"
+#include "Text.h"
+
+namespace marvek::zkteco {
+namespace {
+
+constexpr const char* kModule = "Mantenimiento";
+constexpr const char* kTitle = "Marvek Server";
+constexpr int kConceptoMantenimiento = 49;
+
+std::string CleanUpText(const CleanUp& result) {
+  std::string text = ChoreStatusText(result.code);
+  if (result.code == kChoreOk && result.verificadas >= 0)
+    text += ". Checadas verificadas: " + std::to_string(result.verificadas);
+  return text;
+}
+
+}  // namespace
+
+TfrmMantenimiento::TfrmMantenimiento(ZkHost host) : ui::Form("TfrmMantenimiento"), batch(*this, host, kModule) {
+  SetCaption("Mantenimiento");
+  SetWidth(900);
+  SetHeight(560);
+  ui::Panel* options = Add<ui::Panel>("pnlOpciones", ui::Layout::Row);
+  cbSuprimirChecadas = options->Add<ui::CheckBox>("cbSuprimirChecadas", "Suprimir Registros");
+  cbSuprimirLogs = options->Add<ui::CheckBox>("cbSuprimirLogs", "Suprimir Logs");
+  btnActualizarTerminales = options->Add<ui::Button>("btnActualizarTerminales", "");
+  btnActualizarTerminales->SetHint("Suprimir");
+  btnActualizarTerminales->OnClick = [this] { btnActualizarTerminalesClick(); };
+  batch.InitDatos("Error al abrir la tabla de Terminales");
+}
+
+std::string TfrmMantenimiento::Question() const {
+  const bool registros = cbSuprimirChecadas->Checked(), logs = cbSuprimirLogs->Checked();
+  std::string text = registros && logs ? "Los registros de asistencia y registros de configuración de las terminales "
+                                         "seleccionadas serán suprimidos"
+                     : registros ? "Los registros de asistencia de las terminales seleccionadas serán suprimidos"
+                                 : "Los registros de configuración de las terminales seleccionadas serán suprimidos";
+  // The operator sees which terminals lose their records before saying yes.
+  std::string names;
+  for (const BatchTerminal& t : batch.Ticked()) {
+    names += names.empty() ? "Terminales: " : ", ";
+    names += std::to_string(t.estacion) + " " +
+             Trim(ui::ValueText(batch.gcTerminales->Cell(t.row, TerminalBatch::kDescripcion))) + " (" + t.ip + ")";
+  }
+  if (!names.empty()) text += "\n\r" + names;
+  return text + "\n\r¿Desea continuar?";
+}
+
+void TfrmMantenimiento::btnActualizarTerminalesClick() {
+  if (!cbSuprimirChecadas->Checked() && !cbSuprimirLogs->Checked())
+    return ui::MessageInformation("Seleccione una opción: Suprimir Registros o Suprimir Logs", kTitle);
+  if (ui::AskYesNo(Question(), kTitle, ui::Answer::No) != ui::Answer::Yes) return;
+  const BatchOutcome outcome = batch.Run("Suprimiendo registros...", *btnActualizarTerminales,
+                                         [this](const BatchTerminal& t) { return CleanUpText(EscribeTerminal(t)); });
+  if (outcome == BatchOutcome::Done) batch.State().RegBitacora(kConceptoMantenimiento, "");
+}
+
+std::optional<int> TfrmMantenimiento::VerifyStored(zkem::TCZKEM& sdk, const BatchTerminal& t) {
+  const bool tft = sdk.IsTFTMachine(1);
+  int stored = 0;
+  sdk.GetDeviceStatus(1, 6, stored);
+  if (!sdk.ReadGeneralLogData(1)) {
+    int error = 0;
+    sdk.GetLastError(error);
+    if (error == 0) return 0;  // an empty log: nothing to lose
+    batch.Status("No se pudieron leer las checadas de la terminal " + std::to_string(t.estacion) +
+                 " para verificarlas. Código de Error: " + std::to_string(error));
+    return std::nullopt;
+  }
+  DownloadRange all;
+  all.leerTodos = true;
+  const FetchedPunches fetched = FetchPunches(sdk, tft, stored, t.ip, all, {});
+  int missing = 0, count = 0, id = 0;
+  std::tm fecha{};
+  soci::statement lookup = (batch.Db().prepare << "select count(*) from Checadas where ID = :ID and Fecha = :Fecha",
+                            soci::into(count), soci::use(id), soci::use(fecha));
+  for (const PunchRow& punch : fetched.punches) {
+    id = punch.id;
+    fecha = punch.fecha.ToTm();
+    lookup.execute(true);
+    if (count == 0) ++missing;
+  }
+  if (missing > 0) {
+    batch.Status("La terminal " + std::to_string(t.estacion) + " tiene " + std::to_string(missing) +
+                 " checadas que no están en la base de datos; descárguelas antes de suprimir");
+    return std::nullopt;
+  }
+  return static_cast<int>(fetched.punches.size());
+}
+
+CleanUp TfrmMantenimiento::EscribeTerminal(const BatchTerminal& t) {
+  CleanUp result;
+  zkem::TerminalConnection connection(batch.NewSdk());
+  if (const auto failed = batch.Open(connection, t, kChoreProtegida)) {
+    result.code = *failed;
+    return result;
+  }
+  zkem::TCZKEM& sdk = connection.Sdk();
+  try {
+    std::string modelo, serial;
+    sdk.GetProductCode(1, modelo);
+    sdk.GetSerialNumber(1, serial);
+    connection.Lock();
+    bool ok = true;
+    if (cbSuprimirChecadas->Checked()) {
+      const std::optional<int> verified = VerifyStored(sdk, t);
+      if (verified && sdk.ClearGLog(1))
+        result.verificadas = *verified;
+      else
+        ok = false;
+    }
+    if (cbSuprimirLogs->Checked() && !sdk.ClearSLog(1)) ok = false;
+    connection.End(true);
+    result.code = ok ? kChoreOk : kChoreError;
+  } catch (const std::exception& e) {
+    batch.LogFailure(e.what());
+    connection.End(true);
+    result.code = kChoreError;
+  }
+  return result;
+}
+
+}  // namespace marvek::zkteco

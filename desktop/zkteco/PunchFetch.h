@@ -1,0 +1,31 @@
+// Fetching a connected, locked terminal's attendance log after
+// ReadGeneralLogData: every record handed out, counted and shown, those in
+// range with a user number of at least 1 kept. Colour-screen terminals give
+// the user as text with seconds and work code; the others as a number,
+// to the minute. Shared by the downloads and the memory clean-up.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PunchDownload.h"
+#include "TCZKEM.h"
+
+namespace marvek::zkteco {
+
+struct FetchedPunches {
+  std::vector<PunchRow> punches;
+  int leidos = 0;
+};
+
+struct FetchProgress {
+  std::function<void(const std::string&)> status;
+  std::function<void()> processMessages;
+};
+
+// stored is the terminal's record count, for the progress text.
+FetchedPunches FetchPunches(zkem::TCZKEM& sdk, bool tft, int stored, const std::string& ip,
+                            const DownloadRange& range, const FetchProgress& progress);
+
+}  // namespace marvek::zkteco
