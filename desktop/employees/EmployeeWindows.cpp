@@ -4,6 +4,7 @@
 #include "Departamentos.h"
 #include "Expedientes.h"
 #include "HerramientasEmpleados.h"
+#include "HistoriaLaboral.h"
 #include "ModuleWindows.h"
 #include "PlanPickerBridge.h"
 #include "SimpleCatalogues.h"
@@ -19,6 +20,7 @@ void RegisterEmployeeWindows() {
   RegisterStateWindow<TfrmTipoDocumento>("TfrmTipoDocumento");
   RegisterStateWindow<TfrmExpedientes>("TfrmExpedientes");
   RegisterStateWindow<TfrmHerramientasEmpleados>("TfrmHerramientasEmpleados");
+  RegisterStateWindow<TfrmHistoriaLaboral>("TfrmHistoriaLaboral");
   InstallPlanPicker(&SignedInState);
 }
 

@@ -29,7 +29,9 @@ public:
   SqlCommand& Bind(const std::string& name, double value);
   SqlCommand& Bind(const std::string& name, const std::string& value);
   SqlCommand& Bind(const std::string& name, const std::tm& value);
-  // A plain value: whole numbers, numbers, texts and moments (empty binds as an empty text).
+  // A null of any column type.
+  SqlCommand& BindNull(const std::string& name);
+  // A plain value: whole numbers, numbers, texts, dates and moments (empty binds as an empty text).
   SqlCommand& BindValue(const std::string& name, const ui::Value& value);
 
   const std::string& Text() const { return sql_; }
@@ -44,7 +46,7 @@ public:
   void Write(soci::session& db) const;
 
 private:
-  enum class Kind { Int, Double, Text, Time };
+  enum class Kind { Int, Double, Text, Time, Null };
   struct Param {
     std::string name;
     Kind kind;
