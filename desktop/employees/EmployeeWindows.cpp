@@ -5,6 +5,7 @@
 #include "Expedientes.h"
 #include "HerramientasEmpleados.h"
 #include "HistoriaLaboral.h"
+#include "Escolaridad.h"
 #include "ModuleWindows.h"
 #include "PlanPickerBridge.h"
 #include "SimpleCatalogues.h"
@@ -21,6 +22,7 @@ void RegisterEmployeeWindows() {
   RegisterStateWindow<TfrmExpedientes>("TfrmExpedientes");
   RegisterStateWindow<TfrmHerramientasEmpleados>("TfrmHerramientasEmpleados");
   RegisterStateWindow<TfrmHistoriaLaboral>("TfrmHistoriaLaboral");
+  RegisterStateWindow<TfrmEscolaridad>("TfrmEscolaridad");
   InstallPlanPicker(&SignedInState);
 }
 
