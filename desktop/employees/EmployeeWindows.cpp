@@ -6,6 +6,7 @@
 #include "HerramientasEmpleados.h"
 #include "HistoriaLaboral.h"
 #include "Escolaridad.h"
+#include "FichaMedica.h"
 #include "ModuleWindows.h"
 #include "PlanPickerBridge.h"
 #include "SimpleCatalogues.h"
@@ -23,6 +24,7 @@ void RegisterEmployeeWindows() {
   RegisterStateWindow<TfrmHerramientasEmpleados>("TfrmHerramientasEmpleados");
   RegisterStateWindow<TfrmHistoriaLaboral>("TfrmHistoriaLaboral");
   RegisterStateWindow<TfrmEscolaridad>("TfrmEscolaridad");
+  RegisterStateWindow<TfrmFichaMedica>("TfrmFichaMedica");
   InstallPlanPicker(&SignedInState);
 }
 
