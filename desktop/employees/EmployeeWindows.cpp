@@ -7,6 +7,7 @@
 #include "HistoriaLaboral.h"
 #include "Escolaridad.h"
 #include "FichaMedica.h"
+#include "DatosPersonales.h"
 #include "ModuleWindows.h"
 #include "PlanPickerBridge.h"
 #include "SimpleCatalogues.h"
@@ -25,6 +26,7 @@ void RegisterEmployeeWindows() {
   RegisterStateWindow<TfrmHistoriaLaboral>("TfrmHistoriaLaboral");
   RegisterStateWindow<TfrmEscolaridad>("TfrmEscolaridad");
   RegisterStateWindow<TfrmFichaMedica>("TfrmFichaMedica");
+  RegisterStateWindow<TfrmDatosPersonales>("TfrmDatosPersonales");
   InstallPlanPicker(&SignedInState);
 }
 

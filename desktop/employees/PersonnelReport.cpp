@@ -11,9 +11,13 @@ report::Value ReportValue(const ui::Value& v) {
   if (const auto* n = std::get_if<long long>(&v)) return report::Value(*n);
   if (const auto* d = std::get_if<double>(&v)) return report::Value(*d);
   if (const auto* s = std::get_if<std::string>(&v)) return report::Value(*s);
-  if (const auto* m = std::get_if<ui::Moment>(&v))
+  if (const auto* m = std::get_if<ui::Moment>(&v)) {
+    // A time column comes without a day: it is a time of the zero date.
+    if (m->date.month < 1 || m->date.day < 1)
+      return report::Value(DateTime::FromParts(1899, 12, 30, m->time.hour, m->time.minute, m->time.second));
     return report::Value(DateTime::FromParts(m->date.year, m->date.month, m->date.day, m->time.hour, m->time.minute,
                                              m->time.second));
+  }
   if (const auto* d = std::get_if<ui::Date>(&v)) return report::Value(DateTime::FromParts(d->year, d->month, d->day));
   if (const auto* t = std::get_if<ui::Time>(&v))
     return report::Value(DateTime::FromParts(1899, 12, 30, t->hour, t->minute, t->second));
