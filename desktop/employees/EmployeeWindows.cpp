@@ -8,6 +8,7 @@
 #include "Escolaridad.h"
 #include "FichaMedica.h"
 #include "DatosPersonales.h"
+#include "Organigrama.h"
 #include "ModuleWindows.h"
 #include "PlanPickerBridge.h"
 #include "SimpleCatalogues.h"
@@ -27,6 +28,7 @@ void RegisterEmployeeWindows() {
   RegisterStateWindow<TfrmEscolaridad>("TfrmEscolaridad");
   RegisterStateWindow<TfrmFichaMedica>("TfrmFichaMedica");
   RegisterStateWindow<TfrmDatosPersonales>("TfrmDatosPersonales");
+  RegisterStateWindow<TfrmOrganigrama>("TfrmOrganigrama");
   InstallPlanPicker(&SignedInState);
 }
 
