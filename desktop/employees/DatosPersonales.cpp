@@ -383,7 +383,11 @@ void TfrmDatosPersonales::ActDisc() {
   xCumplimiento = sums[2];
   xEstabilidad = sums[3];
   ui::Label* bars[] = {lblDominancia, lblInfluencia, lblCumplimiento, lblEstabilidad};
-  for (std::size_t f = 0; f < 4; ++f) bars[f]->SetWidth(20 * sums[f]);
+  for (std::size_t f = 0; f < 4; ++f) {
+    bars[f]->SetWidth(20 * sums[f]);
+    // A bar of no width shows nothing (a window would give it a minimum).
+    bars[f]->SetVisible(sums[f] > 0);
+  }
 }
 
 bool TfrmDatosPersonales::TraeReferencia(const Reference& r, int k) {
