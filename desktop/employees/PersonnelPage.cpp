@@ -302,6 +302,7 @@ void PersonnelPage::mnuImprimirClick() {
 void PersonnelPage::mnuDisenarClick() {
   const auto data = Reporte();
   if (!data) return;
+  report::EnsureGuiApplication();  // the live preview draws pages
   report::DesignerSession session(info_.reportKey, DisenoOriginal(), *data, info_.module);
   if (!Lee("Error al leer el Reporte", [&] { session.Load(state_.Session()); })) return;
   TfrmDisenadorReporte designer(session, state_.Session());

@@ -177,3 +177,32 @@ TEST_F(HistoriaLaboralTest, TheReportListsTheStoredJobs) {
                                "Acme", "01 mar 2010", "$1,234.50", "Página 2"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
+
+TEST_F(HistoriaLaboralTest, DesigningAndGoingBackToTheBuiltInDesign) {
+  TfrmHistoriaLaboral w(state_);
+  w.Show();
+  ui.ChooseMenu(*w.mnuDisenar);
+  EXPECT_EQ(LastMessage(), "Seleccione un Empleado");
+  ASSERT_TRUE(w.TraeEmpleado(7));
+  // The designer opens on the built-in design; answering No stores nothing.
+  std::string shown;
+  ui.OnModal([&](ui::Form& designer) {
+    shown = designer.Get<ui::Memo>("memDiseno").Text();
+    ui.Type(designer.Get<ui::Memo>("memDiseno"), shown + "# cambio\n");
+    ui.AnswerMessages({ui::Answer::No});
+    ui.CloseBox(designer);
+  });
+  ui.ChooseMenu(*w.mnuDisenar);
+  EXPECT_NE(shown.find("dataset=frxDBDatasetHistoriaLaboral"), std::string::npos);
+  EXPECT_EQ(Count("Select Count(*) From Reportes Where ClaveReporte = -33"), 0);
+  // Yes stores it under the page's key; "Original" removes it again.
+  ui.OnModal([&](ui::Form& designer) {
+    ui.Type(designer.Get<ui::Memo>("memDiseno"), shown + "# cambio\n");
+    ui.AnswerMessages({ui::Answer::Yes});
+    ui.CloseBox(designer);
+  });
+  ui.ChooseMenu(*w.mnuDisenar);
+  EXPECT_EQ(Count("Select Count(*) From Reportes Where ClaveReporte = -33"), 1);
+  ui.ChooseMenu(*w.mnuOriginal);
+  EXPECT_EQ(Count("Select Count(*) From Reportes Where ClaveReporte = -33"), 0);
+}
