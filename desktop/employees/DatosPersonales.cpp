@@ -140,12 +140,6 @@ const std::vector<Column>& Columns() {
   return columns;
 }
 
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char ch : text) out += ch == '\'' ? std::string("''") : std::string(1, ch);
-  return out + "'";
-}
-
 std::string HoraMinuto(const ui::Time& t) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:00", t.hour, t.minute);
@@ -336,16 +330,11 @@ TfrmDatosPersonales::TfrmDatosPersonales(MainState& state) : PersonnelPage(state
   Inicia();
 }
 
-template <class T>
-static T* As(const std::map<std::string, ui::Control*>& controls, const std::string& column) {
-  auto it = controls.find(column);
-  return it == controls.end() ? nullptr : dynamic_cast<T*>(it->second);
-}
-ui::Edit* TfrmDatosPersonales::Text(const std::string& c) const { return As<ui::Edit>(controls_, c); }
-ui::CheckBox* TfrmDatosPersonales::Flag(const std::string& c) const { return As<ui::CheckBox>(controls_, c); }
-ui::ComboBox* TfrmDatosPersonales::Combo(const std::string& c) const { return As<ui::ComboBox>(controls_, c); }
-ui::NumberEdit* TfrmDatosPersonales::Number(const std::string& c) const { return As<ui::NumberEdit>(controls_, c); }
-ui::TimeEdit* TfrmDatosPersonales::Time(const std::string& c) const { return As<ui::TimeEdit>(controls_, c); }
+ui::Edit* TfrmDatosPersonales::Text(const std::string& c) const { return ControlOf<ui::Edit>(controls_, c); }
+ui::CheckBox* TfrmDatosPersonales::Flag(const std::string& c) const { return ControlOf<ui::CheckBox>(controls_, c); }
+ui::ComboBox* TfrmDatosPersonales::Combo(const std::string& c) const { return ControlOf<ui::ComboBox>(controls_, c); }
+ui::NumberEdit* TfrmDatosPersonales::Number(const std::string& c) const { return ControlOf<ui::NumberEdit>(controls_, c); }
+ui::TimeEdit* TfrmDatosPersonales::Time(const std::string& c) const { return ControlOf<ui::TimeEdit>(controls_, c); }
 
 ConfirmedKeyGroup& TfrmDatosPersonales::GroupOf(const Reference& r) { return this->*(r.group); }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ColumnControls.h"
 #include "ConfirmedKey.h"
 #include "NumberedList.h"
 #include "PersonnelPage.h"
@@ -74,7 +75,7 @@ protected:
 private:
   bool TraeReferencia(const Reference& reference, int k);
   ConfirmedKeyGroup& GroupOf(const Reference& reference);
-  std::map<std::string, ui::Control*> controls_;
+  ColumnControls controls_;
   NumberedList* listaActiva_ = nullptr;
   bool cargando_ = false;
 };

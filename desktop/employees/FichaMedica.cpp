@@ -168,14 +168,9 @@ TfrmFichaMedica::TfrmFichaMedica(MainState& state) : PersonnelPage(state, kFicha
   Inicia();
 }
 
-template <class T>
-static T* As(const std::map<std::string, ui::Control*>& controls, const std::string& column) {
-  auto it = controls.find(column);
-  return it == controls.end() ? nullptr : dynamic_cast<T*>(it->second);
-}
-ui::ComboBox* TfrmFichaMedica::Combo(const std::string& c) const { return As<ui::ComboBox>(controls_, c); }
-ui::CheckBox* TfrmFichaMedica::Flag(const std::string& c) const { return As<ui::CheckBox>(controls_, c); }
-ui::Edit* TfrmFichaMedica::Text(const std::string& c) const { return As<ui::Edit>(controls_, c); }
+ui::ComboBox* TfrmFichaMedica::Combo(const std::string& c) const { return ControlOf<ui::ComboBox>(controls_, c); }
+ui::CheckBox* TfrmFichaMedica::Flag(const std::string& c) const { return ControlOf<ui::CheckBox>(controls_, c); }
+ui::Edit* TfrmFichaMedica::Text(const std::string& c) const { return ControlOf<ui::Edit>(controls_, c); }
 
 void TfrmFichaMedica::Nuevo() {
   bNuevo = true;

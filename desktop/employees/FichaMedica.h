@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ColumnControls.h"
 #include "PersonnelPage.h"
 
 namespace marvek::employees {
@@ -43,7 +44,7 @@ protected:
   std::string UnionesReporte() const override;
 
 private:
-  std::map<std::string, ui::Control*> controls_;
+  ColumnControls controls_;
 };
 
 extern const PersonnelPageInfo kFichaMedicaInfo;

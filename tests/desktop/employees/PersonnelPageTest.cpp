@@ -206,3 +206,19 @@ TEST_F(HistoriaLaboralTest, DesigningAndGoingBackToTheBuiltInDesign) {
   ui.ChooseMenu(*w.mnuOriginal);
   EXPECT_EQ(Count("Select Count(*) From Reportes Where ClaveReporte = -33"), 0);
 }
+
+TEST_F(HistoriaLaboralTest, ThePhotosTabShowsTheJpegPhotosAndLogsAnyOther) {
+  Exec("Insert Into UsuariosTerminal (ID, Nombre, FotoActiva, Foto1, Foto2) Values (7, 'Ana', 1, x'FFD8FF00', x'0102')");
+  TfrmHistoriaLaboral w(state_);
+  w.Show();
+  ASSERT_TRUE(w.TraeEmpleado(7));
+  EXPECT_EQ(w.imgFoto1->Data(), (std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0x00}));
+  EXPECT_EQ(w.imgFotoActiva->Data(), w.imgFoto1->Data());
+  EXPECT_TRUE(w.imgFoto2->Empty());
+  EXPECT_NE(Log().find("|Historia Laboral|Formato de foto no soportado. Use JPG|ID: 7|Error"), std::string::npos)
+      << Log();
+  // The rest of the employee loads all the same.
+  EXPECT_EQ(w.ClaveCargada(), 7);
+  ASSERT_TRUE(w.TraeEmpleado(8));
+  EXPECT_TRUE(w.imgFoto1->Empty());
+}
