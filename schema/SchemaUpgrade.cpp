@@ -133,12 +133,13 @@ std::map<std::string, SchemaUpgrade::ColumnInfo> SchemaUpgrade::Columns(const st
   std::map<std::string, ColumnInfo> out;
   soci::rowset<soci::row> rows =
       (db.prepare << "select trim(rf.rdb$field_name), cast(f.rdb$field_type as integer), "
-                     "cast(coalesce(f.rdb$character_length, 0) as integer) "
+                     "cast(coalesce(f.rdb$character_length, 0) as integer), "
+                     "cast(coalesce(rf.rdb$null_flag, f.rdb$null_flag, 0) as integer) "
                      "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
                      "where rf.rdb$relation_name = :Tabla",
        soci::use(stored, "Tabla"));
   for (const soci::row& r : rows)
-    out[ToUpperAscii(r.get<std::string>(0))] = ColumnInfo{r.get<int>(1), r.get<int>(2)};
+    out[ToUpperAscii(r.get<std::string>(0))] = ColumnInfo{r.get<int>(1), r.get<int>(2), r.get<int>(3) != 0};
   tr.commit();
   if (out.empty()) throw DatabaseError("Table unknown " + table);
   return out;
@@ -382,6 +383,15 @@ void SchemaUpgrade::ActualizaTablas() {
   for (const std::string& c : ColumnSection("HVUsuariosTerminal", "VerifyMode"))
     if (EqualsNoCase(c, "IDMask")) CreaEstructura("Update HVUsuariosTerminal Set IDMask = cast(ID as VarChar(20));");
   ColumnSection("LogADMS", "VerifyMode");
+  // A previous job's dates may be unknown: they are stored empty, not as a made-up day.
+  try {
+    const auto cols = Columns("HistoriaLaboral");
+    for (const char* c : {"INGRESO", "SALIDA"})
+      if (auto it = cols.find(c); it != cols.end() && it->second.notNull)
+        CreaEstructura(std::string("ALTER TABLE HistoriaLaboral ALTER ") + c + " DROP NOT NULL;");
+  } catch (const std::exception& e) {
+    RegistraError("Historia Laboral", "Error al leer la tabla HistoriaLaboral", ErrorText(e));
+  }
   try {
     const auto cols = Columns("CatalogoIncidencias");
     const auto it = cols.find("DESCRIPCIONINCIDENCIACORTA");

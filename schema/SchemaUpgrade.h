@@ -56,6 +56,7 @@ public:
   struct ColumnInfo {
     int fieldType = 0;  // the server's type code: 7 SMALLINT, 8 INTEGER, 37 VARCHAR...
     int length = 0;     // declared length of a text column
+    bool notNull = false;
   };
   static constexpr int kSmallInt = 7;
   static constexpr int kInteger = 8;

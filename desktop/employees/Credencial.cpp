@@ -3,6 +3,7 @@
 #include "DesignSource.h"
 #include "EmployeePhoto.h"
 #include "MainState.h"
+#include "PersonnelReport.h"
 #include "ReportKeys.h"
 #include "SqlCommand.h"
 
@@ -37,16 +38,6 @@ const char* const kCampos[] = {
     "E.TelefonoCelular", "E.TelefonoOtro", "E.EMail", "E.ClavePuesto", "P.DescripcionPuesto", "E.ClaveCentroDeCosto",
     "C.DescripcionCentroDeCosto", "E.ClaveSucursal", "S.DescripcionSucursal", "E.ClavePlan", "PL.DescripcionPlan",
     "E.ClaveDepartamento", "D.DescripcionDepartamento"};
-
-report::Value ReportValue(const ui::Value& v) {
-  if (const auto* n = std::get_if<long long>(&v)) return report::Value(*n);
-  if (const auto* d = std::get_if<double>(&v)) return report::Value(*d);
-  if (const auto* s = std::get_if<std::string>(&v)) return report::Value(*s);
-  if (const auto* m = std::get_if<ui::Moment>(&v))
-    return report::Value(DateTime::FromParts(m->date.year, m->date.month, m->date.day, m->time.hour, m->time.minute,
-                                             m->time.second));
-  return report::Value();
-}
 
 }  // namespace
 

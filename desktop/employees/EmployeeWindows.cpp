@@ -4,6 +4,11 @@
 #include "Departamentos.h"
 #include "Expedientes.h"
 #include "HerramientasEmpleados.h"
+#include "HistoriaLaboral.h"
+#include "Escolaridad.h"
+#include "FichaMedica.h"
+#include "DatosPersonales.h"
+#include "Organigrama.h"
 #include "ModuleWindows.h"
 #include "PlanPickerBridge.h"
 #include "SimpleCatalogues.h"
@@ -19,6 +24,11 @@ void RegisterEmployeeWindows() {
   RegisterStateWindow<TfrmTipoDocumento>("TfrmTipoDocumento");
   RegisterStateWindow<TfrmExpedientes>("TfrmExpedientes");
   RegisterStateWindow<TfrmHerramientasEmpleados>("TfrmHerramientasEmpleados");
+  RegisterStateWindow<TfrmHistoriaLaboral>("TfrmHistoriaLaboral");
+  RegisterStateWindow<TfrmEscolaridad>("TfrmEscolaridad");
+  RegisterStateWindow<TfrmFichaMedica>("TfrmFichaMedica");
+  RegisterStateWindow<TfrmDatosPersonales>("TfrmDatosPersonales");
+  RegisterStateWindow<TfrmOrganigrama>("TfrmOrganigrama");
   InstallPlanPicker(&SignedInState);
 }
 

@@ -298,16 +298,11 @@ void TfrmExpedientes::BuildTabs() {
   hours(Number("AbiertoNocturnoAntes"), 1, 12, 12);
 }
 
-template <class T>
-static T* As(const std::map<std::string, ui::Control*>& controls, const std::string& column) {
-  auto it = controls.find(column);
-  return it == controls.end() ? nullptr : dynamic_cast<T*>(it->second);
-}
-ui::Edit* TfrmExpedientes::Text(const std::string& c) const { return As<ui::Edit>(controls_, c); }
-ui::ComboBox* TfrmExpedientes::Combo(const std::string& c) const { return As<ui::ComboBox>(controls_, c); }
-ui::CheckBox* TfrmExpedientes::Flag(const std::string& c) const { return As<ui::CheckBox>(controls_, c); }
-ui::NumberEdit* TfrmExpedientes::Number(const std::string& c) const { return As<ui::NumberEdit>(controls_, c); }
-ui::DateEdit* TfrmExpedientes::Date(const std::string& c) const { return As<ui::DateEdit>(controls_, c); }
+ui::Edit* TfrmExpedientes::Text(const std::string& c) const { return ControlOf<ui::Edit>(controls_, c); }
+ui::ComboBox* TfrmExpedientes::Combo(const std::string& c) const { return ControlOf<ui::ComboBox>(controls_, c); }
+ui::CheckBox* TfrmExpedientes::Flag(const std::string& c) const { return ControlOf<ui::CheckBox>(controls_, c); }
+ui::NumberEdit* TfrmExpedientes::Number(const std::string& c) const { return ControlOf<ui::NumberEdit>(controls_, c); }
+ui::DateEdit* TfrmExpedientes::Date(const std::string& c) const { return ControlOf<ui::DateEdit>(controls_, c); }
 
 void TfrmExpedientes::FormCreate() {
   // The terminal layer is always built in, so only the brand decides.

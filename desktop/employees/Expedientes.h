@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ColumnControls.h"
 #include "ConfirmedKey.h"
 #include "DateTime.h"
 #include "Openers.h"
@@ -114,7 +115,7 @@ private:
   bool Guarda(int clave);
   void EnableRecord(bool enabled);
   MainState& state_;
-  std::map<std::string, ui::Control*> controls_;
+  ColumnControls controls_;
   std::unique_ptr<DocumentSlots> documentos_;
   DateTime nuevoEn_;
   bool cargando_ = false;

@@ -51,11 +51,18 @@ SqlCommand& SqlCommand::Bind(const std::string& name, const std::tm& value) {
   return *this;
 }
 
+SqlCommand& SqlCommand::BindNull(const std::string& name) {
+  texts_.emplace_back();
+  params_.push_back({name, Kind::Null, texts_.size() - 1});
+  return *this;
+}
+
 SqlCommand& SqlCommand::BindValue(const std::string& name, const ui::Value& value) {
   if (const auto* i = std::get_if<long long>(&value)) return Bind(name, static_cast<int>(*i));
   if (const auto* d = std::get_if<double>(&value)) return Bind(name, *d);
   if (const auto* b = std::get_if<bool>(&value)) return Bind(name, *b ? 1 : 0);
   if (const auto* s = std::get_if<std::string>(&value)) return Bind(name, *s);
+  if (const auto* d = std::get_if<ui::Date>(&value)) return BindValue(name, ui::Moment{*d, {}});
   if (const auto* m = std::get_if<ui::Moment>(&value)) {
     std::tm t{};
     t.tm_year = m->date.year - 1900;
@@ -73,6 +80,7 @@ std::vector<DbRow> SqlCommand::Rows(soci::session& db, std::vector<std::string>*
   std::vector<DbRow> out;
   soci::transaction tr(db);
   {
+    std::deque<soci::indicator> nulls;
     soci::details::prepare_temp_type prepared = (db.prepare << sql_);
     for (const Param& p : params_) {
       switch (p.kind) {
@@ -80,6 +88,7 @@ std::vector<DbRow> SqlCommand::Rows(soci::session& db, std::vector<std::string>*
         case Kind::Double: prepared, soci::use(doubles_[p.index], p.name); break;
         case Kind::Text: prepared, soci::use(texts_[p.index], p.name); break;
         case Kind::Time: prepared, soci::use(times_[p.index], p.name); break;
+        case Kind::Null: prepared, soci::use(texts_[p.index], nulls.emplace_back(soci::i_null), p.name); break;
       }
     }
     soci::rowset<soci::row> rows(prepared);
@@ -100,13 +109,14 @@ long long SqlCommand::Scalar(soci::session& db) const {
   return rows.empty() || rows.front().empty() ? 0 : ui::ValueToInt(rows.front().front());
 }
 
-void SqlCommand::Exchange(soci::statement& st) const {
+void SqlCommand::Exchange(soci::statement& st, std::deque<soci::indicator>& nulls) const {
   for (const Param& p : params_) {
     switch (p.kind) {
       case Kind::Int: st.exchange(soci::use(ints_[p.index], p.name)); break;
       case Kind::Double: st.exchange(soci::use(doubles_[p.index], p.name)); break;
       case Kind::Text: st.exchange(soci::use(texts_[p.index], p.name)); break;
       case Kind::Time: st.exchange(soci::use(times_[p.index], p.name)); break;
+      case Kind::Null: st.exchange(soci::use(texts_[p.index], nulls.emplace_back(soci::i_null), p.name)); break;
     }
   }
   st.alloc();
@@ -116,7 +126,8 @@ void SqlCommand::Exchange(soci::statement& st) const {
 
 void SqlCommand::Execute(soci::session& db) const {
   soci::statement st(db);
-  Exchange(st);
+  std::deque<soci::indicator> nulls;
+  Exchange(st, nulls);
   st.execute(true);
 }
 
@@ -128,7 +139,8 @@ std::optional<std::string> SqlCommand::Blob(soci::session& db) const {
     soci::indicator ind = soci::i_null;
     soci::statement st(db);
     st.exchange(soci::into(blob, ind));
-    Exchange(st);
+    std::deque<soci::indicator> nulls;
+    Exchange(st, nulls);
     if (st.execute(true) && ind == soci::i_ok) {
       std::string bytes(blob.get_len(), '\0');
       if (!bytes.empty()) blob.read(0, bytes.data(), bytes.size());

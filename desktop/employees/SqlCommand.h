@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <soci/soci-backend.h>
+
 #include "ui/Value.h"
 
 namespace soci {
@@ -31,7 +33,9 @@ public:
   SqlCommand& Bind(const std::string& name, double value);
   SqlCommand& Bind(const std::string& name, const std::string& value);
   SqlCommand& Bind(const std::string& name, const std::tm& value);
-  // A plain value: whole numbers, numbers, texts and moments (empty binds as an empty text).
+  // A null of any column type.
+  SqlCommand& BindNull(const std::string& name);
+  // A plain value: whole numbers, numbers, texts, dates and moments (empty binds as an empty text).
   SqlCommand& BindValue(const std::string& name, const ui::Value& value);
 
   const std::string& Text() const { return sql_; }
@@ -49,9 +53,9 @@ public:
   void Write(soci::session& db) const;
 
 private:
-  // Binds the values and prepares the text.
-  void Exchange(soci::statement& st) const;
-  enum class Kind { Int, Double, Text, Time };
+  // Binds the values and prepares the text; nulls holds the null indicators while the statement runs.
+  void Exchange(soci::statement& st, std::deque<soci::indicator>& nulls) const;
+  enum class Kind { Int, Double, Text, Time, Null };
   struct Param {
     std::string name;
     Kind kind;

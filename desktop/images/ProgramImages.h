@@ -26,6 +26,8 @@ inline constexpr int kAbrirArchivo = 19;
 inline constexpr int kCancelar = 20;
 inline constexpr int kSalir = 21;
 inline constexpr int kCrearBaseDeDatos = 22;
+inline constexpr int kPropagar = 53;   // also the export of a picture
+inline constexpr int kReproceso = 61;  // also a refresh
 }  // namespace imagen
 
 // Picture number -> icon name, from the list's data file.

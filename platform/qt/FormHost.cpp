@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "ChartPainter.h"
 #include "GridModel.h"
 #include "Icons.h"
 #include "QtBackend.h"
@@ -111,6 +113,64 @@ protected:
 private:
   Control& control_;
   bool clickOnRelease_, doubleClicks_;
+};
+
+// The organisation chart: its whole picture, fitted to the window when the
+// chart zooms, else at full size inside the scroll area. A click selects a
+// box or flips its button; a double click flips the box.
+class ChartView : public QWidget {
+public:
+  explicit ChartView(OrgChart& chart) : chart_(chart) { Refresh(); }
+
+  void Refresh() {
+    layout_ = chart_.Layout();
+    if (chart_.Zoom()) {
+      setMinimumSize(1, 1);
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+      setFixedSize(std::max(layout_.width, 1), std::max(layout_.height, 1));
+    }
+    update();
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.translate(offset_);
+    painter.scale(Scale(), Scale());
+    PaintOrgChart(painter, chart_, layout_);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    const QPointF at = ChartPoint(event->position());
+    if (int node = layout_.ButtonAt(static_cast<int>(at.x()), static_cast<int>(at.y())); node >= 0) {
+      chart_.SetExpanded(node, !chart_.NodeAt(node).expanded);
+      return;
+    }
+    chart_.UserClickNode(layout_.BoxAt(static_cast<int>(at.x()), static_cast<int>(at.y())));
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    const QPointF at = ChartPoint(event->position());
+    chart_.UserDoubleClickNode(layout_.BoxAt(static_cast<int>(at.x()), static_cast<int>(at.y())));
+  }
+
+private:
+  double Scale() {
+    if (!chart_.Zoom() || layout_.width <= 0 || layout_.height <= 0) {
+      offset_ = {};
+      return 1;
+    }
+    const double scale = std::min(width() / double(layout_.width), height() / double(layout_.height));
+    offset_ = QPointF((width() - layout_.width * scale) / 2, (height() - layout_.height * scale) / 2);
+    return scale;
+  }
+  QPointF ChartPoint(const QPointF& p) {
+    const double scale = Scale();
+    return (p - offset_) / scale;
+  }
+  OrgChart& chart_;
+  ChartLayout layout_;
+  QPointF offset_;
 };
 
 // Enter in an edit with a handler of its own runs it and goes no further;
@@ -550,6 +610,14 @@ QWidget* FormHost::Build(Control& control) {
         for (const QModelIndex& i : view->selectionModel()->selectedRows()) rows.push_back(model->DataRow(i.row()));
         grid->UserSelectRows(rows);
       });
+  } else if (auto* chart = dynamic_cast<OrgChart*>(&control)) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(new ChartView(*chart));
+    scroll->setWidgetResizable(chart->Zoom());
+    scroll->setAlignment(Qt::AlignCenter);
+    scroll->setBackgroundRole(QPalette::Base);
+    doubleClicks = false;
+    widget = scroll;
   } else if (auto* pages = dynamic_cast<PageControl*>(&control)) {
     auto* tabs = new QTabWidget;
     tabs->setUsesScrollButtons(true);
@@ -696,7 +764,11 @@ void FormHost::SyncLook(Control& control, QWidget* widget) {
 
 void FormHost::SyncContent(Control& control, QWidget* widget) {
   syncing_ = true;
-  if (auto* edit = dynamic_cast<Edit*>(&control)) {
+  if (auto* chart = dynamic_cast<OrgChart*>(&control)) {
+    auto* scroll = static_cast<QScrollArea*>(widget);
+    static_cast<ChartView*>(scroll->widget())->Refresh();
+    scroll->setWidgetResizable(chart->Zoom());
+  } else if (auto* edit = dynamic_cast<Edit*>(&control)) {
     auto* line = static_cast<QLineEdit*>(widget);
     if (line->text().toStdString() != edit->Text()) line->setText(Q(edit->Text()));
   } else if (auto* memo = dynamic_cast<Memo*>(&control)) {

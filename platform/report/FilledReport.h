@@ -15,6 +15,7 @@ struct PageItem {
   double x = 0, y = 0;                   // millimetres from the paper's top left corner
   std::string text;                      // text and barcode
   std::shared_ptr<const std::string> image;  // the picture's bytes
+  double w = 0;                              // the object's width, or the one computed from the data
 };
 
 struct FilledPage {

@@ -21,7 +21,8 @@
 //   box x= y= w= h= [width fill color]
 //   image x= y= w= h= field=<expression giving the picture's bytes>
 //   barcode x= y= w= h= value="[ClaveEmpleado]" [text=yes|no size ...]   Code 128
-//   every object: [visible="expression"]
+//   every object: [visible="expression"]; text, box, image and barcode may
+//   take their width from the data: w="[expression]" (millimetres, 0 to 2000)
 //
 // Texts hold expressions in square brackets (TextTemplate.h, Expression.h).
 // Sum and Count total the rows of their group in a group footer, of the
@@ -67,6 +68,7 @@ struct ReportObject {
   TextTemplate value;                  // text and barcode
   std::shared_ptr<const ExprNode> field;    // image: the field holding the picture's bytes
   std::shared_ptr<const ExprNode> visible;  // printed only when true; always when null
+  std::shared_ptr<const ExprNode> width;    // the width from the data, instead of w; none when null
   TextStyle style;
   double lineWidth = 0.2;  // millimetres
   std::optional<std::uint32_t> fill;

@@ -265,7 +265,11 @@ void DesignParser::ApplyObject(const std::string& word, Attributes& a) {
     o.w = Number(Require(a, "x2"), -2000, 2000) - o.x;
     o.h = Number(Require(a, "y2"), -2000, 2000) - o.y;
   } else {
-    o.w = Number(Require(a, "w"), 0, 2000);
+    const std::string w = Require(a, "w");
+    if (w.size() > 2 && w.front() == '[' && w.back() == ']')
+      o.width = Expression(w.substr(1, w.size() - 2));
+    else
+      o.w = Number(w, 0, 2000);
     o.h = Number(Require(a, "h"), 0, 2000);
   }
   if (a.count("visible")) o.visible = Expression(Take(a, "visible"));
@@ -341,6 +345,7 @@ void DesignParser::CheckAggregates(const Band& band) {
     std::vector<const ExprNode*> found;
     o.value.CollectAggregates(found);
     if (o.visible) CollectAggregates(*o.visible, found);
+    if (o.width) CollectAggregates(*o.width, found);
     if (o.field) CollectAggregates(*o.field, found);
     if (!found.empty() && !allowed) {
       line_ = o.line;

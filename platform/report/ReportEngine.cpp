@@ -1,5 +1,7 @@
 #include "ReportEngine.h"
 
+#include <algorithm>
+
 #include <unordered_map>
 
 #include "Clock.h"
@@ -113,6 +115,7 @@ void Filler::CollectTotals() {
     for (const ReportObject& o : design_.bands[b].objects) {
       o.value.CollectAggregates(bandTotals_[b]);
       if (o.visible) CollectAggregates(*o.visible, bandTotals_[b]);
+      if (o.width) CollectAggregates(*o.width, bandTotals_[b]);
     }
   }
 }
@@ -240,7 +243,8 @@ void Filler::Emit(const Band& band, const DataSet* set, std::size_t row, double 
   std::vector<PageItem>& items = report_.pages.back().items;
   for (const ReportObject& o : band.objects) {
     if (o.visible && !Evaluate(*o.visible, scope).AsBool()) continue;
-    PageItem item{&o, design_.page.left + o.x, top + o.y, {}, nullptr};
+    PageItem item{&o, design_.page.left + o.x, top + o.y, {}, nullptr, o.w};
+    if (o.width) item.w = std::clamp(Evaluate(*o.width, scope).AsNumber(), 0.0, 2000.0);
     if (o.kind == ReportObject::Kind::Text || o.kind == ReportObject::Kind::Barcode) item.text = o.value.Evaluate(scope);
     if (o.kind == ReportObject::Kind::Barcode) Code128Values(item.text);  // refuses what it cannot encode now, not while drawing
     if (o.kind == ReportObject::Kind::Image) {

@@ -46,7 +46,7 @@ public:
 
   void Paint(const PageItem& item) {
     const ReportObject& o = *item.object;
-    QRectF rect(item.x * k_, item.y * k_, o.w * k_, o.h * k_);
+    QRectF rect(item.x * k_, item.y * k_, item.w * k_, o.h * k_);
     switch (o.kind) {
       case ReportObject::Kind::Text: return Text(item, rect);
       case ReportObject::Kind::Line: return Line(item, rect);

@@ -36,6 +36,7 @@
 #include "ImageList.h"
 #include "GroupedGrid.h"
 #include "Menu.h"
+#include "OrgChart.h"
 #include "Skins.h"
 #include "StatusBar.h"
 #include "TabbedChildArea.h"

@@ -12,7 +12,10 @@
 #include "Departamentos.h"
 #include "EmployeeWindows.h"
 #include "EmployeesFixture.h"
+#include "DatosPersonales.h"
 #include "Expedientes.h"
+#include "FichaMedica.h"
+#include "Organigrama.h"
 #include "HerramientasEmpleados.h"
 #include "FiltrarEmpleados.h"
 #include "MainMarvek.h"
@@ -154,5 +157,89 @@ TEST_F(EmployeesQtTest, TheRecordShowsEachTabAndTheToolsTheirList) {
   EXPECT_EQ(view->model()->rowCount(), 1);
   Save(view->window(), "TfrmHerramientasEmpleados");
   tools->Close();
+  QApplication::processEvents();
+}
+
+TEST_F(EmployeesQtTest, EachPersonnelPageOpensFromItsRibbonButtonWithAnEmployee) {
+  AddEmployee({1, "Ana", "Pérez", "Gómez", 1});
+  *admin_ << "Insert Into HistoriaLaboral (ClaveEmpleado, ID, Empresa, Puesto, Ingreso, SueldoINI) "
+             "Values (1, 1, 'Acme', 'Analista', '2010-03-01', 1234.5)";
+  *admin_ << "Insert Into Escolaridad (ClaveEmpleado, ID, TipoEscolaridad, Institucion, PorCienConcluido, FechaINI, "
+             "FechaFIN) Values (1, 1, 'Licenciatura', 'UNAM', 100, 1998, 2003)";
+  *admin_ << "Insert Into DeportesEmpleado (ClaveEmpleado, ID, ClaveDeporte) Values (1, 1, 1)";
+  admin_->commit();
+  RegisterEmployeeWindows();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  SignIn(session.State());
+  main.Show();
+  for (const char* button : {"btnDatosPersonales", "btnFichaMedica", "btnEscolaridad", "btnHistoriaLaboral"}) {
+    main.Get<ui::Button>(button).Click();
+    QApplication::processEvents();
+    auto* page = dynamic_cast<PersonnelPage*>(main.dxTabbedMDIManager->ActiveChild());
+    ASSERT_NE(page, nullptr) << button;
+    ASSERT_TRUE(page->TraeEmpleado(1)) << button;
+    if (auto* ficha = dynamic_cast<TfrmFichaMedica*>(page)) {
+      ficha->edEstatura->SetValue(1.7);
+      ficha->edPeso->SetValue(70);
+      ficha->btnCalcularIMC->Click();
+    }
+    if (auto* datos = dynamic_cast<TfrmDatosPersonales*>(page)) {
+      datos->Combo("Decidido")->SetItemIndex(3);
+      datos->Combo("Sociable")->SetItemIndex(2);
+      datos->Combo("Fiable")->SetItemIndex(1);
+    }
+    QApplication::processEvents();
+    QWidget* pages = Widget<QWidget>("pcPaginas");
+    ASSERT_NE(pages, nullptr) << button;
+    for (int tab = 1; tab < page->pcPaginas->PageCount(); ++tab) {
+      page->pcPaginas->SetActivePageIndex(tab);
+      QApplication::processEvents();
+      Save(pages->window(), std::string(page->Name()) + "-" + std::to_string(tab));
+    }
+    if (auto* datos = dynamic_cast<TfrmDatosPersonales*>(page)) {
+      auto* bar = Widget<QWidget>("lblDominancia");
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(bar->width(), 60);
+      EXPECT_EQ(datos->xInfluencia, 2);
+    }
+    // Saved, the page closes without asking.
+    ShootModal(std::string(page->Name()) + "-guardado", "Marvek", nullptr, [&] { EXPECT_TRUE(page->Guardar()); });
+    EXPECT_FALSE(page->Modificado());
+    page->Close();
+    QApplication::processEvents();
+    EXPECT_EQ(main.dxTabbedMDIManager->ChildCount(), 0) << button;
+  }
+}
+
+TEST_F(EmployeesQtTest, TheOrganisationChartDrawsTheDepartments) {
+  *admin_ << "Update Departamentos Set Jerarquia = 2, Red = 200, Green = 30, Blue = 30 Where ClaveDepartamento = 1";
+  *admin_ << "Update Departamentos Set Jerarquia = 0, ClavePadre = 1 Where ClaveDepartamento <> 1";
+  admin_->commit();
+  RegisterEmployeeWindows();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  SignIn(session.State());
+  main.Show();
+  main.Get<ui::Button>("btnOrganigrama").Click();
+  QApplication::processEvents();
+  auto* chart = dynamic_cast<TfrmOrganigrama*>(main.dxTabbedMDIManager->ActiveChild());
+  ASSERT_NE(chart, nullptr);
+  chart->btnRefresh->Click();
+  QApplication::processEvents();
+  ASSERT_GT(chart->dxOrgChart->NodeCount(), 1);
+  QWidget* view = Widget<QWidget>("dxOrgChart");
+  ASSERT_NE(view, nullptr);
+  // Fitted to the window, the root's colour shows in the picture on screen.
+  const QImage shown = view->grab().toImage();
+  bool rootColour = false;
+  for (int y = 0; y < shown.height() && !rootColour; y += 2)
+    for (int x = 0; x < shown.width() && !rootColour; x += 2) rootColour = shown.pixelColor(x, y) == QColor(200, 30, 30);
+  EXPECT_TRUE(rootColour);
+  Save(view->window(), "TfrmOrganigrama");
+  chart->btnRotate->Click();
+  QApplication::processEvents();
+  Save(view->window(), "TfrmOrganigrama-rotado");
+  chart->Close();
   QApplication::processEvents();
 }

@@ -122,3 +122,30 @@ TEST(ReportEngine, NamesMatchWithoutCaseAndReachOtherDataSets) {
 
 }  // namespace
 }  // namespace marvek::report
+
+namespace marvek::report {
+namespace {
+
+// A bar as wide as its row's value says, bounded to the page's measures.
+TEST(ReportEngine, AnObjectTakesItsWidthFromTheData) {
+  const std::string design =
+      "report format=1\n"
+      "band masterdata dataset=Perfil height=6\n"
+      "box x=10 y=0 w=\"[Puntos * 5]\" h=4 fill=#FF0000\n"
+      "text x=0 y=0 w=8 h=4 value=\"[Puntos]\"\n";
+  DataSet perfil("Perfil", {"Puntos"});
+  for (double puntos : {0.0, 4.0, 18.0, -3.0, 1000.0}) perfil.AddRow({puntos});
+  ReportData data;
+  data.Add(std::move(perfil));
+  const FilledReport r = Fill(design, data);
+  std::vector<double> widths;
+  for (const auto& item : r.pages.at(0).items)
+    if (item.object->kind == ReportObject::Kind::Box) widths.push_back(item.w);
+    else EXPECT_EQ(item.w, 8);
+  EXPECT_EQ(widths, (std::vector<double>{0, 20, 90, 0, 2000}));
+  EXPECT_THROW(ParseReportDesign("report format=1\nband summary height=5\nbox x=0 y=0 w=\"[Puntos *]\" h=4\n"),
+               ReportError);
+}
+
+}  // namespace
+}  // namespace marvek::report

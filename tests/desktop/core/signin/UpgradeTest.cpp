@@ -242,3 +242,25 @@ TEST_F(UpgradeTest, HikvisionSecondPasswordsAreEmptiedAndAFailedTerminalUserLeav
             std::string::npos);
   EXPECT_NE(state_.gPermisos, std::string(kRightsLength, '0'));  // a failed row takes no rights away
 }
+
+// An older database kept a previous job's dates as required; they become optional.
+TEST_F(UpgradeTest, TheDatesOfAPreviousJobMayStayEmptyAfterTheUpgrade) {
+  auto admin = Admin();
+  RunAll(*admin, {"ALTER TABLE HistoriaLaboral ALTER Ingreso SET NOT NULL",
+                  "ALTER TABLE HistoriaLaboral ALTER Salida SET NOT NULL"});
+  auto required = [&] {
+    std::string out;
+    for (const CatalogColumn& c : CatalogColumns(*admin, "HISTORIALABORAL"))
+      if (c.name == "INGRESO" || c.name == "SALIDA") out += c.name + (c.notNull ? " NOT NULL " : " ");
+    admin->commit();
+    return out;
+  };
+  ASSERT_EQ(required(), "INGRESO NOT NULL SALIDA NOT NULL ");
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  EXPECT_TRUE(host_.Boxes().empty()) << ::testing::PrintToString(host_.events);
+  state_.Disconnect();
+  EXPECT_EQ(required(), "INGRESO SALIDA ");
+  RunAll(*admin, {"Insert Into HistoriaLaboral (ClaveEmpleado, ID, Empresa, Ingreso, Salida) "
+                  "Values (1, 1, 'Acme', Null, Null)"});
+  EXPECT_EQ(Count(*admin, "from HistoriaLaboral Where Ingreso Is Null"), 1);
+}
