@@ -30,13 +30,16 @@ namespace marvek::reports {
 inline constexpr int kDerechoDisenos = 54;
 
 // How a grid column shows its result column.
-enum class Vista { Texto, Numero, Calendario, DiaSemana, Hora };
+enum class Vista { Texto, Numero, Calendario, DiaSemana, Hora, Fecha, Decimal };
 
 struct ColumnaGrid {
   std::string caption;
   std::string campo;  // the result column
   Vista vista = Vista::Texto;
   bool visible = true;
+  bool centrado = false;
+  // A punch column: its cell is blank while this flag column of the row reads 'N'.
+  std::string bandera = {};
 };
 
 // One group of the print menu: a stored design key and its built-in design.
@@ -73,7 +76,7 @@ public:
   ui::ComboBox* cbSort = nullptr;
   ui::CheckBox* cbOdenarPorDepartamento = nullptr;
   // Grid and bottom panel.
-  ui::Grid* gcAsistencia = nullptr;
+  ui::GroupedGrid* gcAsistencia = nullptr;
   ui::Button* btnExportaExcel = nullptr;
   ui::Button* btnExportaXML = nullptr;
   ui::Button* btnExportaTXT = nullptr;
@@ -126,6 +129,21 @@ protected:
   virtual void AgregaEspeciales(ui::Menu&) {}
   // The result columns that name one record, kept focused across reloads.
   virtual std::vector<std::string> ClaveDeRegistro() const { return {"ClaveEmpleado", "Fecha"}; }
+  // Where the member's own query departs from the common one: the date the
+  // range applies to, the conditions after the common filter ("and ..."),
+  // the grouping and order, and whether a load needs a current period and
+  // writes the main window's status bar.
+  virtual std::string ColumnaFecha() const { return "E.Fecha"; }
+  virtual void CondicionesPropias(employees::SqlCommand&) {}
+  virtual std::string OrdenPropio(const FiltroReporte& filtro) const;
+  virtual bool RequierePeriodo() const { return true; }
+  virtual bool EscribeEstado() const { return true; }
+  // The title of the four grid exports.
+  virtual std::string TituloExportacion() const { return "Marvek " + Caption(); }
+  // Runs after a load has filled the grid.
+  virtual void TrasCargar() {}
+  // Hides the photo, order and department options the member does not offer.
+  void SinOpcionesDeOrden();
   // Builds the grid columns and the print menu, then runs FormCreate.
   void Inicia();
   MainState& State() { return state_; }
