@@ -38,7 +38,7 @@ Campos Cabeza(ReporteDeDias r) {
                           {"ClavePlan", "E.ClavePlan"}, {"DescripcionPlan", "PM.DescripcionPlan"}};
   const std::pair<std::string, std::string> empleado = {"Empleado",
                                                         "Cast(E.ClaveEmpleado as VarChar(8)) || ' ' || " + kNombre};
-  if (r == ReporteDeDias::Puntualidad) return comunes;
+  if (r == ReporteDeDias::Puntualidad || r == ReporteDeDias::AsistenciaDelDia) return comunes;
   if (r == ReporteDeDias::TiempoLaborado)
     return {comunes[0], comunes[1], comunes[3], comunes[4], empleado, comunes[2]};
   Campos c = comunes;
@@ -54,6 +54,7 @@ Campos Tiempos(ReporteDeDias r) {
               {"MinutosEntreChecadas", "DateDiff(Minute, A.RegistroEntrada, A.RegistroSalida)"},
               {"MinutosTrabajados", Trabajados()}};
     case ReporteDeDias::DiasIncompletos:
+    case ReporteDeDias::AsistenciaDelDia:
       // The recorded time, without the lunch deduction.
       return {{"MinutosTrabajados", MinutosComoHora("MinutosTrabajados")}};
     default: break;
@@ -121,7 +122,12 @@ Campos CamposDias(ReporteDeDias r) {
 
 void SelectYFromDias(employees::SqlCommand& command, ReporteDeDias r, const DateTime& fechaINI,
                      const DateTime& fechaFIN, std::vector<std::string>& columnas) {
-  command << ListaSelect(CamposDias(r), columnas) << EmpleadosPorDia();
+  command << ListaSelect(CamposDias(r), columnas);
+  FromDias(command, r, fechaINI, fechaFIN);
+}
+
+void FromDias(employees::SqlCommand& command, ReporteDeDias r, const DateTime& fechaINI, const DateTime& fechaFIN) {
+  command << EmpleadosPorDia();
   command << "Left Outer Join Asistencia A ON (A.ClaveEmpleado = E.ClaveEmpleado and A.Fecha = E.Fecha) ";
   command << JoinIncidencia("IA", "A") << JoinIncidencia("IB", "B") << JoinIncidencia("IC", "C");
   command << "Left Outer Join PlanAsistenciaMaestro PM ON (PM.ClavePlan = E.ClavePlan) ";
@@ -141,6 +147,7 @@ std::string CondicionesDias(ReporteDeDias r, FaltaDeRegistro caso) {
     case ReporteDeDias::TiempoExtra: return ambas + "and coalesce(A.TiempoExtraAutorizado, 0) > 0 ";
     case ReporteDeDias::TiempoLaborado: return ambas;
     case ReporteDeDias::DiasIncompletos: break;
+    case ReporteDeDias::AsistenciaDelDia: return "";
   }
   const char* const casos[] = {
       "coalesce(A.StatusEntrada, 'N') = 'N' and coalesce(A.StatusSalida, 'N') = 'S' ",

@@ -15,7 +15,8 @@
 
 namespace marvek::reports {
 
-enum class ReporteDeDias { Puntualidad, TiempoExtra, TiempoLaborado, DiasIncompletos };
+// AsistenciaDelDia: the columns of today's board (the recorded worked time as a time of day).
+enum class ReporteDeDias { Puntualidad, TiempoExtra, TiempoLaborado, DiasIncompletos, AsistenciaDelDia };
 
 // The cases of the incomplete-days report, in the order of its list.
 enum class FaltaDeRegistro { Entrada = 0, Salida = 1, InicioComida = 2, FinalComida = 3 };
@@ -24,6 +25,8 @@ enum class FaltaDeRegistro { Entrada = 0, Salida = 1, InicioComida = 2, FinalCom
 // and names the result columns in order.
 void SelectYFromDias(employees::SqlCommand& command, ReporteDeDias reporte, const DateTime& fechaINI,
                      const DateTime& fechaFIN, std::vector<std::string>& columnas);
+// The FROM part alone (aliases E, A, IA..IC with CIA..CIC, PM, PD, H, HP), binding the days.
+void FromDias(employees::SqlCommand& command, ReporteDeDias reporte, const DateTime& fechaINI, const DateTime& fechaFIN);
 // The days the report lists, as conditions to append after the common
 // filter ("and ..."); the case counts only for the incomplete days.
 std::string CondicionesDias(ReporteDeDias reporte, FaltaDeRegistro caso = FaltaDeRegistro::Salida);

@@ -103,6 +103,35 @@ std::string TextoCalendario(const DateTime& day) {
 
 std::string TextoDiaSemana(const DateTime& day) { return std::string(kDias[day.DayOfTheWeek() - 1]) + " "; }
 
+void AgregaColumnas(ui::Grid& grid, const std::vector<ColumnaGrid>& columnas) {
+  for (const ColumnaGrid& c : columnas) {
+    ui::Column column;
+    column.name = grid.ColumnIndex(c.campo) < 0 ? c.campo : c.campo + std::to_string(grid.ColumnCount());
+    column.caption = c.caption;
+    column.visible = c.visible;
+    column.kind = KindOf(c.vista);
+    if (c.vista == Vista::Numero || c.vista == Vista::Decimal) column.alignment = ui::Alignment::Right;
+    if (c.centrado) column.alignment = ui::Alignment::Centre;
+    grid.AddColumn(column);
+  }
+}
+
+void LlenaGrid(ui::Grid& grid, const std::vector<ColumnaGrid>& columnas, const Resultado& resultado) {
+  std::vector<int> indices;
+  for (const ColumnaGrid& c : columnas) indices.push_back(resultado.Indice(c.campo));
+  std::vector<int> banderas;
+  for (const ColumnaGrid& c : columnas) banderas.push_back(c.bandera.empty() ? -1 : resultado.Indice(c.bandera));
+  for (const employees::DbRow& fila : resultado.filas) {
+    std::vector<ui::Value> cells;
+    cells.reserve(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      const bool enBlanco = banderas[i] >= 0 && ui::ValueText(fila[banderas[i]]) == "N";
+      cells.push_back(indices[i] < 0 || enBlanco ? ui::Value{} : Mostrado(fila[indices[i]], columnas[i].vista));
+    }
+    grid.AddRow(std::move(cells));
+  }
+}
+
 int Resultado::Indice(const std::string& columna) const {
   for (std::size_t i = 0; i < columnas.size(); ++i)
     if (EqualsNoCase(columnas[i], columna)) return static_cast<int>(i);
@@ -172,16 +201,7 @@ TReportFrame::TReportFrame(MainState& state, std::string windowClass, std::strin
 
 void TReportFrame::Inicia() {
   columnasGrid_ = ColumnasGrid();
-  for (const ColumnaGrid& c : columnasGrid_) {
-    ui::Column column;
-    column.name = gcAsistencia->ColumnIndex(c.campo) < 0 ? c.campo : c.campo + std::to_string(gcAsistencia->ColumnCount());
-    column.caption = c.caption;
-    column.visible = c.visible;
-    column.kind = KindOf(c.vista);
-    if (c.vista == Vista::Numero || c.vista == Vista::Decimal) column.alignment = ui::Alignment::Right;
-    if (c.centrado) column.alignment = ui::Alignment::Centre;
-    gcAsistencia->AddColumn(column);
-  }
+  AgregaColumnas(*gcAsistencia, columnasGrid_);
   plantillas_ = PlantillasPropias();
   // One design needs no group: its four items stand in the menu itself.
   const bool sinGrupos = plantillas_.size() == 1;
@@ -280,7 +300,7 @@ bool TReportFrame::OpenDataRegistros(const DateTime& fechaINI, const DateTime& f
     return false;
   }
   resultado_ = std::move(leido);
-  LlenaGrid();
+  LlenaGrid(*gcAsistencia, columnasGrid_, resultado_);
   TrasCargar();
   Refocaliza(focused, filaAnterior);
   if (!EscribeEstado()) return true;
@@ -290,22 +310,6 @@ bool TReportFrame::OpenDataRegistros(const DateTime& fechaINI, const DateTime& f
   std::snprintf(elapsed, sizeof elapsed, "%g", seconds);
   SetMainStatus(std::to_string(resultado_.filas.size()) + " reg en " + elapsed + " seg");
   return true;
-}
-
-void TReportFrame::LlenaGrid() {
-  std::vector<int> indices;
-  for (const ColumnaGrid& c : columnasGrid_) indices.push_back(resultado_.Indice(c.campo));
-  std::vector<int> banderas;
-  for (const ColumnaGrid& c : columnasGrid_) banderas.push_back(c.bandera.empty() ? -1 : resultado_.Indice(c.bandera));
-  for (const employees::DbRow& fila : resultado_.filas) {
-    std::vector<ui::Value> cells;
-    cells.reserve(indices.size());
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-      const bool enBlanco = banderas[i] >= 0 && ui::ValueText(fila[banderas[i]]) == "N";
-      cells.push_back(indices[i] < 0 || enBlanco ? ui::Value{} : Mostrado(fila[indices[i]], columnasGrid_[i].vista));
-    }
-    gcAsistencia->AddRow(std::move(cells));
-  }
 }
 
 std::vector<ui::Value> TReportFrame::ClaveFocalizada() const {

@@ -57,6 +57,11 @@ struct Resultado {
   const ui::Value& Valor(std::size_t fila, const std::string& columna) const;
 };
 
+// Adds the columns to a grid (a second column over the same result column gets a number after its name).
+void AgregaColumnas(ui::Grid& grid, const std::vector<ColumnaGrid>& columnas);
+// Fills the grid with the rows, each cell as its column shows its result column.
+void LlenaGrid(ui::Grid& grid, const std::vector<ColumnaGrid>& columnas, const Resultado& resultado);
+
 class TReportFrame : public ui::Form,
                      public employees::ClaveEmpleadoFilterOpener,
                      public employees::EmployeeFilterOpener {
@@ -151,7 +156,6 @@ protected:
 
 private:
   void Recarga();
-  void LlenaGrid();
   std::vector<ui::Value> ClaveFocalizada() const;
   void Refocaliza(const std::vector<ui::Value>& clave, int filaAnterior);
   bool PuedeCambiarDisenos();

@@ -1,5 +1,7 @@
 #include "ReportsWindows.h"
 
+#include "AsistenciaDelDia.h"
+
 #include "MainMarvek.h"
 #include "ModuleWindows.h"
 #include "ReporteAsistencia.h"
@@ -26,6 +28,7 @@ void RegistraDias() {
   Registra<TfrmResumenPuntualidad>("TfrmResumenPuntualidad");
   Registra<TfrmResumenTiempoExtra>("TfrmResumenTiempoExtra");
   Registra<TfrmResumenIncidencias>("TfrmResumenIncidencias");
+  Registra<TfraReporteAsistenciaDelDia>("TfraReporteAsistenciaDelDia");
 }
 
 }  // namespace
