@@ -94,7 +94,7 @@ public:
 
   void FormCreate();
   int TraePeriodo();
-  bool OpenDataRegistros(const DateTime& fechaINI, const DateTime& fechaFIN);
+  virtual bool OpenDataRegistros(const DateTime& fechaINI, const DateTime& fechaFIN);
   // Reconnects, then loads the two dates of the window.
   void btnRefreshClick();
   void btnFiltrarPorEmpleadoClick();

@@ -26,10 +26,10 @@ std::string Clase(int tipo) {
   return "(CIA.Tipo = " + t + " or CIB.Tipo = " + t + " or CIC.Tipo = " + t + ")";
 }
 
-std::string Status() {
+std::string Status(const std::string& antesDeContratacion) {
   const std::pair<std::string, const char*> reglas[] = {
       {"IA.ClaveIncidencia = 200", "Vacaciones"},
-      {"E.Fecha < E.FechaDeContratacion", "¿Fecha de Contratación?"},
+      {"E.Fecha < E.FechaDeContratacion", antesDeContratacion.c_str()},
       {"E.Fecha > :HoyFuturo", "?"},
       {"coalesce(A.ClavePlan, 0) = 0 and coalesce(PD.ClavePlan, 0) = 0 and coalesce(E.ClavePlan, 0) = 0", "Sin Plan"},
       {AmbasS + " and " + TD + " = 3", "Descanso Trabajado"},
@@ -73,7 +73,7 @@ std::string DelPlan(const std::string& column) {
   return "Case When A.NumAsistencia is null Then HP." + column + " Else H." + column + " End";
 }
 
-Campos CamposAsistencia(Orden orden) {
+Campos CamposAsistencia(Orden orden, const std::string& antesDeContratacion) {
   const std::string trabajados =
       "(Case When E.DescontarComida = 1 Then A.MinutosTrabajados - coalesce(A.MinutosDeComida, 0) Else "
       "A.MinutosTrabajados End)";
@@ -84,7 +84,7 @@ Campos CamposAsistencia(Orden orden) {
       {"Nombre", NombreDeOrden(orden)},
       {"ClavePlan", "E.ClavePlan"},
       {"DescripcionPlan", "PM.DescripcionPlan"},
-      {"Status", Status()},
+      {"Status", Status(antesDeContratacion)},
       {"TipoDia", TD},
       {"Tipo",
        "Case When IA.ClaveIncidencia = 200 Then " + Texto("Vacaciones") + " When E.TipoFestivo >= 0 Then " + Texto("Festivo") + " When " + TD +
@@ -161,7 +161,7 @@ Campos CamposAsistencia(Orden orden) {
 
 void SelectYFromAsistencia(employees::SqlCommand& command, const OpcionesAsistencia& o,
                            std::vector<std::string>& columnas) {
-  command << ListaSelect(CamposAsistencia(o.orden), columnas) << EmpleadosPorDia();
+  command << ListaSelect(CamposAsistencia(o.orden, o.antesDeContratacion), columnas) << EmpleadosPorDia();
   command << "Left Outer Join Asistencia A ON (A.ClaveEmpleado = E.ClaveEmpleado and A.Fecha = E.Fecha) ";
   command << JoinIncidencia("IA", "A") << JoinIncidencia("IB", "B") << JoinIncidencia("IC", "C");
   command << "Left Outer Join PlanAsistenciaMaestro PM ON (PM.ClavePlan = E.ClavePlan) ";

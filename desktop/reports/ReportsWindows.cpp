@@ -1,6 +1,7 @@
 #include "ReportsWindows.h"
 
 #include "AsistenciaDelDia.h"
+#include "AsistenciaPorColumna.h"
 
 #include "MainMarvek.h"
 #include "ModuleWindows.h"
@@ -29,6 +30,7 @@ void RegistraDias() {
   Registra<TfrmResumenTiempoExtra>("TfrmResumenTiempoExtra");
   Registra<TfrmResumenIncidencias>("TfrmResumenIncidencias");
   Registra<TfraReporteAsistenciaDelDia>("TfraReporteAsistenciaDelDia");
+  Registra<TfrmReporteAsistenciaPorColumna>("TfrmReporteAsistenciaPorColumna");
 }
 
 }  // namespace
