@@ -2,6 +2,7 @@
 
 #include "AsistenciaDelDia.h"
 #include "AsistenciaPorColumna.h"
+#include "Estadisticas.h"
 
 #include "MainMarvek.h"
 #include "ModuleWindows.h"
@@ -31,6 +32,7 @@ void RegistraDias() {
   Registra<TfrmResumenIncidencias>("TfrmResumenIncidencias");
   Registra<TfraReporteAsistenciaDelDia>("TfraReporteAsistenciaDelDia");
   Registra<TfrmReporteAsistenciaPorColumna>("TfrmReporteAsistenciaPorColumna");
+  Registra<TfrmEstadisticas>("TfrmEstadisticas");
 }
 
 }  // namespace

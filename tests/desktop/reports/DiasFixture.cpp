@@ -7,9 +7,13 @@ DateTime DiasTest::A(int dia, const std::string& hora) const {
   return Dia(dia).AddHours(h).AddMinutes(m).AddSeconds(s);
 }
 
-void DiasTest::AddJornada(int empleado, int dia, const Jornada& j) {
-  std::tm day = Dia(dia).ToTm(), in = A(dia, j.entrada).ToTm(), out = A(dia + j.dias, j.salida).ToTm(),
-          expected = A(dia, j.esperada).ToTm(), li = A(dia, j.comidaInicio).ToTm(), lo = A(dia, j.comidaFin).ToTm();
+void DiasTest::AddJornadaEn(int empleado, const DateTime& fecha, const Jornada& j) {
+  const auto a = [&](int dias, const std::string& hora) {
+    return fecha.DatePart().AddDays(dias).AddHours(std::stoi(hora.substr(0, 2))).AddMinutes(std::stoi(hora.substr(3, 2)))
+        .AddSeconds(std::stoi(hora.substr(6, 2)));
+  };
+  std::tm day = fecha.DatePart().ToTm(), in = a(0, j.entrada).ToTm(), out = a(j.dias, j.salida).ToTm(),
+          expected = a(0, j.esperada).ToTm(), li = a(0, j.comidaInicio).ToTm(), lo = a(0, j.comidaFin).ToTm();
   int tipo = 0;
   Db() << "Select Tipo From Horarios Where ClaveHorario = :h", soci::use(j.horario, "h"), soci::into(tipo);
   const std::string se(1, j.se), ss(1, j.ss), sec(1, j.sec), ssc(1, j.ssc);

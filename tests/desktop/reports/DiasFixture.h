@@ -28,7 +28,9 @@ class DiasTest : public ReportsTest {
  protected:
   // A moment on day n of the range at "HH:MM:SS".
   DateTime A(int dia, const std::string& hora) const;
-  void AddJornada(int empleado, int dia, const Jornada& j);
+  void AddJornada(int empleado, int dia, const Jornada& j) { AddJornadaEn(empleado, Dia(dia), j); }
+  // The same on any calendar day.
+  void AddJornadaEn(int empleado, const DateTime& dia, const Jornada& j);
   void DescontarComida(int empleado);
   void Ejecuta(const std::string& sql);
   // Loads the frame over days desde..hasta with a current period.
