@@ -17,25 +17,29 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+QChart* NewChart() {
+  auto* chart = new QChart;
+  chart->setBackgroundBrush(Qt::white);
+  chart->legend()->hide();
+  return chart;
+}
+
 }  // namespace
 
 QWidget* NewChartView() {
-  auto* view = new QChartView(new QChart);
+  auto* view = new QChartView(NewChart());
   view->setRenderHint(QPainter::Antialiasing);
-  view->chart()->setBackgroundBrush(Qt::white);
-  view->chart()->legend()->hide();
   view->setMinimumSize(320, 240);
   return view;
 }
 
 void SyncChartView(QWidget* widget, const Chart& chart) {
   auto* view = static_cast<QChartView*>(widget);
-  QChart* c = view->chart();
-  c->removeAllSeries();
-  for (QAbstractAxis* axis : c->axes()) {
-    c->removeAxis(axis);
-    delete axis;
-  }
+  // A new chart each time: no series or axis of the last content stays behind.
+  QChart* c = NewChart();
+  QChart* previous = view->chart();
+  view->setChart(c);
+  delete previous;
   QStringList title;
   for (const std::string& line : chart.Title()) title << Q(line).toHtmlEscaped();
   c->setTitle("<b>" + title.join("<br>") + "</b>");
