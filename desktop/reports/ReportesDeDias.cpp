@@ -112,6 +112,8 @@ std::vector<ColumnaGrid> TfraReporteDeDias::ColumnasGrid() const {
   for (const std::string& caption : Captions()) columnas.push_back(ColumnaDia(caption));
   // Worked time and incomplete days read their worked time from columns of their own.
   for (ColumnaGrid& c : columnas) {
+    // Grouped by employee, the rows need not repeat his key and name.
+    if (Agrupado() && (c.caption == "Clave Empleado" || c.caption == "Nombre")) c.visible = false;
     if (c.caption != "Tiempo Trabajado") continue;
     if (descripcion_.reporte == ReporteDeDias::TiempoLaborado) c = {c.caption, "TiempoTrabajado", V::Hora};
     if (descripcion_.reporte == ReporteDeDias::DiasIncompletos) c = {c.caption, "MinutosTrabajados", V::Hora};
@@ -125,6 +127,17 @@ std::vector<Plantilla> TfraReporteDeDias::PlantillasPropias() const {
 
 void TfraReporteDeDias::TrasCargar() {
   if (!Agrupado()) return;
+  // Each group shows its totals beside the employee.
+  std::map<std::string, std::string> textos;
+  for (const TotalGrupo& g : TotalesPorGrupo()) {
+    std::string texto;
+    for (const auto& [caption, total] : g.totales) texto += (texto.empty() ? "" : "   ") + caption + ": " + total;
+    textos[g.grupo] = texto;
+  }
+  gcAsistencia->GroupSummary = [textos](const std::string& key) {
+    const auto found = textos.find(key);
+    return found == textos.end() ? std::string() : found->second;
+  };
   gcAsistencia->SetGroupColumns({gcAsistencia->ColumnByCaption("Empleado")});
   gcAsistencia->CollapseAll();
 }
@@ -182,7 +195,7 @@ TfraReporteTiempoExtra::TfraReporteTiempoExtra(MainState& state)
 }
 
 std::vector<std::string> TfraReporteTiempoExtra::Captions() const {
-  return Con({"Calendario", "Día", "Empleado", "Clave Empleado", "Nombre", "Entrada", "Salida", "Tiempo Extra",
+  return Con({"Calendario", "Día", "Empleado ", "Clave Empleado", "Nombre", "Entrada", "Salida", "Tiempo Extra",
               "Tiempo Extra Autorizado", "Tiempo Trabajado", "Horario Entrada", "Horario Salida", "Retardo",
               "Tolerancia", "Incidencia A", "Incidencia B", "Incidencia C", "Comida Inicio", "Comida Fin",
               "Tiempo de Comida", "Clave Horario", "Horario Entrada Comida", "Horario Salida Comida", "Plan Entrada",

@@ -112,6 +112,9 @@ TEST_F(ReportesDeDiasTest, OvertimeListsAuthorisedDaysWithBothPunchesAndTotalsEa
   const auto lines = r.gcAsistencia->Lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].count, 3);
+  EXPECT_FALSE(r.gcAsistencia->ColumnAt(r.gcAsistencia->ColumnByCaption("Nombre")).visible);
+  EXPECT_EQ(lines[0].caption,
+            "Empleado : 9101 Ana Pérez Luna   Tiempo Extra: 101:35   Tiempo Extra Autorizado: 101:05");
 }
 
 TEST_F(ReportesDeDiasTest, WorkedTimeReadsTheRecordedTimeAndTheTimeBetweenPunches) {
