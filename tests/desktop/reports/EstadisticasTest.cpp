@@ -20,6 +20,8 @@ DateTime D(int m, int d) { return DateTime::FromParts(2025, m, d); }
 class EstadisticasTest : public DiasTest {
  protected:
   void SetUp() override {
+    // A day of the next year: every day of 2025 lies before today, whatever the machine's date.
+    SetClock(DateTime::FromParts(2026, 6, 1, 12, 0, 0));
     AddEmpleado({9501, "Ana", "Pérez", "Luna", 90, 1});
     AddEmpleado({9502, "Beto", "Mora", "Gil", 90, 2});
     // Late arrivals, each 450 minutes worked.
