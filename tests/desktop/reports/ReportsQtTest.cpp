@@ -62,12 +62,14 @@ class ReportsQtTest : public SignInTest {
         const DateTime day = Today().AddDays(-d);
         std::tm f = day.ToTm(), in = day.AddHours(8).AddMinutes(e * 3).ToTm(), out = day.AddHours(19).ToTm();
         const int num = e * 10 + d, extra = 30 * e, retardo = e * 3;
+        // A bound value must outlive the statement, which runs at the end of the expression.
+        const std::string salida = d == 5 ? "N" : "S";
         *db << "Insert Into Asistencia (NumAsistencia, ClaveEmpleado, Tipo, ClavePlan, ClaveHorario, Fecha, "
                "RegistroEntrada, RegistroSalida, Entrada, Salida, StatusEntrada, StatusSalida, MinutosTrabajados, "
                "TiempoExtra, TiempoExtraAutorizado, Retardo, Tolerancia) "
                "Values (:n, :e, 0, 1, 2, :f, :i, :o, :i2, :o2, 'S', :ss, 660, :x, :xa, :r, 5)",
             soci::use(num, "n"), soci::use(e, "e"), soci::use(f, "f"), soci::use(in, "i"), soci::use(out, "o"),
-            soci::use(in, "i2"), soci::use(out, "o2"), soci::use(std::string(d == 5 ? "N" : "S"), "ss"),
+            soci::use(in, "i2"), soci::use(out, "o2"), soci::use(salida, "ss"),
             soci::use(extra, "x"), soci::use(extra, "xa"), soci::use(retardo, "r");
         const int inc = num;
         if (d == 2)
