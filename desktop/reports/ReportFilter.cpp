@@ -33,7 +33,7 @@ std::string NombreDeOrden(Orden orden) { return NombreSinAlias(orden); }
 std::string ExpresionNombre(Orden orden) { return std::string(NombreSinAlias(orden)) + " as \"Nombre\", "; }
 
 void AgregaFiltroComun(employees::SqlCommand& command, const FiltroReporte& f) {
-  command << "Where E.Fecha Between :FechaINI and :FechaFIN and ";
+  command << "Where " << f.columnaFecha << " Between :FechaINI and :FechaFIN and ";
   command.Bind("FechaINI", f.fechaINI.ToTm()).Bind("FechaFIN", f.fechaFIN.ToTm());
   AgregaFiltroEmpleados(command, f);
 }

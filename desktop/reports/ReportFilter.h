@@ -26,6 +26,7 @@ struct FiltroReporte {
   employees::OperatorScope scope;
   Orden orden = Orden::Clave;
   bool porDepartamento = false;
+  std::string columnaFecha = "E.Fecha";  // what the range applies to
 };
 
 // The name expression alone.

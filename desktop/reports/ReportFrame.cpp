@@ -43,6 +43,16 @@ report::Value ReportValue(const ui::Value& v) {
   return {};
 }
 
+// "1,234.50": thousands separated, two decimals.
+std::string ConMiles(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  std::string s = text;
+  const std::size_t sign = s[0] == '-' ? 1 : 0;
+  for (std::size_t i = s.find('.'); i > sign + 3; i -= 3) s.insert(i - 3, ",");
+  return s;
+}
+
 ui::Value Mostrado(const ui::Value& v, Vista vista) {
   if (std::holds_alternative<std::monostate>(v)) return v;
   switch (vista) {
@@ -53,6 +63,8 @@ ui::Value Mostrado(const ui::Value& v, Vista vista) {
       return ui::Time{t.Hour(), t.Minute(), t.Second()};
     }
     case Vista::Numero: return ui::ValueToInt(v);
+    case Vista::Fecha: return MomentoDe(v).Format("dd/MM/yyyy");
+    case Vista::Decimal: return ConMiles(ui::ValueToDouble(v));
     case Vista::Texto: break;
   }
   return v;
@@ -83,6 +95,35 @@ std::string TextoCalendario(const DateTime& day) {
 }
 
 std::string TextoDiaSemana(const DateTime& day) { return std::string(kDias[day.DayOfTheWeek() - 1]) + " "; }
+
+void AgregaColumnas(ui::Grid& grid, const std::vector<ColumnaGrid>& columnas) {
+  for (const ColumnaGrid& c : columnas) {
+    ui::Column column;
+    column.name = grid.ColumnIndex(c.campo) < 0 ? c.campo : c.campo + std::to_string(grid.ColumnCount());
+    column.caption = c.caption;
+    column.visible = c.visible;
+    column.kind = KindOf(c.vista);
+    if (c.vista == Vista::Numero || c.vista == Vista::Decimal) column.alignment = ui::Alignment::Right;
+    if (c.centrado) column.alignment = ui::Alignment::Centre;
+    grid.AddColumn(column);
+  }
+}
+
+void LlenaGrid(ui::Grid& grid, const std::vector<ColumnaGrid>& columnas, const Resultado& resultado) {
+  std::vector<int> indices;
+  for (const ColumnaGrid& c : columnas) indices.push_back(resultado.Indice(c.campo));
+  std::vector<int> banderas;
+  for (const ColumnaGrid& c : columnas) banderas.push_back(c.bandera.empty() ? -1 : resultado.Indice(c.bandera));
+  for (const employees::DbRow& fila : resultado.filas) {
+    std::vector<ui::Value> cells;
+    cells.reserve(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      const bool enBlanco = banderas[i] >= 0 && ui::ValueText(fila[banderas[i]]) == "N";
+      cells.push_back(indices[i] < 0 || enBlanco ? ui::Value{} : Mostrado(fila[indices[i]], columnas[i].vista));
+    }
+    grid.AddRow(std::move(cells));
+  }
+}
 
 int Resultado::Indice(const std::string& columna) const {
   for (std::size_t i = 0; i < columnas.size(); ++i)
@@ -124,7 +165,7 @@ TReportFrame::TReportFrame(MainState& state, std::string windowClass, std::strin
                                                                     "Apellido Paterno + Apellido Materno + Nombre"});
   cbSort->SetItemIndex(0);
   cbOdenarPorDepartamento = top->Add<ui::CheckBox>("cbOdenarPorDepartamento", "más departamento");
-  gcAsistencia = Add<ui::Grid>("gcAsistencia");
+  gcAsistencia = Add<ui::GroupedGrid>("gcAsistencia");
   gcAsistencia->SetStretch(true);
   gcAsistencia->SetSortable(false);
   auto* bottom = Add<ui::Panel>("pnlBottom", ui::Layout::Row);
@@ -150,19 +191,14 @@ TReportFrame::TReportFrame(MainState& state, std::string windowClass, std::strin
 
 void TReportFrame::Inicia() {
   columnasGrid_ = ColumnasGrid();
-  for (const ColumnaGrid& c : columnasGrid_) {
-    ui::Column column;
-    column.name = gcAsistencia->ColumnIndex(c.campo) < 0 ? c.campo : c.campo + std::to_string(gcAsistencia->ColumnCount());
-    column.caption = c.caption;
-    column.visible = c.visible;
-    column.kind = KindOf(c.vista);
-    if (c.vista == Vista::Numero) column.alignment = ui::Alignment::Right;
-    gcAsistencia->AddColumn(column);
-  }
+  AgregaColumnas(*gcAsistencia, columnasGrid_);
   plantillas_ = PlantillasPropias();
+  // One design needs no group: its four items stand in the menu itself.
+  const bool sinGrupos = plantillas_.size() == 1;
   for (std::size_t i = 0; i < plantillas_.size(); ++i) {
-    const std::string suffix = std::to_string(i + 1);
-    ui::MenuItem* group = PopupMenuImprimir->AddItem("mnuGrupo" + suffix, plantillas_[i].caption);
+    const std::string suffix = sinGrupos ? std::string() : std::to_string(i + 1);
+    ui::MenuItem* group =
+        sinGrupos ? PopupMenuImprimir : PopupMenuImprimir->AddItem("mnuGrupo" + suffix, plantillas_[i].caption);
     const auto bind = [&](const std::string& name, const std::string& caption, void (TReportFrame::*action)(const Plantilla&)) {
       group->AddItem(name + suffix, caption)->OnClick = [this, i, action] { (this->*action)(plantillas_[i]); };
     };
@@ -216,11 +252,23 @@ FiltroReporte TReportFrame::Filtro(const DateTime& fechaINI, const DateTime& fec
   f.scope = employees::OperatorScope::Of(state_);
   f.orden = static_cast<Orden>(std::max(0, cbSort->ItemIndex()));
   f.porDepartamento = cbOdenarPorDepartamento->Checked();
+  f.columnaFecha = ColumnaFecha();
   return f;
 }
 
+void TReportFrame::SinOpcionesDeOrden() {
+  cbIncluirFoto->SetVisible(false);
+  cbSort->SetVisible(false);
+  cbOdenarPorDepartamento->SetVisible(false);
+  if (ui::Control* label = Find("lblSort")) label->SetVisible(false);
+}
+
+std::string TReportFrame::OrdenPropio(const FiltroReporte& filtro) const {
+  return OrdenComun(filtro.orden, filtro.porDepartamento);
+}
+
 bool TReportFrame::OpenDataRegistros(const DateTime& fechaINI, const DateTime& fechaFIN) {
-  if (NumPeriodo == 0) return false;
+  if (RequierePeriodo() && NumPeriodo == 0) return false;
   ui::WaitCursor wait;
   const auto start = std::chrono::steady_clock::now();
   const std::vector<ui::Value> focused = ClaveFocalizada();
@@ -232,7 +280,8 @@ bool TReportFrame::OpenDataRegistros(const DateTime& fechaINI, const DateTime& f
     employees::SqlCommand command;
     SelectYFrom(command, filtro.orden, leido.columnas);
     AgregaFiltroComun(command, filtro);
-    command << OrdenComun(filtro.orden, filtro.porDepartamento);
+    CondicionesPropias(command);
+    command << OrdenPropio(filtro);
     leido.filas = command.Rows(state_.Session());
     if (!leido.filas.empty()) CompletaResultado(leido);
   });
@@ -241,26 +290,16 @@ bool TReportFrame::OpenDataRegistros(const DateTime& fechaINI, const DateTime& f
     return false;
   }
   resultado_ = std::move(leido);
-  LlenaGrid();
+  LlenaGrid(*gcAsistencia, columnasGrid_, resultado_);
+  TrasCargar();
   Refocaliza(focused, filaAnterior);
+  if (!EscribeEstado()) return true;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   char elapsed[32];
   std::snprintf(elapsed, sizeof elapsed, "%g", seconds);
   SetMainStatus(std::to_string(resultado_.filas.size()) + " reg en " + elapsed + " seg");
   return true;
-}
-
-void TReportFrame::LlenaGrid() {
-  std::vector<int> indices;
-  for (const ColumnaGrid& c : columnasGrid_) indices.push_back(resultado_.Indice(c.campo));
-  for (const employees::DbRow& fila : resultado_.filas) {
-    std::vector<ui::Value> cells;
-    cells.reserve(indices.size());
-    for (std::size_t i = 0; i < indices.size(); ++i)
-      cells.push_back(indices[i] < 0 ? ui::Value{} : Mostrado(fila[indices[i]], columnasGrid_[i].vista));
-    gcAsistencia->AddRow(std::move(cells));
-  }
 }
 
 std::vector<ui::Value> TReportFrame::ClaveFocalizada() const {
@@ -333,10 +372,10 @@ void TReportFrame::cbIncluirFotoClick() {
       kTituloMarvek);
 }
 
-void TReportFrame::btnExportaExcelClick() { ExportaGridExcel(*gcAsistencia, "Marvek " + Caption()); }
-void TReportFrame::btnExportaXMLClick() { ExportaGridXML(*gcAsistencia, "Marvek " + Caption()); }
-void TReportFrame::btnExportaTXTClick() { ExportaGridTXT(*gcAsistencia, "Marvek " + Caption()); }
-void TReportFrame::btnExportaHTMLClick() { ExportaGridHTML(*gcAsistencia, "Marvek " + Caption()); }
+void TReportFrame::btnExportaExcelClick() { ExportaGridExcel(*gcAsistencia, TituloExportacion()); }
+void TReportFrame::btnExportaXMLClick() { ExportaGridXML(*gcAsistencia, TituloExportacion()); }
+void TReportFrame::btnExportaTXTClick() { ExportaGridTXT(*gcAsistencia, TituloExportacion()); }
+void TReportFrame::btnExportaHTMLClick() { ExportaGridHTML(*gcAsistencia, TituloExportacion()); }
 
 void TReportFrame::btnImprimirClick() { ui::PopupMenuBelow(*PopupMenuImprimir, *btnImprimir); }
 

@@ -26,13 +26,16 @@ class MainState;
 namespace marvek::reports {
 
 // How a grid column shows its result column.
-enum class Vista { Texto, Numero, Calendario, DiaSemana, Hora };
+enum class Vista { Texto, Numero, Calendario, DiaSemana, Hora, Fecha, Decimal };
 
 struct ColumnaGrid {
   std::string caption;
   std::string campo;  // the result column
   Vista vista = Vista::Texto;
   bool visible = true;
+  bool centrado = false;
+  // A punch column: its cell is blank while this flag column of the row reads 'N'.
+  std::string bandera = {};
 };
 
 // The loaded result: column names (as the select list names them) and rows.
@@ -42,6 +45,11 @@ struct Resultado {
   int Indice(const std::string& columna) const;  // -1 when absent
   const ui::Value& Valor(std::size_t fila, const std::string& columna) const;
 };
+
+// Adds the columns to a grid (a second column over the same result column gets a number after its name).
+void AgregaColumnas(ui::Grid& grid, const std::vector<ColumnaGrid>& columnas);
+// Fills the grid with the rows, each cell as its column shows its result column.
+void LlenaGrid(ui::Grid& grid, const std::vector<ColumnaGrid>& columnas, const Resultado& resultado);
 
 class TReportFrame : public ui::Form,
                      public employees::ClaveEmpleadoFilterOpener,
@@ -62,7 +70,7 @@ public:
   ui::ComboBox* cbSort = nullptr;
   ui::CheckBox* cbOdenarPorDepartamento = nullptr;
   // Grid and bottom panel.
-  ui::Grid* gcAsistencia = nullptr;
+  ui::GroupedGrid* gcAsistencia = nullptr;
   ui::Button* btnExportaExcel = nullptr;
   ui::Button* btnExportaXML = nullptr;
   ui::Button* btnExportaTXT = nullptr;
@@ -75,7 +83,7 @@ public:
 
   void FormCreate();
   int TraePeriodo();
-  bool OpenDataRegistros(const DateTime& fechaINI, const DateTime& fechaFIN);
+  virtual bool OpenDataRegistros(const DateTime& fechaINI, const DateTime& fechaFIN);
   // Reconnects, then loads the two dates of the window.
   void btnRefreshClick();
   void btnFiltrarPorEmpleadoClick();
@@ -115,6 +123,21 @@ protected:
   virtual void AgregaEspeciales(ui::Menu&) {}
   // The result columns that name one record, kept focused across reloads.
   virtual std::vector<std::string> ClaveDeRegistro() const { return {"ClaveEmpleado", "Fecha"}; }
+  // Where the member's own query departs from the common one: the date the
+  // range applies to, the conditions after the common filter ("and ..."),
+  // the grouping and order, and whether a load needs a current period and
+  // writes the main window's status bar.
+  virtual std::string ColumnaFecha() const { return "E.Fecha"; }
+  virtual void CondicionesPropias(employees::SqlCommand&) {}
+  virtual std::string OrdenPropio(const FiltroReporte& filtro) const;
+  virtual bool RequierePeriodo() const { return true; }
+  virtual bool EscribeEstado() const { return true; }
+  // The title of the four grid exports.
+  virtual std::string TituloExportacion() const { return "Marvek " + Caption(); }
+  // Runs after a load has filled the grid.
+  virtual void TrasCargar() {}
+  // Hides the photo, order and department options the member does not offer.
+  void SinOpcionesDeOrden();
   // Builds the grid columns and the print menu, then runs FormCreate.
   void Inicia();
   MainState& State() { return state_; }
@@ -122,7 +145,6 @@ protected:
 
 private:
   void Recarga();
-  void LlenaGrid();
   std::vector<ui::Value> ClaveFocalizada() const;
   void Refocaliza(const std::vector<ui::Value>& clave, int filaAnterior);
   MainState& state_;

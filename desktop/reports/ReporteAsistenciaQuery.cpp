@@ -2,12 +2,11 @@
 
 #include <utility>
 
+#include "FragmentosDia.h"
 #include "SqlCommand.h"
 
 namespace marvek::reports {
 namespace {
-
-using Campos = std::vector<std::pair<std::string, std::string>>;
 
 // Flags, day type and incidence kinds as the status rules read them.
 const std::string FE = "coalesce(A.StatusEntrada, 'N')";
@@ -22,21 +21,15 @@ const std::string Laboral = "(" + TD + " in (0, 1, 2))";
 const std::string Retardo = "(coalesce(A.Retardo, 0) > coalesce(A.Tolerancia, 0))";
 const std::string UnRegistro = "(coalesce(H.Registros, HP.Registros) = 1)";
 
-// A text constant of a Case: typed as VarChar, so it comes back without the blanks of a Char.
-std::string Texto(const std::string& text) { return "Cast('" + text + "' as VarChar(40))"; }
-
-// A punch flag as the result hands it: one letter, without a Char's blanks.
-std::string Bandera(const std::string& column) { return "Cast(coalesce(A." + column + ", 'N') as VarChar(1))"; }
-
 std::string Clase(int tipo) {
   const std::string t = std::to_string(tipo);
   return "(CIA.Tipo = " + t + " or CIB.Tipo = " + t + " or CIC.Tipo = " + t + ")";
 }
 
-std::string Status() {
+std::string Status(const std::string& antesDeContratacion) {
   const std::pair<std::string, const char*> reglas[] = {
       {"IA.ClaveIncidencia = 200", "Vacaciones"},
-      {"E.Fecha < E.FechaDeContratacion", "¿Fecha de Contratación?"},
+      {"E.Fecha < E.FechaDeContratacion", antesDeContratacion.c_str()},
       {"E.Fecha > :HoyFuturo", "?"},
       {"coalesce(A.ClavePlan, 0) = 0 and coalesce(PD.ClavePlan, 0) = 0 and coalesce(E.ClavePlan, 0) = 0", "Sin Plan"},
       {AmbasS + " and " + TD + " = 3", "Descanso Trabajado"},
@@ -80,7 +73,7 @@ std::string DelPlan(const std::string& column) {
   return "Case When A.NumAsistencia is null Then HP." + column + " Else H." + column + " End";
 }
 
-Campos CamposAsistencia(Orden orden) {
+Campos CamposAsistencia(Orden orden, const std::string& antesDeContratacion) {
   const std::string trabajados =
       "(Case When E.DescontarComida = 1 Then A.MinutosTrabajados - coalesce(A.MinutosDeComida, 0) Else "
       "A.MinutosTrabajados End)";
@@ -91,7 +84,7 @@ Campos CamposAsistencia(Orden orden) {
       {"Nombre", NombreDeOrden(orden)},
       {"ClavePlan", "E.ClavePlan"},
       {"DescripcionPlan", "PM.DescripcionPlan"},
-      {"Status", Status()},
+      {"Status", Status(antesDeContratacion)},
       {"TipoDia", TD},
       {"Tipo",
        "Case When IA.ClaveIncidencia = 200 Then " + Texto("Vacaciones") + " When E.TipoFestivo >= 0 Then " + Texto("Festivo") + " When " + TD +
@@ -106,12 +99,8 @@ Campos CamposAsistencia(Orden orden) {
       {"IBTipo", "coalesce(CIB.Tipo, -1)"},
       {"ICTipo", "coalesce(CIC.Tipo, -1)"},
       {"MinutosTrabajados", trabajados},
-      {"HorasTrabajadas", "LPad(Cast(" + trabajados + " / 60 as VarChar(12)), 2, '0') || ':' || LPad(Cast(Mod(" +
-                              trabajados + ", 60) as VarChar(12)), 2, '0')"},
-      {"MinutosDeComida",
-       "Case When A.NumAsistencia is null Then null When A.StatusEntradaComida = 'S' and A.StatusSalidaComida = 'S' "
-       "Then DateAdd(Minute, DateDiff(Minute, A.RegistroEntradaComida, A.RegistroSalidaComida), Cast('00:00:00' as "
-       "Time)) Else Cast('00:00:00' as Time) End"},
+      {"HorasTrabajadas", HorasYMinutos(trabajados)},
+      {"MinutosDeComida", TiempoDeComida()},
       {"TiempoEA", "coalesce(A.TiempoExtraAutorizado, 0)"},
       {"TiempoExtra", Minutos("TiempoExtra")},
       {"TiempoExtraAutorizado", Minutos("TiempoExtraAutorizado")},
@@ -168,45 +157,13 @@ Campos CamposAsistencia(Orden orden) {
   return c;
 }
 
-// The employees crossed with the days of the range only, so that the rest
-// of the calendar table is never read. Each day also carries its holiday
-// type and the first incidence of each letter: one row per day however
-// many holidays or incidences of one letter it has.
-std::string PrimeraIncidencia(const std::string& letra) {
-  return "(Select Min(X.NumIncidencia) From Incidencias X Where X.ClaveEmpleado = Emp.ClaveEmpleado and "
-         "X.FechaIncidencia = F.Fecha and X.Incidencia = '" + letra + "') as NumI" + letra + ", ";
-}
-
-std::string EmpleadosPorDia() {
-  return "From (Select Emp.ClaveEmpleado, Emp.Referencia, Emp.Nombre, Emp.ApellidoPaterno, Emp.ApellidoMaterno, "
-         "Emp.Status, Emp.ClavePlan, Emp.FechaDeContratacion, Emp.DescontarComida, Emp.TiempoExtraAntes, "
-         "Emp.TiempoExtraDespues, Emp.ControlDeRetardos, Emp.NumeroDeRetardos, Emp.ClaveDepartamento, "
-         "Emp.ClavePuesto, Emp.ClaveSucursal, Emp.ClaveCentroDeCosto, "
-         "(Select Min(Fes.Tipo) From Festivos Fes Where Fes.Fecha = F.Fecha) as TipoFestivo, " +
-         PrimeraIncidencia("A") + PrimeraIncidencia("B") + PrimeraIncidencia("C") +
-         "F.Fecha From Empleados Emp, Fechas F Where F.Fecha Between :DiaINI and :DiaFIN) E ";
-}
-
-std::string Incidencia(const std::string& alias, const std::string& letra) {
-  return "Left Outer Join Incidencias " + alias + " ON (" + alias + ".NumIncidencia = E.NumI" + letra + ") " +
-         "Left Outer Join CatalogoIncidencias C" + alias + " ON (C" + alias + ".ClaveIncidencia = " + alias +
-         ".ClaveIncidencia) ";
-}
-
 }  // namespace
 
 void SelectYFromAsistencia(employees::SqlCommand& command, const OpcionesAsistencia& o,
                            std::vector<std::string>& columnas) {
-  const Campos campos = CamposAsistencia(o.orden);
-  std::string text = "Select ";
-  columnas.clear();
-  for (std::size_t i = 0; i < campos.size(); ++i) {
-    text += (i ? ", " : "") + campos[i].second + " as \"" + campos[i].first + "\"";
-    columnas.push_back(campos[i].first);
-  }
-  command << text << " " << EmpleadosPorDia();
+  command << ListaSelect(CamposAsistencia(o.orden, o.antesDeContratacion), columnas) << EmpleadosPorDia();
   command << "Left Outer Join Asistencia A ON (A.ClaveEmpleado = E.ClaveEmpleado and A.Fecha = E.Fecha) ";
-  command << Incidencia("IA", "A") << Incidencia("IB", "B") << Incidencia("IC", "C");
+  command << JoinIncidencia("IA", "A") << JoinIncidencia("IB", "B") << JoinIncidencia("IC", "C");
   command << "Left Outer Join PlanAsistenciaMaestro PM ON (PM.ClavePlan = E.ClavePlan) ";
   command << "Left Outer Join PlanAsistenciaDetalle PD ON (E.ClavePlan = PD.ClavePlan and PD.Fecha = E.Fecha ";
   command << (o.quarvel ? ") " : "and A.NumAsistencia is null) ");

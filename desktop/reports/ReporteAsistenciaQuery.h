@@ -22,6 +22,8 @@ struct OpcionesAsistencia {
   bool quarvel = false;
   DateTime hoy;  // the days after it read "?"
   DateTime fechaINI, fechaFIN;
+  // The status of a day before the employee was hired.
+  std::string antesDeContratacion = "¿Fecha de Contratación?";
 };
 
 // Appends the select list and the FROM part (the photo is read apart, once

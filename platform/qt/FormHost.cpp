@@ -41,6 +41,7 @@
 #include <unordered_set>
 
 #include "ChartPainter.h"
+#include "ChartView.h"
 #include "GridModel.h"
 #include "Icons.h"
 #include "QtBackend.h"
@@ -565,6 +566,8 @@ QWidget* FormHost::Build(Control& control) {
     widget = picture;
   } else if (dynamic_cast<ProgressBar*>(&control)) {
     widget = new QProgressBar;
+  } else if (dynamic_cast<Chart*>(&control)) {
+    widget = NewChartView();
   } else if (dynamic_cast<HtmlView*>(&control)) {
     auto* browser = new QTextBrowser;
     browser->setOpenExternalLinks(true);
@@ -814,6 +817,8 @@ void FormHost::SyncContent(Control& control, QWidget* widget) {
     static_cast<QTimeEdit*>(widget)->setTime(QTime(time->Time().hour, time->Time().minute, time->Time().second));
   } else if (auto* image = dynamic_cast<Image*>(&control)) {
     ShowPicture(*image, static_cast<QLabel*>(widget));
+  } else if (auto* chart = dynamic_cast<Chart*>(&control)) {
+    SyncChartView(widget, *chart);
   } else if (auto* progress = dynamic_cast<ProgressBar*>(&control)) {
     auto* bar = static_cast<QProgressBar*>(widget);
     bar->setRange(progress->Minimum(), progress->Maximum());

@@ -1,5 +1,7 @@
 #include "QtBackend.h"
 
+#include "ChartView.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -179,6 +181,10 @@ void QtBackend::SetWaitCursor(bool on) {
 
 bool QtBackend::OpenDocument(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+}
+
+bool QtBackend::OutputChart(const Chart& chart, ChartTarget target, const std::string& path) {
+  return OutputChartPixmap(ChartPixmap(chart, WidgetOf(chart)), target, path);
 }
 
 bool QtBackend::StartProgram(const std::string& program, const std::vector<std::string>& arguments) {

@@ -38,6 +38,7 @@ public:
   void SetWaitCursor(bool on) override;
   bool OpenDocument(const std::string& path) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
+  bool OutputChart(const Chart& chart, ChartTarget target, const std::string& path) override;
   void ApplySkin(const Skin& skin) override;
 
 private:

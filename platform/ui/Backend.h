@@ -14,6 +14,8 @@ namespace marvek::ui {
 
 class Form;
 class Menu;
+class Chart;
+enum class ChartTarget;
 struct Skin;
 
 enum class MessageKind { Plain, Information, Warning, Error, Question };
@@ -75,6 +77,8 @@ public:
   virtual bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
 
   virtual void ApplySkin(const Skin& skin) = 0;
+  // Draws the chart and hands it to the target (a bitmap file at the path).
+  virtual bool OutputChart(const Chart& chart, ChartTarget target, const std::string& path) = 0;
 };
 
 // The current back end; CurrentBackend throws std::logic_error when none is set.

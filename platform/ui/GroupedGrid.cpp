@@ -71,8 +71,10 @@ std::vector<GroupedGrid::Line> GroupedGrid::Lines() const {
       if (key != previous[l]) {
         previous[l] = key;
         for (int deeper = l + 1; deeper < levels; ++deeper) previous[deeper].clear();
-        lines.push_back({l, -1, key, ColumnAt(groupColumns_[l]).caption + ": " + ValueText(Cell(row, groupColumns_[l])),
-                         counts[key]});
+        std::string caption = ColumnAt(groupColumns_[l]).caption + ": " + ValueText(Cell(row, groupColumns_[l]));
+        if (GroupSummary)
+          if (const std::string totals = GroupSummary(key); !totals.empty()) caption += "   " + totals;
+        lines.push_back({l, -1, key, caption, counts[key]});
       }
       open = Expanded(key);
     }

@@ -4,6 +4,7 @@
 // focused row see every row, whether its group is open or folded away.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ class GroupedGrid : public Grid {
   // Every group, also those that later rows bring, starts closed (open).
   void CollapseAll();
   void ExpandAll();
+  // The totals a group shows beside its caption ("Tiempo Extra: 05:00"), by group path; none when unset.
+  std::function<std::string(const std::string& key)> GroupSummary;
   // What the operator does: a click on a header opens or closes its group.
   void UserToggleGroup(const std::string& key);
 

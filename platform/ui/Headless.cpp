@@ -1,5 +1,6 @@
 #include "Headless.h"
 
+#include <cstdio>
 #include <algorithm>
 #include <stdexcept>
 
@@ -243,5 +244,22 @@ bool HeadlessBackend::StartProgram(const std::string& program, const std::vector
 }
 
 void HeadlessBackend::ApplySkin(const Skin& skin) { skin_ = skin.name; }
+
+}  // namespace marvek::ui
+
+namespace marvek::ui {
+
+bool HeadlessBackend::OutputChart(const Chart& chart, ChartTarget target, const std::string& path) {
+  charts_.push_back({target, path, chart.Title().empty() ? std::string() : chart.Title().front()});
+  if (target != ChartTarget::BitmapFile) return true;
+  // A one-pixel white bitmap: the file a test finds is a bitmap, not a picture of the bars.
+  static const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
+                                      0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0,
+                                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0};
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool ok = std::fwrite(bmp, 1, sizeof bmp, file) == sizeof bmp;
+  return std::fclose(file) == 0 && ok;
+}
 
 }  // namespace marvek::ui

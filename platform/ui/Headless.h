@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "Chart.h"
 #include "Containers.h"
 #include "Controls.h"
 #include "Grid.h"
@@ -53,6 +54,12 @@ public:
   const std::vector<std::string>& OpenedDocuments() const { return documents_; }
   const std::vector<StartedProgram>& StartedPrograms() const { return programs_; }
   const std::vector<const Menu*>& PoppedMenus() const { return menus_; }
+  // The charts handed out: the target, the path (bitmap files) and the title's first line.
+  struct ChartOutputRecord {
+    ChartTarget target;
+    std::string path, title;
+  };
+  const std::vector<ChartOutputRecord>& ChartOutputs() const { return charts_; }
   // Windows shown now, modeless and modal, in the order they were shown.
   const std::vector<Form*>& ShownForms() const { return shown_; }
   const std::string& AppliedSkin() const { return skin_; }
@@ -104,6 +111,8 @@ public:
   bool OpenDocument(const std::string& path) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
   void ApplySkin(const Skin& skin) override;
+  // Records the output; a bitmap file gets a small blank bitmap.
+  bool OutputChart(const Chart& chart, ChartTarget target, const std::string& path) override;
 
 private:
   void Require(const Control& control) const;
@@ -120,6 +129,7 @@ private:
   std::vector<std::string> documents_;
   std::vector<StartedProgram> programs_;
   std::vector<const Menu*> menus_;
+  std::vector<ChartOutputRecord> charts_;
   std::vector<Form*> shown_;
   std::vector<std::string> missing_;
   std::string skin_;

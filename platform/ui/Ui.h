@@ -28,6 +28,7 @@
 #pragma once
 
 #include "Backend.h"
+#include "Chart.h"
 #include "Containers.h"
 #include "Controls.h"
 #include "Dialogs.h"

@@ -1,19 +1,26 @@
 // The attendance report on real Qt widgets (offscreen platform): after a
 // real sign-in it opens from its ribbon entry as a tabbed child, loads the
-// weekly period of today with its rows, and a screenshot of it is saved.
+// weekly period of today with its rows, and a screenshot of it is saved;
+// so do the day reports, summaries, incidence report, sheet by column,
+// today's board and the statistics, whose bar chart is also saved as a
+// bitmap through the Qt back end; and the list reports, custom queries and
+// personnel-file report.
 #include <gtest/gtest.h>
 
 #include <soci/soci.h>
 
 #include <QApplication>
+#include <QChartView>
 #include <QImage>
 #include <QTableView>
 
 #include "Clock.h"
+#include "Estadisticas.h"
 #include "ListasCatalogo.h"
 #include "MainMarvek.h"
 #include "Navigation.h"
 #include "QtApplication.h"
+#include "ReportFrame.h"
 #include "ReporteAsistencia.h"
 #include "ReportsWindows.h"
 #include "SignInFixture.h"
@@ -26,6 +33,14 @@ using namespace marvek;
 using namespace marvek::test;
 
 namespace {
+
+// The visible widget of that name: the same names stand in the hidden tabbed children too.
+QWidget* Visible(const char* name) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (QWidget* w : top->findChildren<QWidget*>(name))
+      if (w->isVisible()) return w;
+  return nullptr;
+}
 
 int argc = 1;
 char program[] = "reports_qt_tests";
@@ -46,15 +61,24 @@ class ReportsQtTest : public SignInTest {
       *db << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, ClavePlan, "
              "ClaveDepartamento, FechaDeContratacion) Values (:e, :n, 'Pérez', 'Luna', 1, 1, '2000-01-01')",
           soci::use(e, "e"), soci::use(nombre[e - 1], "n");
-      for (int d = 1; d <= 5; ++d) {
+      for (int d = 0; d <= 5; ++d) {
         const DateTime day = Today().AddDays(-d);
         std::tm f = day.ToTm(), in = day.AddHours(8).AddMinutes(e * 3).ToTm(), out = day.AddHours(19).ToTm();
-        const int num = e * 10 + d;
+        const int num = e * 10 + d, extra = 30 * e, retardo = e * 3;
+        // A bound value must outlive the statement, which runs at the end of the expression.
+        const std::string salida = d == 5 ? "N" : "S";
         *db << "Insert Into Asistencia (NumAsistencia, ClaveEmpleado, Tipo, ClavePlan, ClaveHorario, Fecha, "
-               "RegistroEntrada, RegistroSalida, Entrada, Salida, StatusEntrada, StatusSalida, MinutosTrabajados) "
-               "Values (:n, :e, 0, 1, 2, :f, :i, :o, :i2, :o2, 'S', 'S', 660)",
+               "RegistroEntrada, RegistroSalida, Entrada, Salida, StatusEntrada, StatusSalida, MinutosTrabajados, "
+               "TiempoExtra, TiempoExtraAutorizado, Retardo, Tolerancia) "
+               "Values (:n, :e, 0, 1, 2, :f, :i, :o, :i2, :o2, 'S', :ss, 660, :x, :xa, :r, 5)",
             soci::use(num, "n"), soci::use(e, "e"), soci::use(f, "f"), soci::use(in, "i"), soci::use(out, "o"),
-            soci::use(in, "i2"), soci::use(out, "o2");
+            soci::use(in, "i2"), soci::use(out, "o2"), soci::use(salida, "ss"),
+            soci::use(extra, "x"), soci::use(extra, "xa"), soci::use(retardo, "r");
+        const int inc = num;
+        if (d == 2)
+          *db << "Insert Into Incidencias (NumIncidencia, Incidencia, ClaveIncidencia, ClaveEmpleado, FechaIncidencia) "
+                 "Values (:n, 'A', 1, :e, :f)",
+              soci::use(inc, "n"), soci::use(e, "e"), soci::use(f, "f");
       }
     }
     db->commit();
@@ -93,6 +117,76 @@ TEST_F(ReportsQtTest, TheAttendanceReportOpensFromTheRibbonWithItsRows) {
   const QImage shot = grid->window()->grab().toImage();
   EXPECT_FALSE(shot.isNull());
   shot.save(QString::fromStdString(std::string(SCREENSHOT_DIR) + "/TfraReporteAsistencia.png"));
+}
+
+TEST_F(ReportsQtTest, EachWindowOpensFromTheRibbonWithItsRows) {
+  Fixture();
+  reports::RegisterReportsWindows();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  ModalGuard guard;
+  ASSERT_TRUE(SignInWithPassword(session, AdminPassword()));
+  main.Show();
+  QApplication::processEvents();
+  const struct {
+    const char* entry;
+    const char* tab;
+    const char* window;
+    const char* grid;  // the grid that shows rows, or empty
+  } ventanas[] = {
+      {"mnuReportePuntualidad", "tsAsistencia", "TfraReportePuntualidad", "gcAsistencia"},
+      {"mnuReporteTiempoExtra", "tsAsistencia", "TfraReporteTiempoExtra", "gcAsistencia"},
+      {"mnuReporteTiempoLaborado", "tsAsistencia", "TfraReporteTiempoLaborado", "gcAsistencia"},
+      {"mnuReporteDiasIncompletos", "tsAsistencia", "TfraReporteDiasIncompletos", "gcAsistencia"},
+      {"mnuReporteIncidencias", "tsAsistencia", "TfraReporteIncidencias", "gcAsistencia"},
+      {"mnuAsistenciaPorColumnas", "tsAsistencia", "TfrmReporteAsistenciaPorColumna", "gcAsistencia"},
+      {"mnuReporteAsistenciaDelDia", "tsAsistencia", "TfraReporteAsistenciaDelDia", "gcYaLlegaron"},
+      {"mnuTiempoLaborado", "tsGerencial", "TfrmResumenTiempoLaborado", "gcAsistencia"},
+      {"mnuResumenPuntualidad", "tsGerencial", "TfrmResumenPuntualidad", "gcAsistencia"},
+      {"mnuResumenTiempoExtra", "tsGerencial", "TfrmResumenTiempoExtra", "gcAsistencia"},
+      {"mnuIncidencias", "tsGerencial", "TfrmResumenIncidencias", "gcAsistencia"},
+      {"btnEstadisticas", "tsGerencial", "TfrmEstadisticas", ""},
+  };
+  for (const auto& v : ventanas) {
+    main.PageControlCA->SetActivePage(main.Tab(v.tab));
+    QApplication::processEvents();
+    ui::Control* entry = main.Find(v.entry);
+    ASSERT_NE(entry, nullptr) << v.entry;
+    entry->Click();
+    QApplication::processEvents();
+    ui::Form* active = main.dxTabbedMDIManager->ActiveChild();
+    ASSERT_NE(active, nullptr) << v.entry;
+    EXPECT_EQ(active->Name(), v.window);
+    if (*v.grid) {
+      auto* grid = dynamic_cast<ui::Grid*>(active->Find(v.grid));
+      ASSERT_NE(grid, nullptr) << v.window;
+      EXPECT_GT(grid->RowCount(), 0) << v.window;
+    }
+    if (auto* estadisticas = dynamic_cast<reports::TfrmEstadisticas*>(active)) {
+      estadisticas->cbTipoIncidencia->SetItemIndex(2);  // hours worked
+      estadisticas->btnRefresh->Click();
+      QApplication::processEvents();
+      ASSERT_EQ(estadisticas->ChartIncidencias->Series().size(), 1u);
+      auto* view = Widget<QChartView>("ChartIncidencias");
+      ASSERT_NE(view, nullptr);
+      EXPECT_EQ(view->chart()->series().size(), 1);
+      const std::string bmp = dir_.File("grafica.bmp");
+      ASSERT_TRUE(ui::OutputChart(*estadisticas->ChartIncidencias, ui::ChartTarget::BitmapFile, bmp));
+      const QImage picture(QString::fromStdString(bmp));
+      EXPECT_FALSE(picture.isNull());
+      EXPECT_GT(picture.width(), 100);
+    }
+    // The visible one: the grids of the other tabbed children are hidden.
+    QWidget* shown = Visible(*v.grid ? v.grid : "ChartIncidencias");
+    ASSERT_NE(shown, nullptr) << v.window;
+    if (*v.grid) {
+      auto* view = shown->findChild<QTableView*>();
+      ASSERT_NE(view, nullptr) << v.window;
+      EXPECT_GT(view->model()->rowCount(), 0) << v.window;
+    }
+    SaveScreenshot(shown->window(), SCREENSHOT_DIR, v.window);
+  }
+  guard.Stop();
 }
 
 // The list reports, the custom queries and the personnel-file report: each
