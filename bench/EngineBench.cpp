@@ -171,10 +171,11 @@ private:
   PushDatabase db_;
 };
 
-// As the loader registers: the check for a stored punch and the registration in one transaction.
+// As the loader registers: one run, the check for a stored punch and the
+// registration in one transaction.
 class Escritorio : public Modo {
 public:
-  Escritorio(int employees, int days) : Modo(employees, days), sql_(Db().Open()), engine_(*sql_) {
+  Escritorio(int employees, int days) : Modo(employees, days), sql_(Db().Open()), engine_(*sql_), carga_(engine_) {
     terminal_.Serial = SerialOf(0);
     terminal_.Modelo = "Bench";
     terminal_.IP = "127.0.0.1";
@@ -187,6 +188,7 @@ public:
 private:
   std::unique_ptr<soci::session> sql_;
   CalculaAsistencia engine_;
+  CargaDeChecadas carga_;
   TRecordTerminal terminal_;
 };
 

@@ -15,6 +15,18 @@ void BloqueaEmpleado(SentenciasPreparadas& sentencias, int claveEmpleado) {
       .Abre();
 }
 
+std::optional<bool> BloqueaEmpleadoYBuscaChecada(SentenciasPreparadas& sentencias, int claveEmpleado,
+                                                 const DateTime& minuto) {
+  // The whole transaction reads one snapshot and the lock fails on any change committed after it
+  // began, so the count agrees with the lock whichever the server does first.
+  auto& s = sentencias.Prepara(
+      "SELECT E.ClaveEmpleado, (SELECT cast(Count(*) as integer) FROM Checadas C WHERE C.ID = E.ClaveEmpleado "
+      "and C.Fecha between :Desde and :Hasta) FROM Empleados E WHERE E.ClaveEmpleado = :ClaveEmpleado WITH LOCK",
+      {Dato::Fecha, Dato::Fecha, Dato::Int}, {Dato::Int, Dato::Int});
+  if (!s.Fecha(0, minuto).Fecha(1, minuto.AddSeconds(59)).Int(2, claveEmpleado).Abre()) return std::nullopt;
+  return s.ColInt(1) > 0;
+}
+
 bool EsConflictoDeBloqueo(const std::exception& e) {
   const auto* fb = dynamic_cast<const soci::firebird_soci_error*>(&e);
   if (fb == nullptr) return false;

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <exception>
+#include <optional>
+
+#include "DateTime.h"
 
 #include "SentenciasPreparadas.h"
 
@@ -16,6 +19,11 @@ namespace marvek {
 // transaction that committed meanwhile included. An unknown employee locks
 // nothing (nothing of such a punch is stored).
 void BloqueaEmpleado(SentenciasPreparadas& sentencias, int claveEmpleado);
+// The same lock, and in the same round trip whether a punch of the employee
+// is stored in the minute that starts at `minuto`; none when the employee is
+// unknown (and nothing was locked).
+std::optional<bool> BloqueaEmpleadoYBuscaChecada(SentenciasPreparadas& sentencias, int claveEmpleado,
+                                                 const DateTime& minuto);
 
 // The failure of a lock or write whose row another transaction changed and
 // committed: the transaction is rolled back and started again.

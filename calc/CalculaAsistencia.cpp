@@ -84,34 +84,34 @@ void CalculaAsistencia::RegistraChecada(int claveEmpleado, const TRecordTerminal
     Registra(claveEmpleado, terminal, checada, origen);
     return;
   }
-  EnTurnoDelEmpleado(claveEmpleado, [&] { Registra(claveEmpleado, terminal, checada, origen); });
+  EnTurnoDelEmpleado([&] {
+    BloqueaEmpleado(sentencias_, claveEmpleado);
+    Registra(claveEmpleado, terminal, checada, origen);
+  });
 }
 
 bool CalculaAsistencia::RegistraChecadaNueva(int claveEmpleado, const TRecordTerminal& terminal,
                                              const DateTime& checada, int origen) {
   bool nueva = false;
-  const bool registrada = EnTurnoDelEmpleado(claveEmpleado, [&] {
-    nueva = !ExisteChecada(claveEmpleado, checada);
+  const bool registrada = EnTurnoDelEmpleado([&] {
+    const DateTime minuto = InicioDelMinuto(checada);
+    const std::optional<bool> guardada = BloqueaEmpleadoYBuscaChecada(sentencias_, claveEmpleado, minuto);
+    nueva = guardada ? !*guardada : !ExisteChecada(claveEmpleado, checada);
     if (!nueva) return;
     // Until the registration stores it, the punch is known to be absent: its slot needn't ask again.
     struct Olvida {
       std::optional<std::pair<int, DateTime>>& dato;
       ~Olvida() { dato.reset(); }
     } olvida{sinGuardar_};
-    sinGuardar_.emplace(claveEmpleado, InicioDelMinuto(checada));
+    sinGuardar_.emplace(claveEmpleado, minuto);
     Registra(claveEmpleado, terminal, checada, origen);
   });
   return registrada && nueva;
 }
 
-bool CalculaAsistencia::EnTurnoDelEmpleado(int claveEmpleado, const std::function<void()>& f) {
+bool CalculaAsistencia::EnTurnoDelEmpleado(const std::function<void()>& f) {
   try {
-    RepiteEnConflicto([&] {
-      EnTransaccion([&] {
-        BloqueaEmpleado(sentencias_, claveEmpleado);
-        f();
-      });
-    });
+    RepiteEnConflicto([&] { EnTransaccion(f); });
     return true;
   } catch (const FalloRegistrado&) {
     // Logged by the operation that failed; nothing of this punch was kept.

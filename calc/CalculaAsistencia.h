@@ -19,6 +19,7 @@
 #include "DateTime.h"
 #include "DeteccionHorario.h"
 #include "MinutosDia.h"
+#include "PlanesLeidos.h"
 #include "Sentencia.h"
 #include "SentenciasPreparadas.h"
 #include "THorario.h"
@@ -74,6 +75,12 @@ public:
   bool ExisteDiaAsistencia(int claveEmpleado, int claveHorario, const DateTime& fecha);
   int ExisteDia(int claveEmpleado, int tipo, const DateTime& fecha);
 
+  // The employee's plan; during a run, read once.
+  PlanEmpleado PlanDelEmpleado(int claveEmpleado) { return planes_.DelEmpleado(claveEmpleado); }
+  // A run of many punches (see CargaDeChecadas): plans are read once in it.
+  void IniciaCarga() { planes_.IniciaCarga(); }
+  void TerminaCarga() { planes_.TerminaCarga(); }
+
   // The prepared statement of a fixed text, prepared on first use.
   Sentencia& Prepara(const std::string& texto, const std::vector<Dato>& parametros,
                      const std::vector<Dato>& columnas = {});
@@ -85,10 +92,10 @@ private:
   bool ColocaNormal(Contexto& c, const FilaDia& fila);
   int ColocaAbierto(Contexto& c, const FilaDia& fila, int numeroFila);
   void Detecta(int claveEmpleado, const DateTime& checada);
-  // Runs f in a transaction of its own that first takes the employee's turn;
-  // starts again when another program's transaction got in between. False
-  // when it failed (logged and rolled back).
-  bool EnTurnoDelEmpleado(int claveEmpleado, const std::function<void()>& f);
+  // Runs f, which first takes the employee's turn, in a transaction of its
+  // own; starts again when another program's transaction got in between.
+  // False when it failed (logged and rolled back).
+  bool EnTurnoDelEmpleado(const std::function<void()>& f);
   // Runs f in a transaction of its own, or inside the registration that is running.
   void EnTransaccion(const std::function<void()>& f);
   // A write that stands alone: its own transaction, its failure logged under the labels and kept here.
@@ -127,12 +134,26 @@ private:
   soci::session& sql_;
   std::unique_ptr<DeteccionHorario> deteccion_;
   SentenciasPreparadas sentencias_;
+  PlanesLeidos planes_{sentencias_};
   std::optional<std::string> login_;
   bool enTransaccion_ = false;
   bool guardaSinHorario_ = false;
   int anidadas_ = 0;  // automatic exits registered inside the current punch
   // The employee and minute of the punch being registered while it is known not to be stored.
   std::optional<std::pair<int, DateTime>> sinGuardar_;
+};
+
+// One run of many punches on an engine, such as a punch file: while it lasts
+// the engine reads each employee's plan and each plan's shifts of a date once.
+class CargaDeChecadas {
+public:
+  explicit CargaDeChecadas(CalculaAsistencia& motor) : motor_(motor) { motor_.IniciaCarga(); }
+  ~CargaDeChecadas() { motor_.TerminaCarga(); }
+  CargaDeChecadas(const CargaDeChecadas&) = delete;
+  CargaDeChecadas& operator=(const CargaDeChecadas&) = delete;
+
+private:
+  CalculaAsistencia& motor_;
 };
 
 }  // namespace marvek

@@ -9,10 +9,6 @@ namespace marvek {
 
 namespace {
 
-const char* const kPlanDelEmpleado =
-    "Select E.ClavePlan, coalesce(PAM.DeteccionAutomatica, 0) From Empleados E "
-    "Left Outer Join PlanAsistenciaMaestro PAM ON (E.ClavePlan = PAM.ClavePlan) "
-    "Where E.ClaveEmpleado = :ClaveEmpleado";
 const char* const kDiasDeLaFecha =
     "Select cast(Count(*) as integer) From Asistencia Where ClaveEmpleado = :ClaveEmpleado "
     "and Cast(Entrada as Date) = :Fecha";
@@ -49,14 +45,9 @@ DateTime DeteccionHorario::EntradaPlaneada(const Candidato& candidato, const Dat
 }
 
 void DeteccionHorario::Detecta(CalculaAsistencia& motor, int claveEmpleado, const DateTime& checada) {
-  auto& plan = motor.Prepara(kPlanDelEmpleado, {Dato::Int}, {Dato::Int, Dato::Int});
-  plan.Int(0, claveEmpleado);
-  if (!plan.Abre()) return;
-  const int clavePlan = static_cast<int>(plan.ColInt(0));
-  const bool automatica = plan.ColInt(1) != 0;
-  while (plan.Siguiente()) {
-  }
-  if (clavePlan == 0 || !automatica) return;
+  const PlanEmpleado plan = motor.PlanDelEmpleado(claveEmpleado);
+  const int clavePlan = plan.ClavePlan;
+  if (!plan.Existe || clavePlan == 0 || !plan.DeteccionAutomatica) return;
 
   auto& dias = motor.Prepara(kDiasDeLaFecha, {Dato::Int, Dato::Fecha}, {Dato::Int});
   dias.Int(0, claveEmpleado).Fecha(1, checada.DatePart());

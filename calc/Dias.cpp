@@ -81,15 +81,6 @@ const char* const kExisteDia[] = {
 const char* const kExisteDiaAsistencia =
     "Select cast(Count(*) as integer) From Asistencia Where ClaveEmpleado = :ClaveEmpleado "
     "and ClaveHorario = :ClaveHorario and Fecha = :Fecha";
-const char* const kTurnosDelPlan =
-    "Select H.ClaveHorario, H.Tipo, cast(datediff(millisecond from time '00:00:00' to H.Entrada) as bigint), "
-    "cast(datediff(millisecond from time '00:00:00' to H.Salida) as bigint), "
-    "cast(datediff(millisecond from time '00:00:00' to H.EntradaComida) as bigint), "
-    "cast(datediff(millisecond from time '00:00:00' to H.SalidaComida) as bigint), H.Tolerancia, H.EntradaAntes, "
-    "H.EntradaDespues, H.SalidaAntes, H.SalidaDespues, H.EntradaComidaAntes, H.EntradaComidaDespues, "
-    "H.SalidaComidaAntes, H.SalidaComidaDespues From PlanAsistenciaDetalle PAD "
-    "Join Horarios H on H.ClaveHorario = PAD.ClaveHorario "
-    "Where PAD.ClavePlan = :ClavePlan and PAD.Fecha = :Fecha Order By H.Entrada";
 const char* const kDiaSiguiente =
     "Select A.NumAsistencia, A.Entrada, cast(datediff(millisecond from time '00:00:00' to H.Entrada) as bigint), "
     "coalesce(A.EntradaAntes, H.EntradaAntes, 0), coalesce(A.EntradaDespues, H.EntradaDespues, 0), "
@@ -150,30 +141,10 @@ bool CalculaAsistencia::InsertHorario(int claveEmpleado, int clavePlan, const Da
   bool hay = false;
   const auto inserta = [&] {
     hay = Lee("|Insert Horario| Error: ", "|Insert Horario| Error: ", false, [&] {
-      auto& q = Prepara(kTurnosDelPlan, {Dato::Int, Dato::Fecha},
-                        {Dato::Int, Dato::Int, Dato::Long, Dato::Long, Dato::Long, Dato::Long, Dato::Int, Dato::Int,
-                         Dato::Int, Dato::Int, Dato::Int, Dato::Int, Dato::Int, Dato::Int, Dato::Int});
-      q.Int(0, clavePlan).Fecha(1, fecha.DatePart());
-      std::vector<THorario> turnos;
-      for (bool fila = q.Abre(); fila; fila = q.Siguiente()) {
-        auto n = [&](std::size_t i) { return static_cast<int>(q.ColInt(i)); };
-        THorario h;
+      std::vector<THorario> turnos = planes_.TurnosDelPlan(clavePlan, fecha);
+      for (THorario& h : turnos) {
         h.ID = claveEmpleado;
-        h.ClaveHorario = n(0);
-        h.TipoInt = n(1);
-        const DateTime dia = fecha.DatePart();
-        const std::int64_t entrada = q.ColInt(2);
-        h.Entrada = HoraEnFecha(dia, entrada, entrada);
-        h.Salida = HoraEnFecha(dia, q.ColInt(3), entrada);
-        h.EntradaComida = HoraEnFecha(dia, q.ColInt(4), entrada);
-        h.SalidaComida = HoraEnFecha(dia, q.ColInt(5), entrada);
         h.RegistroEntrada = h.RegistroSalida = h.RegistroEntradaComida = h.RegistroSalidaComida = Now();
-        h.Tolerancia = n(6);
-        LeeVentanas(q, 7, h);
-        h.ClavePlan = clavePlan;
-        h.MinutosPorTrabajar = static_cast<int>(MinutosEnteros(h.Entrada, h.Salida));
-        h.MinutosParaComida = static_cast<int>(MinutosEnteros(h.EntradaComida, h.SalidaComida));
-        turnos.push_back(h);
       }
       for (const THorario& h : turnos)
         if (!ExisteDiaAsistencia(claveEmpleado, h.ClaveHorario, fecha))

@@ -58,10 +58,9 @@ Sentencia& Sentencia::Cadena(std::size_t i, const std::string& v) {
   return *this;
 }
 
-std::int64_t Sentencia::Ejecuta() {
+void Sentencia::Ejecuta() {
   if (!preparada_) Prepara();
   st_.execute(true);
-  return st_.get_affected_rows();
 }
 
 bool Sentencia::Abre() {

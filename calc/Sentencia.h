@@ -28,8 +28,9 @@ public:
   Sentencia& Fecha(std::size_t i, const DateTime& v);
   Sentencia& Cadena(std::size_t i, const std::string& v);
 
-  // Runs a statement without result rows; returns the rows it changed.
-  std::int64_t Ejecuta();
+  // Runs a statement without result rows. It does not ask how many rows
+  // changed: that costs the server another round trip on every run.
+  void Ejecuta();
   // Runs a query and reads its first row; false when it has none.
   bool Abre();
   // Reads the next row; false at the end.

@@ -159,6 +159,7 @@ ResultadoCarga LoadAttendanceFile(soci::session&, CalculaAsistencia& motor, cons
   Cuenta cuenta;
   bool detenida = false;
   {
+    const CargaDeChecadas carga(motor);
     std::ifstream in(ruta, std::ios::binary);
     try {
       if (!in) throw std::runtime_error("no se pudo abrir " + ruta + ": " + std::strerror(errno));

@@ -37,9 +37,6 @@ const char* const kUso =
     "  Salida: 0 cargado (o en espera de empleados por dar de alta), 1 no se cargó por completo,\n"
     "  2 argumentos incorrectos.\n";
 
-const char* const kTienePlan = "Select ClavePlan From Empleados Where ClaveEmpleado = :ClaveEmpleado ";
-const char* const kExisteEmpleado =
-    "Select cast(Count(*) as integer) as Existe From Empleados Where ClaveEmpleado = :ClaveEmpleado ";
 const char* const kEstacion = "Select Estacion From Terminales Where Serial = :Serial ";
 
 // Runs a check's query; a failure is logged under the check's label and answers 0.
@@ -77,16 +74,13 @@ std::string LimpiaRuta(std::string ruta) {
   return ruta;
 }
 
+// Both checks read the employee's plan, which a load reads once per employee.
 bool TienePlan(CalculaAsistencia& motor, int clave) {
-  return Consulta("Tiene Plan", [&] {
-           return PrimerEntero(motor.Prepara(kTienePlan, {Dato::Int}, {Dato::Int}).Int(0, clave));
-         }) > 0;
+  return Consulta("Tiene Plan", [&] { return motor.PlanDelEmpleado(clave).ClavePlan; }) > 0;
 }
 
 bool ExisteClaveEmpleado(CalculaAsistencia& motor, int clave) {
-  return Consulta("Existe Empleado", [&] {
-           return PrimerEntero(motor.Prepara(kExisteEmpleado, {Dato::Int}, {Dato::Int}).Int(0, clave));
-         }) > 0;
+  return Consulta("Existe Empleado", [&] { return motor.PlanDelEmpleado(clave).Existe ? 1 : 0; }) > 0;
 }
 
 int GetEstacion(CalculaAsistencia& motor, const std::string& serial) {

@@ -83,6 +83,33 @@ TEST_F(Bloqueo, ASecondTransactionWaitsAndThenConflictsAndItsRetryGetsTheTurn) {
   EXPECT_EQ(nombre, "Cambiado");
 }
 
+// The lock that also answers "already stored?": a punch committed after the
+// transaction began makes the lock conflict, and the retry sees the punch.
+TEST_F(Bloqueo, TheLockThatLooksForThePunchSeesWhatTheHolderCommitted) {
+  const DateTime minuto = T("2024-03-04 09:00");
+  auto otra = Db().Open();
+  SentenciasPreparadas primera(Sql()), segunda(*otra);
+  Sql().begin();
+  EXPECT_EQ(BloqueaEmpleadoYBuscaChecada(primera, 777, minuto), std::nullopt);  // unknown: nothing locked
+  EXPECT_EQ(BloqueaEmpleadoYBuscaChecada(primera, 50, minuto), false);
+  std::tm f = T("2024-03-04 09:00:59").ToTm();
+  Sql() << "insert into Checadas (NumChecada, ID, Fecha, TipoChecada) values (gen_id(NumChecada, 1), 50, :f, 1)",
+      soci::use(f);
+  otra->begin();  // its snapshot misses the punch
+  Sql().commit();
+  try {
+    BloqueaEmpleadoYBuscaChecada(segunda, 50, minuto);
+    FAIL() << "the lock did not conflict";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(EsConflictoDeBloqueo(e)) << e.what();
+    otra->rollback();
+  }
+  otra->begin();
+  EXPECT_EQ(BloqueaEmpleadoYBuscaChecada(segunda, 50, minuto), true);
+  EXPECT_EQ(BloqueaEmpleadoYBuscaChecada(segunda, 50, minuto.AddMinutes(1)), false);
+  otra->commit();
+}
+
 TEST_F(Bloqueo, OtherFailuresAreNoConflict) {
   SentenciasPreparadas s(Sql());
   try {

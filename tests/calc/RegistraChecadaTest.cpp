@@ -17,12 +17,12 @@ protected:
     horario = CreaHorario(turno);
     Empleado e;
     e.Clave = kEmp;
-    e.Plan = CreaPlan(horario, T("2024-03-04"), 14);
+    e.Plan = plan = CreaPlan(horario, T("2024-03-04"), 14);
     e.Extra = extra;
     e.Retardos = retardos;
     CreaEmpleado(e);
   }
-  int horario = 0;
+  int horario = 0, plan = 0;
 };
 
 struct CasoMinutos {
@@ -155,6 +155,55 @@ TEST_F(DiaNormal, APunchInTheMinuteOfAStoredOneAddsNoRow) {
   ASSERT_EQ(checadas.size(), 1u);
   EXPECT_EQ(checadas[0].TipoChecada, 0);
   EXPECT_EQ(Dia(kEmp, T("2024-03-04")).Status, "SNNN");
+}
+
+TEST_F(DiaNormal, ANewPunchIsRegisteredAndAMinuteAlreadyStoredIsLeftAlone) {
+  Prepara({0, 1, 1, 1, 0});
+  EXPECT_TRUE(Motor().RegistraChecadaNueva(kEmp, Terminal, T("2024-03-04 09:00:05"), 0));
+  EXPECT_FALSE(Motor().RegistraChecadaNueva(kEmp, Terminal, T("2024-03-04 09:00:50"), 0));
+  EXPECT_TRUE(Motor().RegistraChecadaNueva(kEmp, Terminal, T("2024-03-04 18:00"), 0));
+  const auto checadas = Checadas(kEmp);
+  ASSERT_EQ(checadas.size(), 2u);
+  EXPECT_EQ(checadas[0].Fecha, T("2024-03-04 09:00:05"));
+  EXPECT_EQ(checadas[0].TipoChecada, 1);
+  EXPECT_EQ(Dia(kEmp, T("2024-03-04")).Status, "SNNS");
+  // A punch kept under a key no employee has still counts as stored.
+  std::tm f = T("2024-03-04 09:00").ToTm();
+  Sql() << "insert into Checadas (NumChecada, ID, Fecha, TipoChecada) values (gen_id(NumChecada, 1), 777, :f, 0)",
+      soci::use(f);
+  Sql().commit();
+  EXPECT_FALSE(Motor().RegistraChecadaNueva(777, Terminal, T("2024-03-04 09:00:30"), 0));
+  EXPECT_EQ(Cuenta("from Checadas where ID = 777"), 1);
+}
+
+// A run reads a plan's shifts of a date once: an edit made meanwhile is seen
+// from the next run on, and at once outside a run.
+TEST_F(DiaNormal, DuringARunThePlanOfADateIsReadOnce) {
+  Prepara({0, 1, 1, 1, 0});
+  for (int clave : {11, 12, 13}) {
+    Empleado e;
+    e.Clave = clave;
+    e.Plan = plan;
+    CreaEmpleado(e);
+  }
+  Turno noche;
+  noche.Entrada = "19:00";
+  noche.Salida = "23:00";
+  noche.EntradaComida = "21:00";
+  noche.SalidaComida = "21:30";
+  const int segundo = CreaHorario(noche);
+  {
+    const CargaDeChecadas carga(Motor());
+    Registra(11, "2024-03-04 11:00");  // not valid; creates the planned days of the date
+    AgregaAlPlan(plan, segundo, T("2024-03-04"));
+    Registra(12, "2024-03-04 11:00");
+  }
+  EXPECT_EQ(Dias(11).size(), 1u);
+  EXPECT_EQ(Dias(12).size(), 1u);
+  Registra(13, "2024-03-04 11:00");
+  const auto dias = Dias(13);
+  ASSERT_EQ(dias.size(), 2u);
+  EXPECT_EQ(dias[1].ClaveHorario, segundo);
 }
 
 TEST_F(DiaNormal, UnknownEmployeeMissingDatesAndKeyZeroStoreNothing) {
