@@ -55,6 +55,12 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+bool IsWholeNumberText(std::string_view text) {
+  const std::string t = Trim(text);
+  const std::size_t from = !t.empty() && t[0] == '-' ? 1 : 0;
+  return t.size() > from && t.find_first_not_of("0123456789", from) == std::string::npos;
+}
+
 std::vector<std::string> Split(std::string_view text, char separator) {
   std::vector<std::string> parts;
   std::size_t start = 0;

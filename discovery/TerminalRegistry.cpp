@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include "Bitacora.h"
+#include "StoredKey.h"
 
 namespace marvek::discovery {
 
@@ -42,7 +43,7 @@ bool TerminalRegistry::InsertEstacion(const FoundTerminal& t) {
     int estacion = 0;
     db_ << "Select cast(COALESCE(Max(Estacion),0) + 1 as integer) From Terminales", soci::into(estacion);
     const std::string descripcion = "Estación " + std::to_string(estacion);
-    const std::string password = t.password.empty() ? "0" : t.password;
+    const std::string password = t.password.empty() ? "0" : StoredKeyText(t.password);
     int port = t.port;
     db_ << "Insert Into Terminales (Estacion, Descripcion, IP, Port, Modelo, Serial, Password) Values (:Estacion, "
            ":Descripcion, :IP, :Port, :Modelo, :Serial, :Password)",
@@ -64,8 +65,9 @@ bool TerminalRegistry::UpdateEstacion(const FoundTerminal& t) {
       db_ << "Update Terminales Set IP = :IP, Modelo = :Modelo Where Serial = :Serial", soci::use(t.ip, "IP"),
           soci::use(t.modelo, "Modelo"), soci::use(t.serial, "Serial");
     } else {
+      const std::string password = StoredKeyText(t.password);
       db_ << "Update Terminales Set IP = :IP, Modelo = :Modelo, Password = :PasswordFB Where Serial = :Serial",
-          soci::use(t.ip, "IP"), soci::use(t.modelo, "Modelo"), soci::use(t.password, "PasswordFB"),
+          soci::use(t.ip, "IP"), soci::use(t.modelo, "Modelo"), soci::use(password, "PasswordFB"),
           soci::use(t.serial, "Serial");
     }
     tr.commit();
@@ -108,6 +110,8 @@ std::optional<StationRow> TerminalRegistry::TraeEstacion(int estacion) {
   tr.commit();
   if (!found) return std::nullopt;
   row.estacion = estacion;
+  // A key this installation cannot read shows empty rather than as cipher text.
+  row.password = PlainKeyText(row.password).value_or("");
   return row;
 }
 
@@ -117,13 +121,14 @@ bool TerminalRegistry::SaveStation(const StationRow& row, bool exists) {
   try {
     soci::transaction tr(db_);
     int estacion = row.estacion, port = row.port;
+    const std::string password = StoredKeyText(row.password);
     db_ << (exists ? "Update Terminales Set Descripcion = :Descripcion, IP = :IP, Port = :Port, Modelo = :Modelo, "
                      "Serial = :Serial, Password = :Password Where Estacion = :Estacion"
                    : "Insert Into Terminales (Estacion, Descripcion, IP, Port, Modelo, Serial, Password) Values "
                      "(:Estacion, :Descripcion, :IP, :Port, :Modelo, :Serial, :Password)"),
         soci::use(estacion, "Estacion"), soci::use(row.descripcion, "Descripcion"), soci::use(row.ip, "IP"),
         soci::use(port, "Port"), soci::use(row.modelo, "Modelo"), soci::use(row.serial, "Serial"),
-        soci::use(row.password, "Password");
+        soci::use(password, "Password");
     tr.commit();
     return true;
   } catch (const std::exception& e) {

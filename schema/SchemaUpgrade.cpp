@@ -200,7 +200,11 @@ SchemaUpgrade::Result SchemaUpgrade::ActualizaEstructura() {
   if (!HasTable(tables, "BS2User"))
     for (const char* t : kSupremaTables)
       if (!HasTable(tables, t)) CreateTable(Table(t));
-  if (!ExisteGeneratorlogADMS("TareaADMS")) CreateGenerator("TareaADMS");
+  // Older push managers numbered queued users as max+1: an older queue's numbers are carried on after.
+  if (!ExisteGeneratorlogADMS("TareaADMS")) {
+    if (HasTable(tables, "UsersADMSPropagar")) CreateGeneratorAfterStored(Generator("TareaADMS"));
+    else CreateGenerator("TareaADMS");
+  }
   for (const char* g : {"NumProgramaDia", "NumProceso"})
     if (!ExisteGeneratorlogADMS(g)) CreateGeneratorAfterStored(Generator(g));
   if (!HasTable(tables, "AspNetRoles"))

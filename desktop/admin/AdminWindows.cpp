@@ -4,6 +4,8 @@
 #include "Empresa.h"
 #include "ModuleWindows.h"
 #include "ReglasVacacionales.h"
+#include "RulePickerSlot.h"
+#include "SeleccionarReglas.h"
 #include "RespaldoManual.h"
 #include "UsuariosSistema.h"
 #include "Vacaciones.h"
@@ -17,6 +19,10 @@ void RegisterAdminWindows() {
   RegisterStateWindow<TfrmReglasVacacionales>("TfrmReglasVacacionales");
   RegisterStateWindow<TfrmVacaciones>("TfrmVacaciones");
   RegisterStateWindow<TfrmAsignarReglasDeVacaciones>("TfrmAsignarReglasDeVacaciones");
+  employees::SetRulePicker([](MainState& state, const std::string& opcion, employees::TraeReglaOpener& opener,
+                              const ui::Control* pressed) {
+    return employees::OpenPicker(std::make_unique<TfrmSeleccionarReglas>(state), opcion, opener, pressed);
+  });
 }
 
 }  // namespace marvek::admin

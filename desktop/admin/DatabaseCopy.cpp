@@ -7,6 +7,8 @@
 
 #include <soci/soci.h>
 
+#include "Bitacora.h"
+
 namespace marvek::admin {
 namespace {
 
@@ -24,8 +26,9 @@ public:
     try {
       db_ << "ALTER DATABASE END BACKUP";
       db_.commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       // The side file stays until the next end of backup; the copy is reported by the caller.
+      RegistraError("Respaldo Manual", "Error al terminar el respaldo de la DB", e.what());
     }
   }
   BackupLock(const BackupLock&) = delete;

@@ -259,6 +259,7 @@ bool TfraControlAsistencia::UpdateTiempoExtra(int NumAsistencia, int TiempoExtra
                                       soci::use(TiempoExtra, "Minutos"), soci::use(NumAsistencia, "NumAsistencia");
                                 });
   if (ok) state_.RegBitacora(10, "");
+  else ErrorBox("Error actualizar el Tiempo Extra Autorizado");
   return ok;
 }
 

@@ -11,20 +11,26 @@ ResultadoImportacion RegistraImportados(CalculaAsistencia& engine, AlcanceChecad
   ResultadoImportacion r;
   int hechos = 0;
   for (const RegistroImportado& reg : registros) {
-    if (auto rechazo = alcance.Rechazo(reg.ClaveEmpleado)) {
+    const auto rechaza = [&](const std::string& motivo) {
       r.rechazos.push_back("Línea " + std::to_string(reg.Linea) + ": " + std::to_string(reg.ClaveEmpleado) + " " +
-                           reg.Checada.Format("dd/MM/yyyy HH:mm:ss") + " rechazada: " + *rechazo);
+                           reg.Checada.Format("dd/MM/yyyy HH:mm:ss") + " rechazada: " + motivo);
+    };
+    if (auto rechazo = alcance.Rechazo(reg.ClaveEmpleado)) {
+      rechaza(*rechazo);
     } else {
-      ++r.tomados;
       if (estacionDelArchivo) {
         terminal.Estacion = reg.Estacion;
         terminal.TipoChecada = reg.TipoChecada;
       }
       if (engine.ExisteChecada(reg.ClaveEmpleado, reg.Checada)) {
+        ++r.tomados;
         ++r.yaEstaban;
-      } else {
-        engine.RegistraChecada(reg.ClaveEmpleado, terminal, reg.Checada, origen::kArchivoManual);
+      } else if (engine.RegistraChecadaNueva(reg.ClaveEmpleado, terminal, reg.Checada, origen::kArchivoManual)) {
+        ++r.tomados;
         ++r.registrados;
+      } else {
+        // The engine logged and undid its failure: the punch is not stored, so it is not counted as registered.
+        rechaza("no se pudo registrar, consulte la bitácora");
       }
     }
     if (avance) avance(++hechos);

@@ -377,6 +377,7 @@ bool TfrmTarjetaDeAsistencia::UpdateTiempoExtra(int NumAsistencia, int TiempoExt
         soci::use(TiempoExtra, "Minutos"), soci::use(NumAsistencia, "NumAsistencia");
   });
   if (ok) state_.RegBitacora(5, "Ajustó Tiempo Extra");
+  else ErrorBox("Error actualizar el Tiempo Extra Autorizado");
   return ok;
 }
 

@@ -124,6 +124,18 @@ void CatalogueWindow::Nuevo() {
   ClearForNew();
 }
 
+bool CatalogueWindow::Refused(const std::function<std::optional<std::string>()>& check) {
+  try {
+    const std::optional<std::string> refusal = check();
+    if (refusal) ui::MessageInformation(*refusal, "Marvek");
+    return refusal.has_value();
+  } catch (const std::exception& e) {  // a check that reads the table may fail like any read
+    LogError(definition_.log.exists, e);
+    ui::MessageError("Error al leer la tabla " + definition_.table + ", consulte la bitácora", "Marvek");
+    return true;
+  }
+}
+
 std::optional<bool> CatalogueWindow::Existe(int key) {
   SqlCommand query;
   query << "Select Count(*) From " << definition_.table << " Where " << definition_.keyColumn << " = :Clave";
@@ -202,10 +214,7 @@ void CatalogueWindow::btnNuevoClick() {
 
 void CatalogueWindow::btnGuardarClick() {
   const int key = FormKey();
-  if (const auto refusal = SaveRefusal(key)) {
-    ui::MessageInformation(*refusal, "Marvek");
-    return;
-  }
+  if (Refused([&] { return SaveRefusal(key); })) return;
   SetStatus("");
   if (key == 0) {
     ui::MessageInformation(definition_.texts.saveKeyZero, "Marvek");
@@ -247,10 +256,7 @@ void CatalogueWindow::UpdateListRow(int key) {
 
 void CatalogueWindow::btnSuprimirClick() {
   const int key = FormKey();
-  if (const auto refusal = DeleteRefusal(key)) {
-    ui::MessageInformation(*refusal, "Marvek");
-    return;
-  }
+  if (Refused([&] { return DeleteRefusal(key); })) return;
   if (key == 0) {
     ui::MessageInformation(definition_.texts.deleteKeyZero, "Marvek");
     return;

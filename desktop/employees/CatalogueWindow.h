@@ -6,6 +6,7 @@
 // CatalogueDefinition and adds its own fields through the hooks.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -81,6 +82,8 @@ public:
   void Nuevo();
   // Empty optional: the test itself failed (logged and shown).
   std::optional<bool> Existe(int key);
+  // Shows the refusal the check gives, or the failure of its read; true when the action must stop.
+  bool Refused(const std::function<std::optional<std::string>()>& check);
   // Highest key + 1; -1 on failure (logged).
   int Max();
   bool Insert(int key);

@@ -24,6 +24,7 @@
 #include "ModuleWindow.h"
 #include "PickerContract.h"
 #include "PlanPickerBridge.h"
+#include "RulePickerSlot.h"
 #include "SeleccionarEmpleados.h"
 #include "Settings.h"
 #include "SqlCommand.h"
@@ -206,7 +207,10 @@ TfrmExpedientes::TfrmExpedientes(MainState& state)
   picker(centroDeCosto, "TfrmSeleccionarCentrosDeCosto");
   picker(estado, "TfrmSeleccionarEstados");
   plan.sbSelecciona->OnClick = [this] { AbrePlanes(state_, kOpcion, *this, plan.sbSelecciona); };
-  regla.sbSelecciona->OnClick = [] { ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek"); };
+  regla.sbSelecciona->OnClick = [this] {
+    if (!AbreReglas(state_, kOpcion, *this, regla.sbSelecciona))
+      ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek");
+  };
   FormCreate();
 }
 

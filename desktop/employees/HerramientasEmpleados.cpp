@@ -13,6 +13,7 @@
 #include "ModuleWindows.h"
 #include "PickerContract.h"
 #include "PlanPickerBridge.h"
+#include "RulePickerSlot.h"
 #include "Scope.h"
 #include "SqlCommand.h"
 #include "Text.h"
@@ -196,7 +197,10 @@ TfrmHerramientasEmpleados::TfrmHerramientasEmpleados(MainState& state)
   picker(sucursal, "TfrmSeleccionarSucursales");
   picker(centroDeCosto, "TfrmSeleccionarCentrosDeCosto");
   plan.sbSelecciona->OnClick = [this] { AbrePlanes(state_, kOpcion, *this, plan.sbSelecciona); };
-  regla.sbSelecciona->OnClick = [] { ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek"); };
+  regla.sbSelecciona->OnClick = [this] {
+    if (!AbreReglas(state_, kOpcion, *this, regla.sbSelecciona))
+      ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek");
+  };
   btnSuprimirEmpleados->OnClick = [this] { btnSuprimirEmpleadosClick(); };
   btnRespaldoManual->OnClick = [] {
     if (const WindowFactory* backup = FindModuleWindow("TfrmRespaldoManual"))

@@ -156,9 +156,16 @@ bool PersonnelPage::TraeEmpleado(int k) {
   lblClaveYNombre->SetCaption("  " + std::to_string(k) + " | " + header->nombre);
   lblClaveEmpleado->SetCaption(std::to_string(k));
   TraeFoto(k);
-  Lee(std::string("Error al leer la tabla ") + info_.caption, [&] { CargaPagina(state_.Session(), k); });
+  const bool leida = Lee(std::string("Error al leer la tabla ") + info_.caption, [&] { CargaPagina(state_.Session(), k); });
+  // A page whose rows could not be read is not left loaded: a save would replace the stored rows with blanks.
+  if (!leida) {
+    Nuevo();
+    lblClaveEmpleado->SetCaption("");
+    lblClaveYNombre->SetCaption("");
+    TraeFoto(0);
+  }
   MarcaGuardado();
-  return true;
+  return leida;
 }
 
 void PersonnelPage::TraeFoto(int id) {

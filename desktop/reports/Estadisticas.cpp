@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "Bitacora.h"
 #include "CataloguePickers.h"
@@ -69,21 +70,26 @@ const char* const kPeriodos[] = {" (Mensual) ", " (Quincenal) ", " (Semanal) "};
 
 std::vector<FilaEstadistica> Periodos(PeriodoEstadistica periodo) {
   std::vector<FilaEstadistica> rows;
+  const auto Fila = [](std::string periodo) {
+    FilaEstadistica fila;
+    fila.periodo = std::move(periodo);
+    return fila;
+  };
   switch (periodo) {
     case PeriodoEstadistica::Mensual:
-      for (const char* mes : kMeses) rows.push_back({mes});
+      for (const char* mes : kMeses) rows.push_back(Fila(mes));
       break;
     case PeriodoEstadistica::Quincenal:
       for (const char* mes : kMeses) {
-        rows.push_back({std::string("1a de ") + mes});
-        rows.push_back({std::string("2a de ") + mes});
+        rows.push_back(Fila(std::string("1a de ") + mes));
+        rows.push_back(Fila(std::string("2a de ") + mes));
       }
       break;
     case PeriodoEstadistica::Semanal:
-      for (int w = 1; w <= 54; ++w) rows.push_back({std::to_string(w)});
+      for (int w = 1; w <= 54; ++w) rows.push_back(Fila(std::to_string(w)));
       break;
   }
-  rows.push_back({"Total"});
+  rows.push_back(Fila("Total"));
   return rows;
 }
 

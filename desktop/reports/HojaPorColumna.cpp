@@ -1,6 +1,7 @@
 #include "HojaPorColumna.h"
 
 #include <cstdio>
+#include <utility>
 #include <map>
 
 #include "Text.h"
@@ -130,7 +131,12 @@ std::vector<FilaHoja> CreaHoja(const Resultado& r, const DateTime& primerDia, in
   std::map<long long, std::map<std::int64_t, std::vector<std::size_t>>> porDia;
   for (std::size_t i = 0; i < r.filas.size(); ++i) {
     const long long clave = ui::ValueToInt(r.Valor(i, "ClaveEmpleado"));
-    if (porDia.find(clave) == porDia.end()) hoja.push_back({clave, ui::ValueText(r.Valor(i, "Nombre"))});
+    if (porDia.find(clave) == porDia.end()) {
+      FilaHoja fila;
+      fila.claveEmpleado = clave;
+      fila.nombre = ui::ValueText(r.Valor(i, "Nombre"));
+      hoja.push_back(std::move(fila));
+    }
     porDia[clave][MomentoDe(r.Valor(i, "Fecha")).DatePart().Ms()].push_back(i);
   }
   const DateTime d0 = primerDia.DatePart();

@@ -36,6 +36,8 @@ TfrmClavesTerminales::TfrmClavesTerminales(ZkHost host)
 
 void TfrmClavesTerminales::btnActualizarTerminalesClick() {
   if (Trim(edPassword->Text()).empty()) return ui::MessageInformation("No hay un password", kTitle);
+  // A key that is not a number would reach the terminal as 0: no key at all.
+  if (!TypedKey(edPassword->Text())) return ui::MessageError("La clave debe ser un número", kTitle);
   if (ui::AskYesNo("Las terminales quedarán protegidas por password", kTitle, ui::Answer::No) != ui::Answer::Yes)
     return;
   const BatchOutcome outcome = batch.Run("Aplicando claves...", *btnActualizarTerminales,

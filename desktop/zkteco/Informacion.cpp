@@ -50,7 +50,7 @@ void TfrmInformacion::AddInformationColumns() {
   ui::Grid& grid = *batch.gcTerminales;
   grid.AddColumn({.name = "Firmware", .caption = "Firmware"});
   grid.AddColumn({.name = "SDK", .caption = "SDK"});
-  const ui::Column number{.kind = ui::ColumnKind::Number, .alignment = ui::Alignment::Centre};
+  const ui::Column number{.name = {}, .caption = {}, .kind = ui::ColumnKind::Number, .alignment = ui::Alignment::Centre};
   auto numeric = [&](const char* name, const char* caption) {
     ui::Column c = number;
     c.name = name;

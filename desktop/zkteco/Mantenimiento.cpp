@@ -2,6 +2,7 @@
 
 #include <soci/soci.h>
 
+#include "MinutosDia.h"
 #include "PunchFetch.h"
 #include "Text.h"
 
@@ -76,12 +77,16 @@ std::optional<int> TfrmMantenimiento::VerifyStored(zkem::TCZKEM& sdk, const Batc
   all.leerTodos = true;
   const FetchedPunches fetched = FetchPunches(sdk, tft, stored, t.ip, all, {});
   int missing = 0, count = 0, id = 0;
-  std::tm fecha{};
-  soci::statement lookup = (batch.Db().prepare << "select count(*) from Checadas where ID = :ID and Fecha = :Fecha",
-                            soci::into(count), soci::use(id), soci::use(fecha));
+  std::tm desde{}, hasta{};
+  // Punches are stored once per employee and minute: a second punch of a stored minute is not missing.
+  soci::statement lookup =
+      (batch.Db().prepare << "select count(*) from Checadas where ID = :ID and Fecha between :Desde and :Hasta",
+       soci::into(count), soci::use(id), soci::use(desde), soci::use(hasta));
   for (const PunchRow& punch : fetched.punches) {
     id = punch.id;
-    fecha = punch.fecha.ToTm();
+    const DateTime minuto = InicioDelMinuto(punch.fecha);
+    desde = minuto.ToTm();
+    hasta = minuto.AddSeconds(59).ToTm();
     lookup.execute(true);
     if (count == 0) ++missing;
   }

@@ -3,38 +3,13 @@
 #include <soci/soci.h>
 
 #include "Bitacora.h"
-#include "Installation.h"
 #include "Text.h"
-#include "TextCipher.h"
 #include "ZkRecords.h"
 
 namespace marvek::zkteco {
-namespace {
-
-bool IsDigits(const std::string& text) {
-  const std::string t = Trim(text);
-  const std::size_t from = !t.empty() && t[0] == '-' ? 1 : 0;
-  return t.size() > from && t.find_first_not_of("0123456789", from) == std::string::npos;
-}
-
-}  // namespace
-
-std::string StoredKeyText(const std::string& plain) {
-  if (plain.empty()) return {};
-  return CifraTexto(plain, CurrentInstallation().passwordPassphrase);
-}
-
-std::optional<std::string> PlainKeyText(const std::string& stored) {
-  if (Trim(stored).empty() || IsDigits(stored)) return stored;
-  try {
-    return DescifraTexto(stored, CurrentInstallation().passwordPassphrase);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
 
 std::optional<int> TypedKey(const std::string& text) {
-  if (!IsDigits(text)) return std::nullopt;
+  if (!IsWholeNumberText(text)) return std::nullopt;
   const auto value = zkem::WholeNumber(Trim(text));
   if (!value || *value < -1) return std::nullopt;
   return value;

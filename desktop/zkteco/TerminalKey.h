@@ -1,11 +1,11 @@
-// The communication key of a terminal as the registry stores it: enciphered
-// with the installation's text cipher, so that the column never holds the
-// key in clear. A value of plain digits written before the key was
-// enciphered is read unchanged. Every window reads and writes the key here.
+// The communication key of a terminal as the registry stores it (see
+// StoredKey.h): every window reads and writes the key here.
 #pragma once
 
 #include <optional>
 #include <string>
+
+#include "StoredKey.h"
 
 namespace soci {
 class session;
@@ -16,11 +16,8 @@ namespace marvek::zkteco {
 // The key text of the station's first row: empty when there is no row, when
 // the row has no key, or when the read fails (logged under the module word).
 std::string TraePassword(soci::session& db, int estacion, const std::string& moduleWord);
-// The stored form of a key text: empty stays empty, anything else enciphered.
-std::string StoredKeyText(const std::string& plain);
-// The key text of a stored value; nullopt when it can be read neither as
-// digits nor as a cipher text of this installation.
-std::optional<std::string> PlainKeyText(const std::string& stored);
+using marvek::PlainKeyText;
+using marvek::StoredKeyText;
 // A key the operator typed: "-1" (no key) or a whole number; nullopt otherwise.
 std::optional<int> TypedKey(const std::string& text);
 // Stores the key text of the station (empty: no key) in its own transaction; throws on failure.

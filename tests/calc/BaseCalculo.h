@@ -33,8 +33,8 @@ struct Turno {
 struct Empleado {
   int Clave = 1;
   int Plan = 0;
-  TTiempoExtra Extra;
-  TRetardos Retardos;
+  TTiempoExtra Extra{};
+  TRetardos Retardos{};
   int HorarioNocturno = 0, NocturnoDespues = 18, NocturnoAntes = 12;
 };
 

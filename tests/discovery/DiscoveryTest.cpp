@@ -14,6 +14,7 @@
 #include "AppPath.h"
 #include "Installation.h"
 #include "RangeScan.h"
+#include "StoredKey.h"
 #include "TcpLink.h"
 #include "TerminalEmulator.h"
 #include "TextCipher.h"
@@ -116,8 +117,16 @@ protected:
     for (const soci::row& r : rows)
       out += std::to_string(r.get<int>(0)) + "," + r.get<std::string>(1) + "," + r.get<std::string>(2) + "," +
              std::to_string(r.get<int>(3)) + "," + r.get<std::string>(4) + "," + r.get<std::string>(5) + "," +
-             r.get<std::string>(6) + ";";
+             PlainKeyText(r.get<std::string>(6)).value_or("?") + ";";
     return out;
+  }
+
+  // The key column as stored, which must never hold a typed key in clear.
+  std::string StoredKey(const std::string& serial) {
+    auto s = db_.Open();
+    std::string key;
+    *s << "SELECT Password FROM Terminales WHERE Serial = :Serial", soci::use(serial, "Serial"), soci::into(key);
+    return key;
   }
 
   test::TempDir folder_;
@@ -172,12 +181,13 @@ TEST_F(DiscoveryTest, AFoundTerminalUpdatesItsRowAndKeepsTheStoredKeyUnlessANewO
   Search(w, 4, 6);
   Finish(w);
   EXPECT_EQ(Registry(), "1,Caseta," + Address(5) + "," + std::to_string(options_.port) + ",SinModelo,SCAN0005,77;");
-  // A key typed for the search is stored as typed.
+  // A key typed for the search is stored enciphered.
   terminals_.back()->With([](zkem::emulator::TerminalState& s) { s.commKey = 4321; });
   ui_.Type(*w.edPassword, " 4321 ");
   Search(w, 5, 5);
   Finish(w);
   EXPECT_EQ(Registry(), "1,Caseta," + Address(5) + "," + std::to_string(options_.port) + ",SinModelo,SCAN0005,4321;");
+  EXPECT_EQ(StoredKey("SCAN0005").find("4321"), std::string::npos);
 }
 
 TEST_F(DiscoveryTest, ACancelledOrReplacedSearchCountsNothingMore) {
@@ -275,6 +285,7 @@ TEST_F(DiscoveryTest, TheRegistryFormReadsTheTerminalAndSavesOnlyACompleteRow) {
   ui_.Click(*form.btnGuardar);
   EXPECT_EQ(form.lblStatus->Caption(), "Se actualizarón los datos");
   EXPECT_EQ(Registry(), "1,Almacén," + Address(12) + "," + std::to_string(options_.port) + ",MB460,FORM0012,55;");
+  EXPECT_NE(StoredKey("FORM0012"), "55");
 
   ui_.AnswerMessages({ui::Answer::No});
   ui_.Click(*form.btnSuprimir);

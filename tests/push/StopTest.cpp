@@ -80,7 +80,7 @@ TEST_P(StopTest, InTheMiddleOfABatchNothingIsHalfWrittenAndTheBatchSentAgainComp
     std::thread terminal([&] { server.Client()->Post(AttlogPath(kSerial), batch.Body(), "text/plain"); });
     // Stop once the first punches are in, while the rest are still being calculated.
     auto db = db_.Open();
-    for (int i = 0; i < 500 && ReadStoredBatch(*db, batch).punches == 0; ++i)
+    for (int i = 0; i < 6000 && ReadStoredBatch(*db, batch).punches == 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     RequestStop(server, GetParam());
     terminal.join();

@@ -6,6 +6,10 @@
 
 #include "AdminFixture.h"
 #include "ReglasVacacionales.h"
+#include "AdminWindows.h"
+#include "Expedientes.h"
+#include "HerramientasEmpleados.h"
+#include "RulePickerSlot.h"
 #include "SeleccionarReglas.h"
 
 using namespace marvek;
@@ -136,3 +140,37 @@ TEST_F(ReglasVacacionalesTest, DeletingARuleLeavesTheEmployeesRuleKeys) {
 }
 
 }  // namespace
+
+namespace marvek::admin {
+namespace {
+
+// The employee record and the employee tools sit below the administration
+// windows: they reach the rule picker once these are registered.
+TEST_F(ReglasVacacionalesTest, TheRecordAndTheEmployeeToolsChooseARuleThroughThePicker) {
+  Db() << "Insert Into ReglaVacacionalMaestro (ClaveRegla, DescripcionRegla) Values (77, 'Regla Setenta')";
+  Db().commit();
+  RegisterAdminWindows();
+  const auto chooseRule = [this](ui::Form& form) {
+    auto& picker = dynamic_cast<TfrmSeleccionarReglas&>(form);
+    const int row = picker.gcReglas->FindRow(0, 77LL);
+    ASSERT_GE(row, 0);
+    ui.DoubleClickRow(*picker.gcReglas, row);
+  };
+  employees::TfrmExpedientes record(state_);
+  record.Show();
+  ui.Click(*record.btnNuevo);
+  ui.OnModal(chooseRule);
+  ui.Click(*record.regla.sbSelecciona);
+  EXPECT_EQ(record.regla.Key(), 77);
+  EXPECT_EQ(record.regla.lblDescripcion->Caption(), "Regla Setenta");
+
+  employees::TfrmHerramientasEmpleados tools(state_);
+  tools.Show();
+  ui.OnModal(chooseRule);
+  ui.Click(*tools.regla.sbSelecciona);
+  EXPECT_EQ(tools.regla.Key(), 77);
+  employees::SetRulePicker({});
+}
+
+}  // namespace
+}  // namespace marvek::admin

@@ -18,8 +18,6 @@ struct Caso {
   const char* tipo;
 };
 
-DateTime D(int y, int m, int d) { return DateTime::FromParts(y, m, d); }
-
 }  // namespace
 
 TEST_F(IncidenciasTest, EachLimitAllowsUpToItsCountInItsWindow) {
@@ -53,12 +51,13 @@ TEST_F(IncidenciasTest, EachLimitAllowsUpToItsCountInItsWindow) {
   int clave = 50;
   for (const Caso& c : cases) {
     SCOPED_TRACE(c.name);
-    AddIncidence(++clave, "T" + std::to_string(clave), 3, c.limits);
+    ++clave;
+    AddIncidence(clave, "T" + std::to_string(clave), 3, c.limits);
     for (const auto& [day, letter] : c.existing) AddRow(1, clave, letter, day);
     const TRegla r = ReglasValidas(Db(), clave, 1, c.fecha.AddHours(13));
     EXPECT_EQ(r.Valida, c.valida);
     EXPECT_EQ(r.Tipo, c.tipo);
-    if (c.valida) EXPECT_EQ(r.Mensaje, "Regla válida");
+    if (c.valida) { EXPECT_EQ(r.Mensaje, "Regla válida"); }
   }
   EXPECT_TRUE(ui.MessageTexts().empty());
 }

@@ -96,6 +96,19 @@ TEST_F(TarjetaTest, AuthorisedOvertimeIsCappedByTheDaysOvertime) {
   w->TraePlan();
   ui.Click(*w->btnGuardar);
   EXPECT_EQ(ui.MessageTexts().back(), "El tiempo extra autorizado no es válido");
+
+  // A write the database refuses is shown, not only logged, and records no audit event.
+  base.Sql() << "update Asistencia set TiempoExtra = 45 where ClaveEmpleado = 5";
+  base.Sql().commit();
+  base.Sql() << "create exception E_SIN_EXTRA 'sin extra'";
+  base.Sql().commit();
+  base.Sql() << "create trigger T_SIN_EXTRA for Asistencia before update as begin exception E_SIN_EXTRA; end";
+  base.Sql().commit();
+  w->TraePlan();
+  w->dtTiempoExtraAutorizado->SetTime({0, 30, 0});
+  ui.Click(*w->btnGuardar);
+  EXPECT_EQ(ui.MessageTexts().back(), "Error actualizar el Tiempo Extra Autorizado");
+  EXPECT_EQ(base.Cuenta("from Bitacora where ClaveConcepto = 5"), 1);
 }
 
 TEST_F(TarjetaTest, TheCardPrintsToPdfWithTheScheduledTimesWhereOvertimeIsNotCounted) {

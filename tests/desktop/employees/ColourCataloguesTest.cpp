@@ -113,6 +113,19 @@ TEST_F(ColourCataloguesTest, DepartmentDeleteIsRefusedWhileEmployeesOrDepartment
   EXPECT_EQ(w.StatusText(), "¡Se suprimió el departamento de la DB!");
 }
 
+// The save's check of the parent chain reads the table: its failure is shown, not thrown out of the click.
+TEST_F(ColourCataloguesTest, AFailedReadOfTheParentChainStopsTheSave) {
+  Db() << "Update Departamentos Set ClavePadre = 1 Where ClaveDepartamento = 3";
+  Db().commit();
+  TfraDepartamentos w(state_);
+  w.Show();
+  ASSERT_TRUE(w.BuscaReg(3));
+  ASSERT_EQ(w.padre.Key(), 1);
+  state_.Disconnect();
+  ui.Click(*w.btnGuardar);
+  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Error al leer la tabla Departamentos, consulte la bitácora"});
+}
+
 TEST_F(ColourCataloguesTest, ColourChooserWritesOnlyWhenAccepted) {
   TfraDepartamentos w(state_);
   w.Show();

@@ -68,7 +68,7 @@ TEST_F(DocumentSlotsTest, AcceptsTheListedTypesUpToTheSizeLimit) {
   for (const Case& c : cases) {
     ++slot;
     EXPECT_EQ(StoreInSlot(slot, File(c.name, c.size)), c.refusal == nullptr) << c.name;
-    if (c.refusal) EXPECT_EQ(LastMessage(), c.refusal) << c.name;
+    if (c.refusal) { EXPECT_EQ(LastMessage(), c.refusal) << c.name; }
   }
   EXPECT_EQ(Count("Select Count(*) From Documentos Where ClaveEmpleado = 7"), 7);
   EXPECT_EQ(Count("Select Octet_Length(Archivo) From Documentos Where NombreArchivo = 'limite.pdf'"), kMaxDocumentBytes);

@@ -122,6 +122,20 @@ TEST_F(HistoriaLaboralTest, TheChecksBeforeASave) {
   EXPECT_EQ(w.ClaveCargada(), 0);
 }
 
+// A page whose rows cannot be read is not left loaded, so a save cannot replace the stored rows with blanks.
+TEST_F(HistoriaLaboralTest, APageThatCannotBeReadIsNotLeftLoaded) {
+  Exec("Insert Into HistoriaLaboral (ClaveEmpleado, ID, Empresa) Values (7, 1, 'Guardada')");
+  Exec("Alter Table HistoriaLaboral Drop Contacto");
+  TfrmHistoriaLaboral w(state_);
+  w.Show();
+  EXPECT_FALSE(w.TraeEmpleado(7));
+  EXPECT_EQ(LastMessage(), "Error al leer la tabla Historia Laboral");
+  EXPECT_EQ(w.ClaveCargada(), 0);
+  ui.Click(*w.btnGuardar);
+  EXPECT_EQ(LastMessage(), "Seleccione el Registro que desea Modificar");
+  EXPECT_EQ(Stored(7), "1:Guardada");
+}
+
 TEST_F(HistoriaLaboralTest, AKeyOutsideTheOperatorsScopeIsRefusedOnLoadAndOnSave) {
   TfrmHistoriaLaboral w(state_);
   w.Show();

@@ -81,7 +81,7 @@ class NoiImportTest : public ReportsTest {
     ui.Click(*w->btnProbarConexion);
     return w;
   }
-  void Lee(TfraNOI& w, PaginaNOI& p) {
+  void Lee(TfraNOI&, PaginaNOI& p) {
     ui.Click(*p.refresh);
     ASSERT_TRUE(p.tabla.leida);
   }

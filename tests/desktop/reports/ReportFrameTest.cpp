@@ -78,13 +78,13 @@ TEST_F(ReportFrameTest, FiltersAndScope) {
     std::vector<int> esperados;
   } casos[] = {
       {"todos los de alta", 0, {}, 0, {9001, 9002, 9003}},
-      {"baja", 0, {0, 0, 2}, 0, {9004}},
-      {"rango", 0, {9002, 9003}, 0, {9002, 9003}},
-      {"nombre", 0, {0, 0, 0, "  PÉREZ "}, 0, {}},
-      {"nombre ascii", 0, {0, 0, 0, " ana "}, 0, {9001}},
-      {"departamento", 0, {0, 0, 0, "", 0, 2}, 0, {9002}},
-      {"un empleado", 9003, {0, 0, 0, "", 0, 2}, 0, {9003}},
-      {"el scope manda sobre el filtro", 0, {0, 0, 0, "", 0, 2}, 1, {9001, 9003}},
+      {"baja", 0, {.fStatus = 2, .fNombre = {}}, 0, {9004}},
+      {"rango", 0, {.fClaveEmpleadoINI = 9002, .fClaveEmpleadoFIN = 9003, .fNombre = {}}, 0, {9002, 9003}},
+      {"nombre", 0, {.fNombre = "  PÉREZ "}, 0, {}},
+      {"nombre ascii", 0, {.fNombre = " ana "}, 0, {9001}},
+      {"departamento", 0, {.fNombre = {}, .fClaveDepartamento = 2}, 0, {9002}},
+      {"un empleado", 9003, {.fNombre = {}, .fClaveDepartamento = 2}, 0, {9003}},
+      {"el scope manda sobre el filtro", 0, {.fNombre = {}, .fClaveDepartamento = 2}, 1, {9001, 9003}},
       {"un empleado fuera del scope", 9002, {}, 1, {}},
   };
   for (const Caso& c : casos) {

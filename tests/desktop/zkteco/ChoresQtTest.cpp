@@ -85,7 +85,7 @@ protected:
           QTest::mouseClick(Widget<QAbstractButton>(button), Qt::LeftButton);
           QApplication::processEvents();
           ASSERT_TRUE(ClickPopupEntry(QString::fromUtf8(entry))) << entry;
-          QTest::qWaitFor([&] { return seen; }, 30000);
+          ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 30000)) << entry;
         },
         [&] {
           if (look) look();

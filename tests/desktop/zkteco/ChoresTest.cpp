@@ -102,7 +102,9 @@ TEST_F(ChoresTest, InformationFillsItsColumnsAndShowsWhyATerminalFailed) {
 
 TEST_F(ChoresTest, CleanUpClearsAPunchLogOnlyWhenEveryPunchIsStored) {
   auto stored = Fresh("127.0.61.10", true);
-  stored.punches = {Punch(1, T("2024-06-10 09:00:15")), Punch(1, T("2024-06-10 18:00:40")), Punch(0, T("2024-06-10 10:00"))};
+  // The second punch of 09:00 was never stored on its own: the minute's punch stands for it.
+  stored.punches = {Punch(1, T("2024-06-10 09:00:15")), Punch(1, T("2024-06-10 09:00:50")),
+                    Punch(1, T("2024-06-10 18:00:40")), Punch(0, T("2024-06-10 10:00"))};
   stored.opLog.push_back(Op(1, 4, 0, T("2024-06-10 09:00")));
   AddTerminal(1, stored);
   auto missing = Fresh("127.0.61.11", false);
@@ -137,12 +139,12 @@ TEST_F(ChoresTest, CleanUpClearsAPunchLogOnlyWhenEveryPunchIsStored) {
             "Los registros de asistencia y registros de configuración de las terminales seleccionadas serán suprimidos");
   EXPECT_NE(question.find("1 Terminal 1 (127.0.61.10)"), std::string::npos);
   EXPECT_TRUE(question.ends_with("\n\r¿Desea continuar?"));
-  EXPECT_EQ(terminals[1]->Snapshot().punches.size(), 3u);
+  EXPECT_EQ(terminals[1]->Snapshot().punches.size(), 4u);
   EXPECT_EQ(StatusOf(frm->batch, 1), "");
 
   ui.AnswerMessages({ui::Answer::Yes});
   ui.Click(*frm->btnActualizarTerminales);
-  EXPECT_EQ(StatusOf(frm->batch, 1), "OK. Checadas verificadas: 2");
+  EXPECT_EQ(StatusOf(frm->batch, 1), "OK. Checadas verificadas: 3");
   EXPECT_TRUE(terminals[1]->Snapshot().punches.empty());
   EXPECT_TRUE(terminals[1]->Snapshot().opLog.empty());
   EXPECT_GT(terminals[1]->Snapshot().refreshCount, 0);
@@ -160,7 +162,7 @@ TEST_F(ChoresTest, CleanUpClearsAPunchLogOnlyWhenEveryPunchIsStored) {
   EXPECT_EQ(Cuenta("from Checadas"), 23);
   EXPECT_EQ(Cuenta("from Bitacora where ClaveConcepto = 49"), 1);
   for (const auto& [estacion, emu] : terminals)
-    if (estacion != 4) EXPECT_TRUE(emu->Snapshot().deviceEnabled) << estacion;
+    if (estacion != 4) { EXPECT_TRUE(emu->Snapshot().deviceEnabled) << estacion; }
 }
 
 TEST_F(ChoresTest, KeysAreStoredOnlyForTheTerminalsThatTookThem) {
@@ -200,12 +202,18 @@ TEST_F(ChoresTest, KeysAreStoredOnlyForTheTerminalsThatTookThem) {
   Sql().commit();
   Sql() << "create trigger T_SIN_CLAVES for Terminales before update as begin exception E_SIN_CLAVES; end";
   Sql().commit();
-  ui.Type(*frm->edPassword, "12a");  // not a number: the terminal is left without a key
+  ui.Type(*frm->edPassword, "1357");
   ui.AnswerMessages({ui::Answer::Yes});
   ui.Click(*frm->btnActualizarTerminales);
   EXPECT_EQ(StatusOf(frm->batch, 1), "Error al guardar la clave en la DB");
-  EXPECT_EQ(terminals[1]->Snapshot().commKey, 0u);
+  EXPECT_EQ(terminals[1]->Snapshot().commKey, 1357u);
   EXPECT_EQ(TraePassword(Sql(), 1, "test"), "2468");
+
+  // A key that is not a number is refused before any terminal is touched.
+  ui.Type(*frm->edPassword, "12a");
+  ui.Click(*frm->btnActualizarTerminales);
+  EXPECT_EQ(ui.MessageTexts().back(), "La clave debe ser un número");
+  EXPECT_EQ(terminals[1]->Snapshot().commKey, 1357u);
 }
 
 TEST_F(ChoresTest, OperationLogsAreStoredOnceAndListedWithTheirDescriptions) {

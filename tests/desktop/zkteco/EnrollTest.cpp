@@ -241,7 +241,7 @@ TEST_F(EnrollTest, AWholeEnrolmentLeavesTheRowsAndTheUserOnTheTerminal) {
     EXPECT_EQ(user->privilege, 2);
     EXPECT_EQ(user->group, 3);
     for (int f : {1, 6}) EXPECT_EQ(TemplateOn(t, std::to_string(kId), f), emu::SampleTemplate(std::to_string(kId), f));
-    if (k.colour) EXPECT_EQ(TemplateOn(t, std::to_string(kId), 50), emu::SampleFace(std::to_string(kId)));
+    if (k.colour) { EXPECT_EQ(TemplateOn(t, std::to_string(kId), 50), emu::SampleFace(std::to_string(kId))); }
     EXPECT_TRUE(t.Snapshot().deviceEnabled);  // every operation released the terminal
 
     ui.Click(*w->btnDesconectar);
@@ -262,7 +262,7 @@ TEST_F(EnrollTest, ARecaptureOfAStoredFingerAsksFirst) {
     Sql().commit();
     emu::TerminalState s = Emulated("127.0.30.3", true);
     s.users.push_back({{3, std::to_string(kId), "Luisa", "", 0, true, 0, 1}, false, 0, 0, 0});
-    emu::TerminalEmulator& t = AddEnrolTerminal(s);
+    AddEnrolTerminal(s);
     auto w = Open();
     ui.Click(*w->btnConectar);
     ui.Choose(*w->cbDedo, 1);
@@ -472,7 +472,9 @@ TEST_F(EnrollTest, WritingTheUserFillsWhatTheProfileLeavesEmpty) {
     EXPECT_EQ(user->name, "Maximiliana Guadalupe H");
     EXPECT_EQ(user->group, c.group);
     EXPECT_EQ(user->ownZones, c.ownZones);
-    if (c.ownZones) EXPECT_EQ((std::vector<int>{user->tz1, user->tz2, user->tz3}), (std::vector<int>{1, 1, 1}));
+    if (c.ownZones) {
+      EXPECT_EQ((std::vector<int>{user->tz1, user->tz2, user->tz3}), (std::vector<int>{1, 1, 1}));
+    }
     w.reset();
     terminals.clear();
   }
@@ -501,7 +503,7 @@ TEST_F(EnrollTest, AnOlderColourTerminalWarnsBeforeACapture) {
     ui.Click(*w->btnIniciaEnroll);
     EXPECT_EQ(ui.MessageTexts().size(), c.warns ? 1u : 0u);
     // Refused, nothing started; without the warning the capture runs.
-    if (c.warns) EXPECT_EQ(w->PumpTerminalEvents(300), 0);
+    if (c.warns) { EXPECT_EQ(w->PumpTerminalEvents(300), 0); }
     else EXPECT_TRUE(PumpUntil(*w, [&] { return w->NumMuestra == 3; }));
     w.reset();
     terminals.clear();

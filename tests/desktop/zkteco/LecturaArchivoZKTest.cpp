@@ -22,8 +22,8 @@ TEST(PunchFileLine, DecodesRecordsAndNamesWhatIsWrongWithTheRest) {
   const struct {
     const char* line;
     LineFault fault;
-    int clave, estacion, tipo, verificacion, workCode;
-    const char* fecha;
+    int clave = 0, estacion = 0, tipo = 0, verificacion = 0, workCode = 0;
+    const char* fecha = nullptr;
   } cases[] = {
       {"12\t2024-03-05 07:58:31\t3\t1\t15\t0", LineFault::None, 12, 3, 1, 15, 0, "2024-03-05 07:58:31"},
       {"  7\t2024/12/31T23:59:59\t9\t0\t1\t4\textra\tmore  ", LineFault::None, 7, 9, 0, 1, 4, "2024-12-31 23:59:59"},

@@ -30,7 +30,7 @@ protected:
     const auto s = terminals[estacion]->Snapshot();
     const auto found = s.options.find(zkem::ShortKeyOptionName(key));
     if (found == s.options.end()) return "(sin escribir)";
-    return zkem::DecodeShortKey(found->second).value_or(zkem::ShortKey{-1, -1, "?"}).stateName;
+    return zkem::DecodeShortKey(found->second).value_or(zkem::ShortKey{-1, -1, "?", 0, ""}).stateName;
   }
 };
 

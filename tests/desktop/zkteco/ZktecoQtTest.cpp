@@ -97,7 +97,7 @@ TEST_F(ZktecoQtTest, RegistryQuickRegistrationAndPickerOpenFromTheRibbon) {
   QTest::mouseClick(Widget<QAbstractButton>("btnTerminales"), Qt::LeftButton);
   QApplication::processEvents();
   ASSERT_TRUE(ClickPopupEntry("Terminales"));
-  QTest::qWaitFor([] { return Widget<QWidget>("gcTerminales") != nullptr; }, 10000);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Widget<QWidget>("gcTerminales") != nullptr; }, 30000));
   QTableView* grid = TableOf(Widget<QWidget>("gcTerminales"));
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->model()->rowCount(), 1);
@@ -176,7 +176,7 @@ TEST_F(ZktecoQtTest, TheEnrolmentOpensFromTheRecordWithTheUserLoadedAndConnects)
       [&] {
         name = InModal<QLineEdit>("edNombre")->text().toStdString();
         QTest::mouseClick(InModal<QAbstractButton>("btnConectar"), Qt::LeftButton);
-        QTest::qWaitFor([] { return InModal<QLabel>("pnlMensaje")->text().startsWith("Conectado"); }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return InModal<QLabel>("pnlMensaje")->text().startsWith("Conectado"); }, 30000));
         message = InModal<QLabel>("pnlMensaje")->text().toStdString();
         auto* pages = InModal<QTabWidget>("pcEnroll");
         for (int page : {1, 5}) {

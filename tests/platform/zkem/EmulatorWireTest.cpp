@@ -257,7 +257,7 @@ TEST(ZkemEmulatorWire, EnrolmentEventsAsTerminalsSendThem) {
     ASSERT_EQ(event->command, cmd::kRegEvent);
     EXPECT_EQ(event->reply, 0);
     flags.push_back(event->session);
-    if (event->session == event::kFinger) EXPECT_TRUE(event->data.empty());
+    if (event->session == event::kFinger) { EXPECT_TRUE(event->data.empty()); }
     last = event->data;
   }
   using namespace event;

@@ -173,7 +173,7 @@ TEST_F(OstranaWindowTest, OnlyAnOperatorWithTheRightAndNoScopeWritesTasks) {
     int rows = -1;
     *s << "SELECT COUNT(*) FROM ZHADMSPropagar", soci::into(rows);
     EXPECT_EQ(rows, c.written ? 2 : 0);
-    if (!c.written) EXPECT_EQ(ui_.MessageTexts().back(), "No tiene permiso para asignar esta tarea");
+    if (!c.written) { EXPECT_EQ(ui_.MessageTexts().back(), "No tiene permiso para asignar esta tarea"); }
   }
 }
 

@@ -149,10 +149,11 @@ TEST_F(TaskQueueTest, EachRunWritesItsSlotsAndRowsAndTheServerDeliversThem) {
     EXPECT_EQ(r.rows, c.rows);
     EXPECT_EQ(r.tasks, c.tasks);
     EXPECT_EQ(Task(a), c.code);
-    if (c.tasks == 2) EXPECT_EQ(Task(b), c.code);
-    if (c.firstRows.rfind("ID:", 0) == 0) EXPECT_EQ("ID:" + Rows("UsersADMSPropagar", "ID", a), c.firstRows);
-    if (c.firstRows.rfind("ClaveZH:", 0) == 0)
+    if (c.tasks == 2) { EXPECT_EQ(Task(b), c.code); }
+    if (c.firstRows.rfind("ID:", 0) == 0) { EXPECT_EQ("ID:" + Rows("UsersADMSPropagar", "ID", a), c.firstRows); }
+    if (c.firstRows.rfind("ClaveZH:", 0) == 0) {
       EXPECT_EQ("ClaveZH:" + Rows("ZHADMSPropagar", "ClaveZH", a), c.firstRows);
+    }
     EXPECT_EQ(Rows("UsersADMSPropagar", "ID", other), "99 ");
     EXPECT_EQ(Rows("ZHADMSPropagar", "ClaveZH", other), "71 ");
     EXPECT_EQ(Task(other), TareaPropagarUsuarios);
