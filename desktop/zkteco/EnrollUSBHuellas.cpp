@@ -28,8 +28,8 @@ std::string StoredTemplatesQuery() {
 }  // namespace
 
 std::string TfrmEnrollUSB::ExtraeTemplate(const std::string& stored) {
-  const std::vector<std::string> pieces = Split(Trim(stored), '\n');
-  return pieces.size() > 4 ? Trim(pieces[4]) : std::string();
+  const auto five = ReadStoredTemplate(Trim(stored));
+  return five ? five->templateText : std::string();
 }
 
 void TfrmEnrollUSB::LeeTemplates() {
