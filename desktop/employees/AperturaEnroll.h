@@ -10,7 +10,8 @@ namespace marvek {
 
 class MainState;
 
-enum class MarcaEnroll { ZKTeco, Hikvision };
+// ZKTecoUSB: the fingerprint enrolment at the desk's USB reader.
+enum class MarcaEnroll { ZKTeco, Hikvision, ZKTecoUSB };
 
 // The employee to enrol: key (the user number), full name and department.
 struct PedidoEnroll {

@@ -712,7 +712,9 @@ void TfrmExpedientes::btnEnrollUSBClick() {
     ui::ShowMessage("Seleccione un Empleado");
     return;
   }
-  ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek");
+  // The USB window relies on the terminal user row that saving the employee made.
+  if (!AbreEnroll(MarcaEnroll::ZKTecoUSB, state_, {clave, NombreCompleto(), departamento.Key()}))
+    ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek");
   TraeFoto(clave);
 }
 

@@ -31,12 +31,11 @@ std::optional<int> WholeNumberOf(const std::string& text) { return zkem::WholeNu
 
 }  // namespace
 
-ui::Colour FingerFreeColour() { return {135, 206, 235}; }
-ui::Colour FingerStoredColour() { return {128, 128, 128}; }
-ui::Colour FingerEnrollingColour() { return {128, 0, 0}; }
-
 TfrmEnroll::TfrmEnroll(ZkHost host, bool pumpEvents)
-    : ui::Form("TfrmEnroll"), host_(std::move(host)), pumpEvents_(pumpEvents) {
+    : ui::Form("TfrmEnroll"),
+      EnrollPerfilFotos(host, {.opcion = "Enroll", .conservaSinRegistro = false}),
+      host_(std::move(host)),
+      pumpEvents_(pumpEvents) {
   SetCaption("Enroll");
   SetWidth(900);
   SetHeight(640);
@@ -48,7 +47,7 @@ TfrmEnroll::TfrmEnroll(ZkHost host, bool pumpEvents)
   BuildRostro(*pcEnroll->AddPage("tsRostro", "Rostro (Template)"));
   BuildPerfilPersonal(*pcEnroll->AddPage("tsPerfilPersonal", "Perfil de Marvek Personal"));
   BuildPerfilGrupo(*pcEnroll->AddPage("tsPerfilGrupo", "Perfil de Marvek por Grupo"));
-  BuildFoto(*pcEnroll->AddPage("tsFoto", "Foto"));
+  BuildFoto(*pcEnroll->AddPage("tsFoto", "Foto"), *this);
   pnlMensaje = Add<ui::Label>("pnlMensaje");
   OnShow = [this] { FormShow(); };
   OnActivate = [this] { TraeTemplateRostro(UserNumber()); };
@@ -365,13 +364,7 @@ bool TfrmEnroll::TraeID(int id) {
   edPassword->SetText(row->password);
   cbRol->SetItemIndex(row->claveRol);
   edRFID->SetText(row->rfid);
-  ClearZH();
-  for (int slot = 0; slot < 3; ++slot) {
-    NumZH = slot + 1;
-    TraeZH(row->zonas[slot]);
-  }
-  NumZH = 1;
-  TraeGrupo(row->claveGrupo);
+  TraePerfilUsuario(*row);
   cbMarvekPorGrupo->SetChecked(row->marvekPorGrupo != 0);
   if (id > 0) {
     TraeFoto(id);

@@ -12,7 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "AccessPickers.h"
+#include "EnrollDedos.h"
+#include "EnrollPerfil.h"
 #include "SeleccionarEstaciones.h"
 #include "TerminalConnection.h"
 #include "TerminalEventPump.h"
@@ -22,7 +23,7 @@
 
 namespace marvek::zkteco {
 
-class TfrmEnroll : public ui::Form, public EstacionOpener, public ZonaHorariaOpener, public GrupoOpener {
+class TfrmEnroll : public ui::Form, public EstacionOpener, public EnrollPerfilFotos {
 public:
   // pumpEvents: a ticker lets the terminal's events in while the window idles;
   // without it they arrive only through PumpTerminalEvents.
@@ -54,11 +55,10 @@ public:
   ui::Button* btnEscribirTerminal = nullptr;
   ui::Button* btnLeerTerminal = nullptr;
   ui::Button* btnSuprimirTerminal = nullptr;
-  ui::Image* imgFotoDatos = nullptr;
 
   // "Huellas".
   ui::ComboBox* cbDedo = nullptr;
-  std::array<ui::Button*, 10> Shape{};  // the finger marks on the hand
+  FingerMarks Shape{};  // the finger marks on the hand
   ui::NumberEdit* edCalidad = nullptr;
   ui::Button* btnIniciaEnroll = nullptr;
   ui::Button* btnCancelar = nullptr;
@@ -76,35 +76,6 @@ public:
   ui::Memo* mmInfoTemplateRostro = nullptr;
   ui::Memo* mmTemplateRostro = nullptr;
 
-  // Access profile pages.
-  std::array<ui::NumberEdit*, 3> edClaveZH{};
-  std::array<ui::Button*, 3> btnBuscarZH{};
-  std::array<ui::Label*, 3> lblClaveZH{};
-  std::array<ui::Label*, 3> lblDescripcionZH{};
-  ui::Button* btnVerPerfil = nullptr;
-  ui::Grid* gcPerfil = nullptr;
-  ui::NumberEdit* edClaveGrupo = nullptr;
-  ui::Button* btnBuscarGrupo = nullptr;
-  ui::Label* lblClaveGrupo = nullptr;
-  ui::Label* lblDescripcionGrupo = nullptr;
-  std::array<ui::Label*, 3> lblClaveZHG{};
-  std::array<ui::Label*, 3> lblDescripcionZHG{};
-  ui::Button* btnVerPerfilGrupo = nullptr;
-  ui::Grid* gcPerfilGrupo = nullptr;
-
-  // "Foto".
-  std::array<ui::Image*, 3> imgFoto{};
-  std::array<ui::Button*, 3> btnFoto{};
-  ui::Image* imgFotoActiva = nullptr;
-  ui::Label* lblFotoActiva = nullptr;
-  ui::Menu* pmFoto = nullptr;
-  ui::MenuItem* mnuEstirar = nullptr;
-  ui::MenuItem* mnuCentrar = nullptr;
-  ui::MenuItem* mnuProporcional = nullptr;
-  ui::MenuItem* mnuTamanoAutomatico = nullptr;
-  ui::MenuItem* mnuGuardarComo = nullptr;
-  ui::MenuItem* mnuBorrarFoto = nullptr;
-
   // The window's fields.
   int Estacion = 0;
   std::string IP;
@@ -117,7 +88,6 @@ public:
   StoredFingers Templates;  // Template9, Template10 and TemplateFace as last loaded
   bool GoodMuestra1 = false, GoodMuestra2 = false, GoodMuestra3 = false;
   int NumMuestra = 0;
-  int NumZH = 1;
   int ClaveDepartamento = 0;
   std::string Nombre;
 
@@ -166,30 +136,8 @@ public:
   bool UpdateRostro(int id);
   bool SuprimeRostro(int id);
 
-  // Access profile and photos.
-  bool TraeZH(int claveZH) override;
-  bool TraeGrupo(int claveGrupo) override;
-  bool UpdateZH(int id, int numZH, int claveZH);
-  bool UpdateGrupo(int id, int claveGrupo);
-  bool TraePerfilHorario(int zh1, int zh2, int zh3);
-  bool TraePerfilHorarioPorGrupo(int zh1, int zh2, int zh3);
-  void ClearZH();
-  void edClaveZHEnter(int slot);
-  void edClaveGrupoEnter();
-  void btnBuscarZHClick(int slot);
-  void btnBuscarGrupoClick();
-  void TraeFoto(int id);
-  bool UpdateFoto(int id, const std::string& fotoFile, int fotoActiva);
-  bool UpdateFotoActiva(int id, int fotoActiva);
-  void btnFotoClick(int slot);
-  void imgFotoClick(int slot);
-  void mnuBorrarFotoClick();
-  void mnuGuardarComoClick();
-  // The photo the large view shows (1-3), from its title.
-  int FotoActivaMostrada() const;
-
   // The user number of lblID; `fallback` when it is not a whole number.
-  int UserNumber(int fallback = 0) const;
+  int UserNumber(int fallback = 0) const override;
   // The firmware number as decimal text ("6.6").
   std::string FirmwareText() const;
   // The terminal as the connection identified it.
@@ -200,9 +148,6 @@ private:
   void BuildDatosTerminal(ui::TabSheet& page);
   void BuildHuellas(ui::TabSheet& page);
   void BuildRostro(ui::TabSheet& page);
-  void BuildPerfilPersonal(ui::TabSheet& page);
-  void BuildPerfilGrupo(ui::TabSheet& page);
-  void BuildFoto(ui::TabSheet& page);
   void FormCreate();
   void FormShow();
   void SetTerminalButtons(bool connected);
@@ -222,21 +167,12 @@ private:
   void MarcaEnrolando();
   void SaveDefaultTerminal();
   std::string IniPath() const;
-  void ShowPhoto(int slot);
-  bool TraePerfil(ui::Grid& grid, int zh1, int zh2, int zh3);
-  int KeyLabel(const ui::Label& label, int fallback) const;
 
   ZkHost host_;
   bool pumpEvents_;
   std::unique_ptr<zkem::TerminalConnection> connection_;
   std::unique_ptr<TerminalEventPump> pump_;
-  std::array<std::optional<PhotoBytes>, 3> photos_;
 };
-
-// The colours of the finger marks.
-ui::Colour FingerFreeColour();
-ui::Colour FingerStoredColour();
-ui::Colour FingerEnrollingColour();
 
 // Opens the enrolment of the employee modally, as the employee record does.
 void ShowEnroll(ZkHost host, int id, const std::string& nombre, int claveDepartamento);

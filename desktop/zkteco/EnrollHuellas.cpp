@@ -4,6 +4,8 @@
 // marks and the stored templates' details.
 #include <soci/soci.h>
 
+#include <tuple>
+
 #include "Bitacora.h"
 #include "Enroll.h"
 #include "ModuleWindow.h"
@@ -16,17 +18,6 @@ namespace {
 
 constexpr const char* kModule = "Enroll";
 constexpr double kExtendedTemplates = 6.6;
-
-// "Algoritmo 9:" details of a stored text of five lines or more, appended to the memos.
-void AppendDetails(const std::string& stored, const std::string& title, std::string& info, std::string& templ) {
-  if (Trim(stored).empty()) return;
-  const std::vector<std::string> lines = Split(stored, '\n');
-  if (lines.size() < 5) return;
-  info += title;
-  for (int i = 0; i < 4; ++i) info += Trim(lines[i]) + "\r\n";
-  info += "\r\n";
-  templ += title + Trim(lines[4]) + "\r\n";
-}
 
 }  // namespace
 
@@ -42,26 +33,13 @@ void TfrmEnroll::BuildHuellas(ui::TabSheet& page) {
   edCalidad->SetWidth(60);
   btnIniciaEnroll = top->Add<ui::Button>("btnIniciaEnroll", "Iniciar enroll");
   btnCancelar = top->Add<ui::Button>("btnCancelar", "Cancelar");
-  ui::Panel* hand = page.Add<ui::Panel>("pnlMano", ui::Layout::Row);
-  for (int f = 0; f < kFingerCount; ++f) {
-    Shape[f] = hand->Add<ui::Button>("Shape" + std::to_string(f), std::to_string(f));
-    Shape[f]->SetHint(FingerNames()[f]);
-    Shape[f]->SetWidth(36);
-    Shape[f]->OnClick = [this, f] { ShapeClick(f); };
-  }
+  Shape = BuildHand(page, [this](int f) { ShapeClick(f); });
   ui::Panel* actions = page.Add<ui::Panel>("pnlAccionesHuella", ui::Layout::Row);
   btnSuprimirHuellaDB = actions->Add<ui::Button>("btnSuprimirHuellaDB", "Suprimir de la DB");
   btnSuprimirHuellaDB->SetHint("Suprime el Template de huella seleccionada de la DB");
   btnSuprimirHuellaTerminal = actions->Add<ui::Button>("btnSuprimirHuellaTerminal", "Suprimir de la Terminal");
   btnSuprimirHuellaTerminal->SetHint("Suprime el Template de Huella seleccionada de la Terminal ");
-  page.Add<ui::Label>("lblInfo", "Info:");
-  mmDatosDispositivo = page.Add<ui::Memo>("mmDatosDispositivo");
-  mmDatosDispositivo->SetReadOnly(true);
-  page.Add<ui::Label>("lblTemplate", "Template:");
-  mmTemplate = page.Add<ui::Memo>("mmTemplate");
-  mmTemplate->SetReadOnly(true);
-  mmTemplate->SetStretch(true);
-  ShapeColor(FingerFreeColour());
+  std::tie(mmDatosDispositivo, mmTemplate) = BuildDetailBoxes(page);
 
   btnIniciaEnroll->OnClick = [this] { btnIniciaEnrollClick(); };
   btnCancelar->OnClick = [this] { btnGuardarClick(); };
@@ -189,13 +167,10 @@ bool TfrmEnroll::UpdateHuella(int id, int dedo, int algoritmo) {
 
 void TfrmEnroll::DecodeTemplateData() {
   const int finger = cbDedo->ItemIndex();
-  std::string info, templ;
-  if (finger >= 0) {
-    AppendDetails(Templates.template9[finger], "Algoritmo 9:\r\n", info, templ);
-    AppendDetails(Templates.template10[finger], "\r\nAlgoritmo 10:\r\n", info, templ);
-  }
-  mmDatosDispositivo->SetText(info);
-  mmTemplate->SetText(templ);
+  FingerDetails details;
+  if (finger >= 0) details = DetailsOf(Templates.template9[finger], Templates.template10[finger], false);
+  mmDatosDispositivo->SetText(details.info);
+  mmTemplate->SetText(details.templ);
 }
 
 bool TfrmEnroll::SuprimeHuella(int id, int dedo) {
@@ -213,15 +188,9 @@ void TfrmEnroll::btnSuprimirHuellaDBClick() {
   if (id != 0) SuprimeHuella(id, finger);
 }
 
-void TfrmEnroll::ShapeColor(ui::Colour colour) {
-  for (ui::Button* mark : Shape) mark->SetBackColour(colour);
-}
+void TfrmEnroll::ShapeColor(ui::Colour colour) { PaintMarks(Shape, colour); }
 
-void TfrmEnroll::MarcaConTemplate() {
-  for (int f = 0; f < kFingerCount; ++f)
-    if (!Trim(Templates.template9[f]).empty() || !Trim(Templates.template10[f]).empty())
-      Shape[f]->SetBackColour(FingerStoredColour());
-}
+void TfrmEnroll::MarcaConTemplate() { MarkStored(Shape, Templates); }
 
 void TfrmEnroll::MarcaEnrolando() { Shape[cbDedo->ItemIndex()]->SetBackColour(FingerEnrollingColour()); }
 

@@ -1,5 +1,5 @@
-// The enrolment window's access profile pages (three personal time zones or
-// a group, each with its weekly schedule) and its photo page.
+// The enrolment windows' access profile pages (three personal time zones or
+// a group, each with its weekly schedule) and their photo page.
 #include <soci/soci.h>
 
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "Bitacora.h"
-#include "Enroll.h"
+#include "EnrollPerfil.h"
 #include "ModuleWindow.h"
 #include "Text.h"
 #include "ZHString.h"
@@ -22,10 +22,6 @@ constexpr int kGroupSlot = 10;  // NumZH 11, 12, 13: the group's zones
 // The picture of the program's image list that stands for a missing photo (a person's card).
 constexpr int kFotoVacia = 25;
 
-bool IsJpeg(const PhotoBytes& bytes) {
-  return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
-}
-
 std::optional<PhotoBytes> ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -39,7 +35,10 @@ bool HandedBack(employees::PickerResult result) {
 
 }  // namespace
 
-void TfrmEnroll::BuildPerfilPersonal(ui::TabSheet& page) {
+EnrollPerfilFotos::EnrollPerfilFotos(ZkHost host, ReglasPerfil reglas)
+    : perfilHost_(std::move(host)), reglas_(std::move(reglas)) {}
+
+void EnrollPerfilFotos::BuildPerfilPersonal(ui::TabSheet& page) {
   for (int i = 0; i < 3; ++i) {
     const std::string n = std::to_string(i + 1);
     ui::Panel* row = page.Add<ui::Panel>("pnlZH" + n, ui::Layout::Row);
@@ -63,7 +62,7 @@ void TfrmEnroll::BuildPerfilPersonal(ui::TabSheet& page) {
   };
 }
 
-void TfrmEnroll::BuildPerfilGrupo(ui::TabSheet& page) {
+void EnrollPerfilFotos::BuildPerfilGrupo(ui::TabSheet& page) {
   ui::Panel* row = page.Add<ui::Panel>("pnlGrupo", ui::Layout::Row);
   row->Add<ui::Label>("lblGrupoCaption", "Grupo")->SetWidth(110);
   edClaveGrupo = row->Add<ui::NumberEdit>("edClaveGrupo");
@@ -94,7 +93,7 @@ void TfrmEnroll::BuildPerfilGrupo(ui::TabSheet& page) {
   };
 }
 
-void TfrmEnroll::BuildFoto(ui::TabSheet& page) {
+void EnrollPerfilFotos::BuildFoto(ui::TabSheet& page, ui::Form& form) {
   page.SetLayout(ui::Layout::Row);
   ui::Panel* thumbs = page.Add<ui::Panel>("pnlFotos");
   for (int i = 0; i < 3; ++i) {
@@ -115,7 +114,7 @@ void TfrmEnroll::BuildFoto(ui::TabSheet& page) {
   imgFotoActiva->SetStretch(true);
   imgFotoActiva->SetImageIndex(kFotoVacia);
   imgFotoDatos->SetImageIndex(kFotoVacia);
-  pmFoto = Add<ui::Menu>("pmFoto");
+  pmFoto = form.Add<ui::Menu>("pmFoto");
   mnuEstirar = pmFoto->AddItem("mnuEstirar", "Estirar");
   mnuCentrar = pmFoto->AddItem("mnuCentrar", "Centrar");
   mnuProporcional = pmFoto->AddItem("mnuProporcional", "Proporcional");
@@ -132,11 +131,11 @@ void TfrmEnroll::BuildFoto(ui::TabSheet& page) {
   imgFotoActiva->SetContextMenu(pmFoto);
 }
 
-int TfrmEnroll::KeyLabel(const ui::Label& label, int fallback) const {
+int EnrollPerfilFotos::KeyLabel(const ui::Label& label, int fallback) const {
   return zkem::WholeNumber(Trim(label.Caption())).value_or(fallback);
 }
 
-void TfrmEnroll::ClearZH() {
+void EnrollPerfilFotos::ClearZH() {
   gcPerfil->Clear();
   gcPerfilGrupo->Clear();
   for (int i = 0; i < 3; ++i) {
@@ -148,24 +147,36 @@ void TfrmEnroll::ClearZH() {
   lblDescripcionGrupo->SetCaption("");
 }
 
-bool TfrmEnroll::TraeZH(int claveZH) {
+void EnrollPerfilFotos::TraePerfilUsuario(const TerminalUserRow& row) {
+  ClearZH();
+  for (int slot = 0; slot < 3; ++slot) {
+    NumZH = slot + 1;
+    TraeZH(row.zonas[slot]);
+  }
+  NumZH = 1;
+  TraeGrupo(row.claveGrupo);
+}
+
+bool EnrollPerfilFotos::TraeZH(int claveZH) {
   const bool group = NumZH > kGroupSlot;
   const int slot = (group ? NumZH - kGroupSlot : NumZH) - 1;
   if (slot < 0 || slot > 2) return false;
   ui::Label& key = group ? *lblClaveZHG[slot] : *lblClaveZH[slot];
   ui::Label& description = group ? *lblDescripcionZHG[slot] : *lblDescripcionZH[slot];
   std::optional<std::string> found;
-  if (!Lectura(host_.state, "MarvekEnroll", "Error al leer la tabla ZonasHorarias", [&] {
+  if (!Lectura(perfilHost_.state, "MarvekEnroll", "Error al leer la tabla ZonasHorarias", [&] {
         std::string text;
         soci::indicator ind = soci::i_null;
-        host_.state.Session() << "Select first 1 DescripcionZH From ZonasHorarias Where ClaveZH = :ClaveZH",
+        perfilHost_.state.Session() << "Select first 1 DescripcionZH From ZonasHorarias Where ClaveZH = :ClaveZH",
             soci::use(claveZH, "ClaveZH"), soci::into(text, ind);
-        if (host_.state.Session().got_data()) found = ind == soci::i_ok ? text : "";
+        if (perfilHost_.state.Session().got_data()) found = ind == soci::i_ok ? text : "";
       }))
     return false;
   if (!found) {
-    key.SetCaption("");
-    description.SetCaption("");
+    if (!reglas_.conservaSinRegistro) {
+      key.SetCaption("");
+      description.SetCaption("");
+    }
     return false;
   }
   if (!group) edClaveZH[slot]->SetValue(claveZH);
@@ -174,11 +185,11 @@ bool TfrmEnroll::TraeZH(int claveZH) {
   return true;
 }
 
-bool TfrmEnroll::TraeGrupo(int claveGrupo) {
+bool EnrollPerfilFotos::TraeGrupo(int claveGrupo) {
   std::optional<std::string> description;
   std::array<int, 3> zones{};
   try {
-    soci::session& db = host_.state.Session();
+    soci::session& db = perfilHost_.state.Session();
     std::string text;
     soci::indicator ind[4];
     db << "Select first 1 DescripcionGrupo, ClaveZH1, ClaveZH2, ClaveZH3 From Grupos Where ClaveGrupo = :ClaveGrupo",
@@ -200,6 +211,7 @@ bool TfrmEnroll::TraeGrupo(int claveGrupo) {
     edClaveGrupo->SetValue(0);
     lblClaveGrupo->SetCaption("");
     lblDescripcionGrupo->SetCaption("");
+    if (reglas_.conservaSinRegistro) return false;
     zones = {};
   }
   for (int i = 0; i < 3; ++i) {
@@ -210,23 +222,23 @@ bool TfrmEnroll::TraeGrupo(int claveGrupo) {
   return description.has_value();
 }
 
-bool TfrmEnroll::UpdateZH(int id, int numZH, int claveZH) {
-  soci::session& db = host_.state.Session();
+bool EnrollPerfilFotos::UpdateZH(int id, int numZH, int claveZH) {
+  soci::session& db = perfilHost_.state.Session();
   return EnTransaccion(db, kModule, "Error al actualizar la ZonaHoraria del usuario",
                        [&] { WriteZone(db, id, numZH, claveZH); });
 }
 
-bool TfrmEnroll::UpdateGrupo(int id, int claveGrupo) {
-  soci::session& db = host_.state.Session();
+bool EnrollPerfilFotos::UpdateGrupo(int id, int claveGrupo) {
+  soci::session& db = perfilHost_.state.Session();
   return EnTransaccion(db, kModule, "Error al actualizar el Grupo del usuario",
                        [&] { WriteGroup(db, id, claveGrupo); });
 }
 
-bool TfrmEnroll::TraePerfil(ui::Grid& grid, int zh1, int zh2, int zh3) {
+bool EnrollPerfilFotos::TraePerfil(ui::Grid& grid, int zh1, int zh2, int zh3) {
   grid.Clear();
-  return Lectura(host_.state, kModule, "Error al leer la tabla de Zonas Horarias", [&] {
+  return Lectura(perfilHost_.state, kModule, "Error al leer la tabla de Zonas Horarias", [&] {
     soci::rowset<soci::row> rows =
-        (host_.state.Session().prepare << "Select ClaveZH, ZH From ZonasHorarias Where ClaveZH In (:Z1, :Z2, :Z3) "
+        (perfilHost_.state.Session().prepare << "Select ClaveZH, ZH From ZonasHorarias Where ClaveZH In (:Z1, :Z2, :Z3) "
                                           "Order By ClaveZH",
          soci::use(zh1, "Z1"), soci::use(zh2, "Z2"), soci::use(zh3, "Z3"));
     grid.AddColumn({.name = "ClaveZH", .caption = "ClaveZH", .kind = ui::ColumnKind::Number});
@@ -241,67 +253,67 @@ bool TfrmEnroll::TraePerfil(ui::Grid& grid, int zh1, int zh2, int zh3) {
   });
 }
 
-bool TfrmEnroll::TraePerfilHorario(int zh1, int zh2, int zh3) { return TraePerfil(*gcPerfil, zh1, zh2, zh3); }
+bool EnrollPerfilFotos::TraePerfilHorario(int zh1, int zh2, int zh3) { return TraePerfil(*gcPerfil, zh1, zh2, zh3); }
 
-bool TfrmEnroll::TraePerfilHorarioPorGrupo(int zh1, int zh2, int zh3) {
+bool EnrollPerfilFotos::TraePerfilHorarioPorGrupo(int zh1, int zh2, int zh3) {
   return TraePerfil(*gcPerfilGrupo, zh1, zh2, zh3);
 }
 
-void TfrmEnroll::edClaveZHEnter(int slot) {
+void EnrollPerfilFotos::edClaveZHEnter(int slot) {
   NumZH = slot;
   TraeZH(static_cast<int>(edClaveZH[slot - 1]->IntValue()));
   UpdateZH(UserNumber(), slot, KeyLabel(*lblClaveZH[slot - 1], 0));
 }
 
-void TfrmEnroll::edClaveGrupoEnter() {
+void EnrollPerfilFotos::edClaveGrupoEnter() {
   TraeGrupo(static_cast<int>(edClaveGrupo->IntValue()));
   UpdateGrupo(UserNumber(), KeyLabel(*lblClaveGrupo, 0));
 }
 
-void TfrmEnroll::btnBuscarZHClick(int slot) {
+void EnrollPerfilFotos::btnBuscarZHClick(int slot) {
   NumZH = slot;
   const ZonaHorariaPicker* picker = FindZonaHorariaPicker();
   if (!picker) {
     ui::ShowMessage(kNotAvailable);
     return;
   }
-  const employees::PickerResult result = (*picker)(host_, "Enroll", *this, btnBuscarZH[slot - 1]);
+  const employees::PickerResult result = (*picker)(perfilHost_, reglas_.opcion, *this, btnBuscarZH[slot - 1]);
   ui::ProcessMessages();
   if (HandedBack(result)) UpdateZH(UserNumber(), slot, KeyLabel(*lblClaveZH[slot - 1], 0));
 }
 
-void TfrmEnroll::btnBuscarGrupoClick() {
+void EnrollPerfilFotos::btnBuscarGrupoClick() {
   const GrupoPicker* picker = FindGrupoPicker();
   if (!picker) {
     ui::ShowMessage(kNotAvailable);
     return;
   }
-  const employees::PickerResult result = (*picker)(host_, "Enroll", *this, btnBuscarGrupo);
+  const employees::PickerResult result = (*picker)(perfilHost_, reglas_.opcion, *this, btnBuscarGrupo);
   ui::ProcessMessages();
   if (HandedBack(result)) UpdateGrupo(UserNumber(), KeyLabel(*lblClaveGrupo, 0));
 }
 
-void TfrmEnroll::ShowPhoto(int slot) {
+void EnrollPerfilFotos::ShowPhoto(int slot) {
   const std::optional<PhotoBytes>& photo = photos_[slot - 1];
   imgFotoActiva->SetData(photo ? *photo : PhotoBytes{});
   imgFotoDatos->SetData(photo ? *photo : PhotoBytes{});
   lblFotoActiva->SetCaption("Foto Activa: " + std::to_string(slot));
 }
 
-int TfrmEnroll::FotoActivaMostrada() const {
+int EnrollPerfilFotos::FotoActivaMostrada() const {
   const std::string caption = lblFotoActiva->Caption();
   const auto colon = caption.rfind(':');
   const int slot = colon == std::string::npos ? 1 : zkem::WholeNumber(Trim(caption.substr(colon + 1))).value_or(1);
   return slot >= 1 && slot <= 3 ? slot : 1;
 }
 
-void TfrmEnroll::TraeFoto(int id) {
+void EnrollPerfilFotos::TraeFoto(int id) {
   photos_ = {};
   for (ui::Image* image : imgFoto) image->Clear();
   StoredPhotos stored;
   try {
-    stored = ReadPhotos(host_.state.Session(), id);
-    host_.state.Session().commit();
+    stored = ReadPhotos(perfilHost_.state.Session(), id);
+    perfilHost_.state.Session().commit();
   } catch (const std::exception& e) {
     EscribeBitacora(BitacoraStamp() + "|Enroll|Formato de foto no soportado. Use JPG|ID: " + std::to_string(id) +
                     "|Error" + e.what());
@@ -325,25 +337,25 @@ void TfrmEnroll::TraeFoto(int id) {
   lblFotoActiva->SetCaption("Foto Activa: 1");
 }
 
-bool TfrmEnroll::UpdateFoto(int id, const std::string& fotoFile, int fotoActiva) {
+bool EnrollPerfilFotos::UpdateFoto(int id, const std::string& fotoFile, int fotoActiva) {
   std::optional<PhotoBytes> bytes;
   if (!Trim(fotoFile).empty()) {
     if (!std::filesystem::exists(fotoFile)) return false;
     bytes = ReadFileBytes(fotoFile);
     if (!bytes) return false;
   }
-  soci::session& db = host_.state.Session();
+  soci::session& db = perfilHost_.state.Session();
   return EnTransaccion(db, "MarvekEnroll", "Error al actualizar la foto del usuario",
                        [&] { WritePhoto(db, id, fotoActiva, bytes); });
 }
 
-bool TfrmEnroll::UpdateFotoActiva(int id, int fotoActiva) {
-  soci::session& db = host_.state.Session();
+bool EnrollPerfilFotos::UpdateFotoActiva(int id, int fotoActiva) {
+  soci::session& db = perfilHost_.state.Session();
   return EnTransaccion(db, kModule, "Error al actualizar la foto activa del usuario",
                        [&] { WriteActivePhoto(db, id, fotoActiva); });
 }
 
-void TfrmEnroll::btnFotoClick(int slot) {
+void EnrollPerfilFotos::btnFotoClick(int slot) {
   const auto file = ui::OpenFileDialog("", {{"All", {"*.jpg", "*.jpeg"}},
                                             {"JPEG Image File", {"*.jpg"}},
                                             {"JPEG Image File", {"*.jpeg"}}});
@@ -354,24 +366,26 @@ void TfrmEnroll::btnFotoClick(int slot) {
   if (UserNumber() > 0) UpdateFoto(UserNumber(), *file, slot);
 }
 
-void TfrmEnroll::imgFotoClick(int slot) {
+void EnrollPerfilFotos::imgFotoClick(int slot) {
   ShowPhoto(slot);
   if (UserNumber() > 0) UpdateFotoActiva(UserNumber(), slot);
 }
 
-void TfrmEnroll::mnuBorrarFotoClick() {
+void EnrollPerfilFotos::mnuBorrarFotoClick() {
   const int id = UserNumber();
   if (id <= 0) return;
   const int slot = FotoActivaMostrada();
   // The photo is gone for good once the column is emptied: ask first.
-  if (!Ask("¿Desea borrar la Foto " + std::to_string(slot) + " del usuario " + std::to_string(id) + "?")) return;
+  if (ui::AskYesNo("¿Desea borrar la Foto " + std::to_string(slot) + " del usuario " + std::to_string(id) + "?",
+                   "Marvek Server", ui::Answer::No, ui::MessageKind::Information) != ui::Answer::Yes)
+    return;
   if (!UpdateFoto(id, "", slot)) return;
   photos_[slot - 1].reset();
   imgFoto[slot - 1]->Clear();
   ShowPhoto(slot);
 }
 
-void TfrmEnroll::mnuGuardarComoClick() {
+void EnrollPerfilFotos::mnuGuardarComoClick() {
   const auto file =
       ui::SaveFileDialog("", {{"JPEG Image File", {"*.jpg"}}, {"JPEG Image File", {"*.jpeg"}}});
   if (!file || imgFotoActiva->Empty()) return;

@@ -44,7 +44,16 @@ std::optional<std::string> ReadBlobColumn(soci::session& db, int id, const std::
   return bytes;
 }
 
+std::string FingerImageColumn(int finger, int sample) {
+  if (!IsFingerNumber(finger)) throw std::invalid_argument("no hay dedo " + std::to_string(finger));
+  return "FotoHuella" + std::to_string(finger) + std::to_string(sample);
+}
+
 }  // namespace
+
+bool IsJpeg(const PhotoBytes& bytes) {
+  return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
 
 std::string FirstCharacters(const std::string& text, std::size_t count) {
   const std::u32string points = DecodeUtf8(text);
@@ -146,6 +155,23 @@ void WriteZone(soci::session& db, int id, int slot, int claveZH) {
 void WriteGroup(soci::session& db, int id, int claveGrupo) {
   db << "Update UsuariosTerminal Set ClaveGrupo = :ClaveGrupo Where ID = :ID", soci::use(claveGrupo, "ClaveGrupo"),
       soci::use(id, "ID");
+}
+
+FingerImages ReadFingerImages(soci::session& db, int id, int finger) {
+  FingerImages images;
+  for (int sample = 1; sample <= 3; ++sample)
+    if (const auto bytes = ReadBlobColumn(db, id, FingerImageColumn(finger, sample)))
+      images[sample - 1] = PhotoBytes(bytes->begin(), bytes->end());
+  return images;
+}
+
+void WriteFingerImages(soci::session& db, int id, int finger, const std::array<PhotoBytes, 3>& images) {
+  std::array<soci::blob, 3> blobs{soci::blob(db), soci::blob(db), soci::blob(db)};
+  for (int i = 0; i < 3; ++i)
+    if (!images[i].empty()) blobs[i].write(0, reinterpret_cast<const char*>(images[i].data()), images[i].size());
+  db << "Update UsuariosTerminal Set " + FingerImageColumn(finger, 1) + " = :Foto1, " + FingerImageColumn(finger, 2) +
+            " = :Foto2, " + FingerImageColumn(finger, 3) + " = :Foto3 Where ID = :ID",
+      soci::use(blobs[0], "Foto1"), soci::use(blobs[1], "Foto2"), soci::use(blobs[2], "Foto3"), soci::use(id, "ID");
 }
 
 StoredPhotos ReadPhotos(soci::session& db, int id) {

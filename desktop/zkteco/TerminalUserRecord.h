@@ -47,6 +47,8 @@ struct StoredFingers {
 };
 
 using PhotoBytes = std::vector<std::uint8_t>;
+// Whether the bytes begin as a JPEG image does.
+bool IsJpeg(const PhotoBytes& bytes);
 
 struct StoredPhotos {
   int fotoActiva = 1;
@@ -77,6 +79,11 @@ void ClearFace(soci::session& db, int id);
 // Slot 1, 2 or 3 of the personal profile; throws std::invalid_argument for another.
 void WriteZone(soci::session& db, int id, int slot, int claveZH);
 void WriteGroup(soci::session& db, int id, int claveGrupo);
+
+// The three sample images of a finger, FotoHuella<finger>1 ... 3; none for a NULL column or a missing row.
+using FingerImages = std::array<std::optional<PhotoBytes>, 3>;
+FingerImages ReadFingerImages(soci::session& db, int id, int finger);
+void WriteFingerImages(soci::session& db, int id, int finger, const std::array<PhotoBytes, 3>& images);
 
 StoredPhotos ReadPhotos(soci::session& db, int id);
 // Photo slot 1-3 := the bytes (none: NULL) and FotoActiva := the slot.

@@ -1,5 +1,6 @@
 #include "AperturaEnroll.h"
 #include "Enroll.h"
+#include "EnrollUSB.h"
 #include "ArchivoZKConnection.h"
 #include "ClavesTerminales.h"
 #include "EstacionesComedor.h"
@@ -30,6 +31,9 @@ void RegisterZktecoWindows() {
                        [] { return std::make_unique<TfrmLecturaDeRegistros>(MainWindowZkHost()); });
   SetEnrollOpener(MarcaEnroll::ZKTeco, [](MainState&, const PedidoEnroll& pedido) {
     ShowEnroll(MainWindowZkHost(), pedido.ClaveEmpleado, pedido.Nombre, pedido.ClaveDepartamento);
+  });
+  SetEnrollOpener(MarcaEnroll::ZKTecoUSB, [](MainState&, const PedidoEnroll& pedido) {
+    ShowEnrollUSB(MainWindowZkHost(), pedido.ClaveEmpleado, pedido.Nombre, pedido.ClaveDepartamento);
   });
   RegisterModuleWindow("TfrmInformacion", [] { return std::make_unique<TfrmInformacion>(MainWindowZkHost()); });
   RegisterModuleWindow("TfrmMantenimiento", [] { return std::make_unique<TfrmMantenimiento>(MainWindowZkHost()); });

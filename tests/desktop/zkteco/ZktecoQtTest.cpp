@@ -194,4 +194,43 @@ TEST_F(ZktecoQtTest, TheEnrolmentOpensFromTheRecordWithTheUserLoadedAndConnects)
   QApplication::processEvents();
 }
 
+TEST_F(ZktecoQtTest, TheUsbEnrolmentOpensFromTheRecordAndConnectsToTheReader) {
+  employees::RegisterEmployeeWindows();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  SignInAndShow(main, session);
+  {
+    auto db = Admin();
+    *db << "insert into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, ClaveDepartamento, "
+           "ClavePuesto, ClaveSucursal, ClaveCentroDeCosto, ClavePlan, Status, RFC, CURP, Referencia) "
+           "values (8, 'Marta', 'Gil', 'Soto', 0, 0, 0, 0, 0, 0, '', '', '')";
+    *db << "insert into UsuariosTerminal (ID, Nombre, Password, ClaveRol, ClaveDepartamento, RFID, FotoActiva) "
+           "values (8, 'Marta Gil Soto', '', 0, 0, '', 1)";
+    db->commit();
+  }
+  main.Get<ui::Button>("btnEmpleados").Click();
+  QApplication::processEvents();
+  auto* record = dynamic_cast<employees::TfrmExpedientes*>(main.dxTabbedMDIManager->ActiveChild());
+  ASSERT_NE(record, nullptr);
+  ASSERT_TRUE(record->TraeEmpleado(8));
+  std::string id, name, message;
+  bool captureEnabled = false;
+  ShootModal(
+      SCREENSHOT_DIR, "TfrmEnrollUSB", "Enrolando a Marta Gil Soto", [&] { record->btnEnrollUSB->Click(); },
+      [&] {
+        id = InModal<QLabel>("lblID")->text().toStdString();
+        name = InModal<QLabel>("lblNombre")->text().toStdString();
+        QTest::mouseClick(InModal<QAbstractButton>("btnConectar"), Qt::LeftButton);
+        QApplication::processEvents();
+        message = InModal<QLabel>("pnlMensaje")->text().toStdString();
+        captureEnabled = InModal<QAbstractButton>("btnIniciaEnroll")->isEnabled();
+      });
+  EXPECT_EQ(id, "8");
+  EXPECT_EQ(name, "Marta Gil Soto");
+  EXPECT_EQ(message, "0 huellas de 1 registros leídos");
+  EXPECT_TRUE(captureEnabled);
+  record->Close();
+  QApplication::processEvents();
+}
+
 }  // namespace
