@@ -1,13 +1,15 @@
 // The workbook readers: workbooks of each format written by another writer
-// read back cell for cell (text with accents, whole and fractional numbers,
-// dates, gaps, sheet names and order, the row limit); damaged, missing and
-// unknown files fail with a message naming the file; date formats and serials.
+// (and as LibreOffice saves them) read back cell for cell (text with
+// accents, whole and fractional numbers, dates, gaps, sheet names and order,
+// the row limit); damaged, missing and unknown files fail with a message
+// naming the file; date formats and serials.
 #include <gtest/gtest.h>
 
 #include <zip.h>
 
 #include <fstream>
 
+#include "ReadBack.h"
 #include "SheetFixtures.h"
 #include "SheetReader.h"
 #include "Worksheet.h"
@@ -50,6 +52,20 @@ TEST(SheetReader, ReadsBackWhatEachWriterWrote) {
     ASSERT_EQ(two.size(), 3u) << Name(format);
     EXPECT_EQ(two[0].rows.size(), 2u) << Name(format);
     EXPECT_EQ(two[0].rows[1], Sample()[0].rows[1]) << Name(format);
+  }
+}
+
+TEST(SheetReader, ReadsWorkbooksAsLibreOfficeSavesThem) {
+  TempDir dir;
+  const std::string source = dir.File("origen.xls");
+  WriteSheets(SheetFormat::Xls, source, Sample());
+  const struct {
+    const char* filter;
+    const char* extension;
+  } salidas[] = {{"xlsx:Calc MS Excel 2007 XML", "xlsx"}, {"xls:MS Excel 97", "xls"}};
+  for (const auto& s : salidas) {
+    const std::string path = LibreOfficeConvert(source, s.filter, s.extension, dir.Path());
+    EXPECT_EQ(sheets::ReadWorkbook(path, 100), Sample()) << s.extension;
   }
 }
 
