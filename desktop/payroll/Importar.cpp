@@ -1,5 +1,7 @@
 #include "Importar.h"
 
+#include "Bitacora.h"
+#include "LibroImportar.h"
 #include "MainState.h"
 #include "ModuleWindow.h"
 #include "Scope.h"
@@ -45,7 +47,10 @@ HojaImportacion TfrmImportar::CreaHoja(const std::string& clave, const std::stri
 TfrmImportar::TfrmImportar(MainState& state) : ui::Form("TfrmImportar"), state_(state) {
   SetCaption("Importar Datos");
   SetDefaultCloseAction(ui::CloseAction::Free);
-  Add<ui::Label>("lblInstrucciones", "Los datos se deben introducir a partir de la celda 2A");
+  ui::Panel* arriba = Add<ui::Panel>("pnlInstrucciones", ui::Layout::Row);
+  arriba->Add<ui::Label>("lblInstrucciones", "Los datos se deben introducir a partir de la celda 2A");
+  btnAbrirArchivo = arriba->Add<ui::Button>("btnAbrirArchivo", "Abrir Archivo");
+  btnAbrirArchivo->OnClick = [this] { btnAbrirArchivoClick(); };
   pcHojas = Add<ui::PageControl>("pcHojas");
   pcHojas->SetStretch(true);
   empleados = CreaHoja("Empleados", "Empleados", TitulosEmpleados());
@@ -77,6 +82,34 @@ void TfrmImportar::GeneraClaves(HojaImportacion& h) {
   }
   for (int r = 0; r < kClavesGeneradas && r < h.hoja->RowCount(); ++r)
     h.hoja->SetCell(r, 0, static_cast<long long>(primera + r));
+}
+
+void TfrmImportar::btnAbrirArchivoClick() {
+  const auto path =
+      ui::OpenFileDialog("Abrir Archivo", {ui::FileFilter{"Libros de Excel (*.xls, *.xlsx)", {"*.xls", "*.xlsx"}}});
+  if (path) CargaLibro(*path);
+}
+
+bool TfrmImportar::CargaLibro(const std::string& path) {
+  std::vector<sheets::Sheet> libro;
+  try {
+    libro = sheets::ReadWorkbook(path, kFilas + 1);  // the titles' row and the grid's rows
+  } catch (const std::exception& e) {
+    RegistraError("Importar Datos", "Error al abrir el archivo", e.what());
+    ErrorBox(std::string("No se pudo abrir el archivo.\r\r") + e.what());
+    return false;
+  }
+  const auto hojas = HojasDelLibro(libro);
+  HojaImportacion* paginas[] = {&empleados, &departamentos, &puestos};
+  std::string leidas;
+  for (std::size_t i = 0; i < hojas.size(); ++i) {
+    if (!hojas[i]) continue;
+    ui::Grid& g = *paginas[i]->hoja;
+    g.SetRows(FilasDeHoja(*hojas[i], static_cast<std::size_t>(g.ColumnCount()), kFilas));
+    leidas += (leidas.empty() ? "" : ", ") + kHojasImportar[i] + " " + std::to_string(FilasDeDatos(*hojas[i], kFilas));
+  }
+  lblStatus->SetCaption("Filas leídas del archivo: " + leidas);
+  return true;
 }
 
 void TfrmImportar::Importa(HojaImportacion& h) {

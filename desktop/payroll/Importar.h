@@ -1,5 +1,6 @@
 // TfrmImportar ("Importar Datos"): employees, departments and positions that
-// the operator types or pastes into three grids, imported row by row.
+// the operator types, pastes or opens from a workbook into three grids,
+// imported row by row.
 #pragma once
 
 #include "ImportaHoja.h"
@@ -26,12 +27,17 @@ public:
 
   explicit TfrmImportar(MainState& state);
 
+  ui::Button* btnAbrirArchivo = nullptr;
   ui::PageControl* pcHojas = nullptr;
   ui::Label* lblStatus = nullptr;
   HojaImportacion empleados, departamentos, puestos;
 
   void Importa(HojaImportacion& hoja);
   void GeneraClaves(HojaImportacion& hoja);
+  // "Abrir Archivo": the operator picks an .xls or .xlsx workbook.
+  void btnAbrirArchivoClick();
+  // Fills the pages from the workbook's sheets; false, shown and logged, when it cannot be read.
+  bool CargaLibro(const std::string& path);
 
 private:
   HojaImportacion CreaHoja(const std::string& clave, const std::string& caption, const std::vector<std::string>& titulos);

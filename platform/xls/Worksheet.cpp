@@ -80,6 +80,15 @@ double ExcelSerial(const DateTime& value) {
   return serial;
 }
 
+DateTime FromExcelSerial(double serial, bool date1904) {
+  constexpr double kUnixEpochSerial = 25569;
+  constexpr double kDays1904 = 1462;  // from 1900-01-01 to 1904-01-01 as Excel counts them
+  if (date1904) serial += kDays1904;
+  // Below 60 Excel's days are one ahead of the calendar (its 29 February 1900).
+  if (serial >= 1 && serial < 60) serial += 1;
+  return DateTime::FromMs(std::llround((serial - kUnixEpochSerial) * DateTime::kMsPerDay));
+}
+
 // Results of the sheet's formulas for the values stored with them; a formula
 // that reaches itself through its references gives 0, as a circular reference does.
 class Worksheet::Evaluator : public FormulaContext {

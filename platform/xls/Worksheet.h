@@ -40,6 +40,9 @@ struct PageSetup {
 // The serial number Excel gives a date and time (1900 date system); throws
 // std::out_of_range for dates before 1899-12-30.
 double ExcelSerial(const DateTime& value);
+// The date and time of a serial number, to the millisecond; serials below 1
+// are times of day on 30 December 1899. date1904: the workbook counts from 1904.
+DateTime FromExcelSerial(double serial, bool date1904 = false);
 
 class Worksheet {
 public:

@@ -1,7 +1,9 @@
 // The spreadsheet import on the test server: rows typed into the grids of
 // departments and employees, keys given, matched or generated after the
 // highest existing one and written back, refused rows (a bad date, a key
-// two rows give), the sex spellings, the generated keys, the audit event.
+// two rows give), the sex spellings, the generated keys, the audit event;
+// workbooks of each format opened into the grids by sheet name or order,
+// and a damaged workbook.
 #include <gtest/gtest.h>
 
 #include <soci/soci.h>
@@ -9,6 +11,7 @@
 #include "Importar.h"
 #include "LeeTexto.h"
 #include "ModuleFixture.h"
+#include "SheetFixtures.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -112,6 +115,94 @@ TEST_F(ImportarTest, EmployeesWithTheirTerminalUsers) {
   EXPECT_EQ(Count("Select Count(*) From HVUsuariosTerminal Where ID = 501"), 1);
   EXPECT_EQ(Count("Select Count(*) From HVUsuariosTerminal Where ID = " + std::to_string(nueva)), 0);
   EXPECT_EQ(Audit().back(), "66|Importó Empleados");
+}
+
+std::vector<sheets::Cell> Textos(std::initializer_list<const char*> textos) {
+  std::vector<sheets::Cell> fila;
+  for (const char* t : textos) fila.emplace_back(std::string(t));
+  return fila;
+}
+
+// A workbook with the three sheets by name, in another order than the pages.
+std::vector<sheets::Sheet> LibroConNombres(int clave) {
+  std::vector<sheets::Cell> titulos;
+  for (const std::string& t : TitulosEmpleados()) titulos.emplace_back(t);
+  std::vector<sheets::Cell> empleado = Textos({"", "RFC", "CURP", "Ana", "Núñez", "O'Brien", "", "", "", "Calle",
+                                               "Col", "Mun", "555", "a@b.c", "", "", "Femenino", "", "SS", "", "REF"});
+  empleado[0] = static_cast<double>(clave);
+  empleado[6] = 1.0;
+  empleado[14] = DateTime::FromParts(2020, 2, 3);
+  empleado[15] = DateTime::FromParts(1990, 12, 31);
+  empleado[17] = 99.5;
+  const sheets::Cell k = static_cast<double>(clave);
+  return {{"Puestos", {Textos({"Clave Numérica", "Descripción Puesto", "Clave Alfanumérica"}),
+                       {k, std::string("Puesto de hoja"), std::string("PH")}}},
+          {" departamentos ", {Textos({"Clave Numérica", "Descripción Departamento", "Clave Alfanumérica"}),
+                               {k, std::string("Depto de hoja"), std::string("DH")}}},
+          {"Empleados", {titulos, empleado}}};
+}
+
+TEST_F(ImportarTest, WorkbooksFillTheGridsByNameAndImport) {
+  const struct {
+    SheetFormat formato;
+    int clave;
+  } casos[] = {{SheetFormat::Xls, 701}, {SheetFormat::Xlsx, 702}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(ExtensionOf(c.formato));
+    const std::string path = dir_.File("libro" + ExtensionOf(c.formato));
+    WriteSheets(c.formato, path, LibroConNombres(c.clave));
+    TfrmImportar w(state_);
+    w.Show();
+    ui.AnswerFileDialog(path);
+    ui.Click(*w.btnAbrirArchivo);
+    EXPECT_EQ(w.lblStatus->Caption(), "Filas leídas del archivo: Empleados 1, Departamentos 1, Puestos 1")
+        << (ui.MessageTexts().empty() ? std::string() : ui.MessageTexts().back());
+    const ui::Grid& e = *w.empleados.hoja;
+    EXPECT_EQ(ui::ValueText(e.Cell(0, 0)), std::to_string(c.clave));
+    EXPECT_EQ(ui::ValueText(e.Cell(0, 14)), "03/02/2020");
+    EXPECT_EQ(ui::ValueText(e.Cell(0, 17)), "99.5");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(e.Cell(1, 0)));
+    EXPECT_EQ(ui::ValueText(w.puestos.hoja->Cell(0, 1)), "Puesto de hoja");
+    ui.Click(*w.empleados.importar);
+    ui.Click(*w.departamentos.importar);
+    ui.Click(*w.puestos.importar);
+    const std::string k = std::to_string(c.clave);
+    EXPECT_EQ(Texto("Select Nombre || '|' || ApellidoPaterno || '|' || ApellidoMaterno || '|' || Sexo || '|' || "
+                    "Salario || '|' || ClaveDepartamento || '|' || Cast(Cast(FechaDeContratacion as Date) as "
+                    "VarChar(10)) || '|' || Cast(Cast(FechaDeNacimiento as Date) as VarChar(10)) From Empleados "
+                    "Where ClaveEmpleado = " + k),
+              "Ana|Núñez|O'Brien|F|99.5000|1|2020-02-03|1990-12-31");
+    EXPECT_EQ(Texto("Select DescripcionDepartamento || '|' || DescripcionDepartamentoCorta From Departamentos Where "
+                    "ClaveDepartamento = " + k),
+              "Depto de hoja|DH");
+    EXPECT_EQ(Texto("Select DescripcionPuesto From Puestos Where ClavePuesto = " + k), "Puesto de hoja");
+    EXPECT_EQ(Count("Select Count(*) From UsuariosTerminal Where ID = " + k), 1);
+  }
+}
+
+TEST_F(ImportarTest, WorkbookSheetsByOrderAndDamagedWorkbooks) {
+  TfrmImportar w(state_);
+  w.Show();
+  w.puestos.hoja->SetCell(0, 1, std::string("Tecleado"));
+  const std::string path = dir_.File("orden.xlsx");
+  WriteSheets(SheetFormat::Xlsx, path,
+              {{"Hoja1", {Textos({"ClaveEmpleado"}), Textos({"", "", "", "Beto"})}},
+               {"Hoja2", {Textos({"Clave"}), {3.0, std::string("Segunda hoja")}, {4.0, std::string("Otra")}}}});
+  EXPECT_TRUE(w.CargaLibro(path));
+  EXPECT_EQ(ui::ValueText(w.empleados.hoja->Cell(0, 3)), "Beto");
+  EXPECT_EQ(ui::ValueText(w.departamentos.hoja->Cell(1, 1)), "Otra");
+  EXPECT_EQ(ui::ValueText(w.puestos.hoja->Cell(0, 1)), "Tecleado");  // no third sheet: the page stays as it was
+  EXPECT_EQ(w.lblStatus->Caption(), "Filas leídas del archivo: Empleados 1, Departamentos 2");
+  // A damaged workbook of either format: shown and logged, the grids as they were.
+  for (const char* nombre : {"roto.xls", "roto.xlsx"}) {
+    dir_.Write(nombre, "ClaveEmpleado,Nombre\n1,Ana\n");
+    EXPECT_FALSE(w.CargaLibro(dir_.File(nombre))) << nombre;
+    EXPECT_NE(ui.MessageTexts().back().find("No se pudo abrir el archivo"), std::string::npos);
+    EXPECT_NE(ui.MessageTexts().back().find(dir_.File(nombre)), std::string::npos);
+    EXPECT_NE(ui.MessageTexts().back().find("dañado"), std::string::npos);
+    EXPECT_TRUE(LogHas("Error al abrir el archivo")) << nombre;
+    EXPECT_EQ(ui::ValueText(w.empleados.hoja->Cell(0, 3)), "Beto");
+  }
 }
 
 }  // namespace

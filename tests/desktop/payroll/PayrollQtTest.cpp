@@ -1,6 +1,7 @@
 // The payroll windows on real Qt widgets (offscreen platform): after a real
 // sign-in each opens from its ribbon button on "Interfaces"; the NOI window
-// calculates the absences of a week and shows them in its preview, and a
+// calculates the absences of a week and shows them in its preview, the
+// spreadsheet import shows a workbook opened into its grid, and a
 // screenshot of each window is saved.
 #include <gtest/gtest.h>
 
@@ -19,13 +20,16 @@
 #include "NOI.h"
 #include "PayrollWindows.h"
 #include "QtSignInFixture.h"
+#include "SheetFixtures.h"
 #include "SignInSession.h"
 #include "support/QtModalShot.h"
+#include "support/TempDir.h"
 #include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
 using namespace marvek;
 using namespace marvek::test;
+using sheets::Cell;
 
 namespace {
 
@@ -135,8 +139,13 @@ TEST_F(PayrollQtTest, BothWindowsOpenFromTheRibbon) {
   QApplication::processEvents();
   auto* hojas = dynamic_cast<payroll::TfrmImportar*>(main.dxTabbedMDIManager->ActiveChild());
   ASSERT_NE(hojas, nullptr);
-  hojas->empleados.hoja->SetCell(0, 0, std::string("1"));
-  hojas->empleados.hoja->SetCell(0, 3, std::string("Ana"));
+  ASSERT_NE(Widget<QAbstractButton>("btnAbrirArchivo"), nullptr);
+  // The grid as a workbook fills it.
+  TempDir libro;
+  const std::string path = libro.File("Empleados.xlsx");
+  WriteSheets(SheetFormat::Xlsx, path,
+              {{"Empleados", {{std::string("ClaveEmpleado")}, {1.0, std::string("RFC1"), Cell(), std::string("Ana")}}}});
+  ASSERT_TRUE(hojas->CargaLibro(path));
   hojas->pcHojas->SetActivePageIndex(1);
   hojas->pcHojas->SetActivePageIndex(0);
   QApplication::processEvents();

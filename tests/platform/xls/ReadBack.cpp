@@ -91,20 +91,31 @@ std::string XlrdStreamDigest(const std::string& xlsPath) {
   return text;
 }
 
+namespace {
+
+// Converts the file with LibreOffice's filter into work/out, on a profile of
+// its own so that parallel tests do not share LibreOffice's lock; the log of the run.
+std::string RunLibreOffice(const std::filesystem::path& work, const std::string& filter, const std::string& path,
+                           int& status) {
+  std::filesystem::create_directories(work / "out");
+  const std::vector<std::string> argv = {MARVEK_SOFFICE, "-env:UserInstallation=file://" + (work / "profile").string(),
+                                         "--headless", "--convert-to", filter, "--outdir", (work / "out").string(),
+                                         path};
+  status = RunProgram(argv, (work / "log.txt").string(), 180);
+  return ReadAll((work / "log.txt").string());
+}
+
+}  // namespace
+
 std::vector<std::string> LibreOfficeCsv(const std::string& xlsPath, const std::vector<std::string>& sheetNames,
                                         bool formulas) {
   namespace fs = std::filesystem;
   const fs::path work = fs::temp_directory_path() / ("lo_csv_" + std::to_string(::getpid()));
   fs::remove_all(work);
-  fs::create_directories(work / "out");
-  // A profile of its own, so parallel tests do not share LibreOffice's lock.
   const std::string filter = std::string("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,") +
                              (formulas ? "false,true" : "true,false") + ",false,-1";
-  const std::vector<std::string> argv = {MARVEK_SOFFICE, "-env:UserInstallation=file://" + (work / "profile").string(),
-                                         "--headless", "--convert-to", filter, "--outdir", (work / "out").string(),
-                                         xlsPath};
-  const int status = RunProgram(argv, (work / "log.txt").string(), 180);
-  const std::string log = ReadAll((work / "log.txt").string());
+  int status = 0;
+  const std::string log = RunLibreOffice(work, filter, xlsPath, status);
   std::vector<std::string> sheets;
   const std::string base = fs::path(xlsPath).stem().string();
   for (const auto& name : sheetNames) {
@@ -118,6 +129,18 @@ std::vector<std::string> LibreOfficeCsv(const std::string& xlsPath, const std::v
   }
   fs::remove_all(work);
   return sheets;
+}
+
+std::string LibreOfficeConvert(const std::string& path, const std::string& filter, const std::string& extension,
+                               const std::string& folder) {
+  namespace fs = std::filesystem;
+  const fs::path work = fs::path(folder) / ("lo_" + extension);
+  int status = 0;
+  const std::string log = RunLibreOffice(work, filter, path, status);
+  const fs::path out = work / "out" / (fs::path(path).stem().string() + "." + extension);
+  if (!fs::exists(out))
+    throw std::runtime_error("LibreOffice wrote no " + out.string() + " (status " + std::to_string(status) + "): " + log);
+  return out.string();
 }
 
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {

@@ -22,6 +22,11 @@ std::string XlrdStreamDigest(const std::string& xlsPath);
 std::vector<std::string> LibreOfficeCsv(const std::string& xlsPath, const std::vector<std::string>& sheetNames,
                                         bool formulas = false);
 
+// The file converted by LibreOffice with the filter ("xlsx:Calc MS Excel 2007 XML"),
+// written under the folder; the path of the converted file, whose extension is given.
+std::string LibreOfficeConvert(const std::string& path, const std::string& filter, const std::string& extension,
+                               const std::string& folder);
+
 // Rows of fields of a CSV text (double-quoted fields, "" inside them).
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text);
 

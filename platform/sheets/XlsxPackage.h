@@ -1,0 +1,61 @@
+// The zip package of an .xlsx workbook and its XML parts, each read as a
+// stream straight out of the archive, so that a sheet is never held whole
+// in memory and reading can stop at any row.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct zip;
+struct zip_file;
+struct _xmlTextReader;
+
+namespace marvek::sheets {
+
+class XmlPart {
+public:
+  XmlPart(zip_file* file, std::string path, std::string name);
+  ~XmlPart();
+  XmlPart(const XmlPart&) = delete;
+  XmlPart& operator=(const XmlPart&) = delete;
+
+  // The next node; false at the end. Throws SheetError on broken XML or archive data.
+  bool Next();
+  // An element's start (or an empty element), by its name without namespace prefix.
+  bool IsStart(std::string_view localName) const;
+  bool IsEnd(std::string_view localName) const;
+  bool IsEmptyElement() const;
+  // An attribute of the current element by its name without prefix; empty when absent.
+  std::string Attribute(std::string_view localName) const;
+  // The text of a text node (also CDATA and significant blanks); empty for other nodes.
+  std::string Text() const;
+
+private:
+  static int ReadChunk(void* context, char* buffer, int length);
+  [[noreturn]] void Broken() const;
+  zip_file* file_;
+  std::string path_, name_;
+  bool zipFailed_ = false;
+  _xmlTextReader* reader_ = nullptr;
+};
+
+class XlsxPackage {
+public:
+  // Throws SheetError when the file is no zip archive.
+  explicit XlsxPackage(std::string path);
+  ~XlsxPackage();
+  XlsxPackage(const XlsxPackage&) = delete;
+  XlsxPackage& operator=(const XlsxPackage&) = delete;
+
+  bool Has(const std::string& name) const;
+  // Throws SheetError when the part is missing.
+  std::unique_ptr<XmlPart> Open(const std::string& name) const;
+  const std::string& Path() const { return path_; }
+
+private:
+  std::string path_;
+  zip* archive_ = nullptr;
+};
+
+}  // namespace marvek::sheets
