@@ -79,11 +79,13 @@ int main(int argc, char** argv) {
     ConsoleFeedback feedback;
     const auto database = marvek::dbtool::EnsureFolderDatabase(prepared.connection, feedback);
     const bool helpInstalled = marvek::InstallHelpPage(options.folder);
+    const bool guideInstalled = marvek::InstallSyncGuide(options.folder);
     std::cout << "Carpeta del programa: " << options.folder << "\n"
               << (prepared.installationCreated ? "  Instalacion.ini creado\n" : "")
               << (prepared.settingsCreated ? "  Marvek.ini creado\n" : "")
               << (prepared.profilesCreated ? "  Empresas.db creado\n" : "")
               << (helpInstalled ? "  Ayuda/Ayuda.html creado\n" : "")
+              << (guideInstalled ? "  SincInfo.html creado\n" : "")
               << (loaderSettingsCreated ? "  velquora.ini creado\n" : "")
               << "  Base de datos: " << prepared.connection.Service() << DatabaseState(database) << "\n";
     return database == marvek::dbtool::FolderDatabase::Created || database == marvek::dbtool::FolderDatabase::Existing

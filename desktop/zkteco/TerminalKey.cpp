@@ -2,6 +2,8 @@
 
 #include <soci/soci.h>
 
+#include <stdexcept>
+
 #include "Bitacora.h"
 #include "Text.h"
 #include "ZkRecords.h"
@@ -15,16 +17,19 @@ std::optional<int> TypedKey(const std::string& text) {
   return value;
 }
 
+std::string RequiredKeyText(soci::session& db, int estacion) {
+  std::string stored;
+  soci::indicator ind = soci::i_null;
+  db << "select first 1 Password from Terminales where Estacion = :Estacion", soci::use(estacion),
+      soci::into(stored, ind);
+  if (!db.got_data() || ind != soci::i_ok) return {};
+  if (auto plain = PlainKeyText(stored)) return *plain;
+  throw std::runtime_error("clave ilegible de la estación " + std::to_string(estacion));
+}
+
 std::string TraePassword(soci::session& db, int estacion, const std::string& moduleWord) {
   try {
-    std::string stored;
-    soci::indicator ind = soci::i_null;
-    db << "select first 1 Password from Terminales where Estacion = :Estacion", soci::use(estacion),
-        soci::into(stored, ind);
-    if (!db.got_data() || ind != soci::i_ok) return {};
-    if (auto plain = PlainKeyText(stored)) return *plain;
-    EscribeBitacora(BitacoraError(moduleWord, "Error al leer la tabla", "clave ilegible de la estación " +
-                                                                           std::to_string(estacion)));
+    return RequiredKeyText(db, estacion);
   } catch (const std::exception& e) {
     EscribeBitacora(BitacoraError(moduleWord, "Error al leer la tabla", e.what()));
   }

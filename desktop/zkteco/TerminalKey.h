@@ -16,6 +16,10 @@ namespace marvek::zkteco {
 // The key text of the station's first row: empty when there is no row, when
 // the row has no key, or when the read fails (logged under the module word).
 std::string TraePassword(soci::session& db, int estacion, const std::string& moduleWord);
+// The same key text for a caller that must not go on without the key: empty
+// when the station has no row or no key; throws when the row cannot be read
+// or the key cannot be deciphered.
+std::string RequiredKeyText(soci::session& db, int estacion);
 using marvek::PlainKeyText;
 using marvek::StoredKeyText;
 // A key the operator typed: "-1" (no key) or a whole number; nullopt otherwise.

@@ -1,5 +1,7 @@
 #include "TerminalUserTransfer.h"
 
+#include <sstream>
+
 #include "Text.h"
 
 namespace marvek::zkteco {
@@ -74,6 +76,50 @@ void WriteAccessProfile(zkem::TCZKEM& sdk, int id, bool byGroup, int group, cons
   if (acFun == 0) return;
   if (byGroup) sdk.SetUserGroup(kMachine, id, group > 0 ? group : 1);
   else sdk.SetUserTZStr(kMachine, id, Zones(zones));
+}
+
+UserAccessWrite WriteUserAccess(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal, int id,
+                                int marvekPorGrupo, int group, const std::array<int, 3>& zones) {
+  if (!terminal.isTFTMachine) return UserAccessWrite::Skipped;
+  int acFun = -1;
+  sdk.GetACFun(acFun);
+  if (acFun <= 0) return UserAccessWrite::Skipped;
+  UserAccessWrite result = UserAccessWrite::Skipped;
+  if (group > 0 && marvekPorGrupo > 0) {
+    result = sdk.SetUserGroup(kMachine, id, group) ? UserAccessWrite::Written : UserAccessWrite::GroupRefused;
+  } else if (marvekPorGrupo == 0) {
+    result = sdk.SetUserTZStr(kMachine, id, zkem::JoinZones(zones[0], zones[1], zones[2])) ? UserAccessWrite::Written
+                                                                                         : UserAccessWrite::ZonesRefused;
+  }
+  if (result != UserAccessWrite::Skipped) sdk.RefreshData(kMachine);
+  return result;
+}
+
+std::string TemplateRefusedText(const zkem::TerminalIdentity& terminal) {
+  std::ostringstream firmware;
+  firmware << zkem::FirmwareNumber(terminal.productVersion);
+  return std::string("Error al actualizar el template, TFT: ") + (terminal.isTFTMachine ? "Si" : "No") +
+         ", Firmware: " + firmware.str() + ", Algoritmo: " + (StoredAlgorithm(terminal) == 10 ? "10" : "9");
+}
+
+std::optional<std::vector<int>> ReadTerminalUserIds(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal) {
+  if (!sdk.ReadAllUserID(kMachine)) {
+    int error = 0;
+    sdk.GetLastError(error);
+    if (error != 0) return std::nullopt;
+    return std::vector<int>{};  // a terminal without users
+  }
+  std::vector<int> ids;
+  std::string name, password, text;
+  int privilege = 0, number = 0;
+  bool enabled = true;
+  if (terminal.isTFTMachine) {
+    while (sdk.SSR_GetAllUserInfo(kMachine, text, name, password, privilege, enabled))
+      if (const auto id = zkem::WholeNumber(Trim(text))) ids.push_back(*id);
+  } else {
+    while (sdk.GetAllUserInfo(kMachine, number, name, password, privilege, enabled)) ids.push_back(number);
+  }
+  return ids;
 }
 
 std::optional<TerminalUserRead> ReadUserInfo(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal, int id) {

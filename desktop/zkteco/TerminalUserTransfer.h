@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "TerminalConnection.h"
 #include "TerminalUserRecord.h"
@@ -44,6 +45,18 @@ bool WriteFace(zkem::TCZKEM& sdk, int id, const std::string& templateText);
 // Group mode: the group (1 when 0); else the three zones (each 1 when 0).
 // Nothing on a terminal without access control. Results are not reported.
 void WriteAccessProfile(zkem::TCZKEM& sdk, int id, bool byGroup, int group, const std::array<int, 3>& zones);
+
+// A synchronised user's own access, on colour-screen terminals with access
+// control only: the group when both the group mode and the group are above 0,
+// the three zones as stored (0:0:0 too) when the mode is 0, else nothing.
+enum class UserAccessWrite { Skipped, Written, GroupRefused, ZonesRefused };
+UserAccessWrite WriteUserAccess(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal, int id,
+                                int marvekPorGrupo, int group, const std::array<int, 3>& zones);
+// The line for a finger the terminal refused, naming the terminal kind, the
+// firmware as shown and the algorithm.
+std::string TemplateRefusedText(const zkem::TerminalIdentity& terminal);
+// The user numbers the terminal holds; none when they cannot be read.
+std::optional<std::vector<int>> ReadTerminalUserIds(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal);
 
 struct TerminalUserRead {
   std::string name, password;

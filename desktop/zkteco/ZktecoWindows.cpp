@@ -12,6 +12,7 @@
 #include "Logs.h"
 #include "MainMarvek.h"
 #include "Mantenimiento.h"
+#include "Sincronizar.h"
 #include "ModuleWindows.h"
 #include "TeclasDeFuncion.h"
 #include "Terminales.h"
@@ -48,6 +49,7 @@ void RegisterZktecoWindows() {
                        [] { return std::make_unique<TfrmLecturaArchivoZK>(MainWindowZkHost(), ArchivoZKConnection); });
   RegisterModuleWindow("TfrmTeclasDeFuncion",
                        [] { return std::make_unique<TfrmTeclasDeFuncion>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmSincronizar", [] { return std::make_unique<TfrmSincronizar>(MainWindowZkHost()); });
 }
 
 }  // namespace marvek::zkteco

@@ -19,6 +19,20 @@ double FirmwareNumber(const std::string& firmware) {
   return ec == std::errc() && ptr == end && !digits.empty() ? value : 0;
 }
 
+double FirmwareLevel(const std::string& firmware) {
+  const auto point = firmware.find('.');
+  if (point == std::string::npos) return 0;
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t from = point;
+  while (from > 0 && isDigit(firmware[from - 1])) --from;
+  std::size_t to = point + 1;
+  while (to < firmware.size() && isDigit(firmware[to])) ++to;
+  if (from == point) return 0;
+  double value = 0;
+  std::from_chars(firmware.data() + from, firmware.data() + to, value);
+  return value;
+}
+
 std::string OutcomeText(WriteOutcome outcome, NoAccessWording wording) {
   switch (outcome) {
     case WriteOutcome::Done: return "Actualizada";
@@ -98,7 +112,7 @@ TerminalIdentity TerminalConnection::Identify(const IdentifySteps& steps) {
   }
   if (steps.firmwareNumber) {
     sdk_->GetFirmwareVersion(1, id.productVersion);
-    id.firmwareVersion = FirmwareNumber(id.productVersion);
+    id.firmwareVersion = FirmwareLevel(id.productVersion);
   }
   if (steps.colourScreen) id.isTFTMachine = sdk_->IsTFTMachine(1);
   return id;

@@ -19,6 +19,10 @@ int CommKeyOf(std::string_view stored);
 // The 3 characters that start one before the first "." (the first 3 without a
 // point), as a decimal number; 0 when that is not a number. "Ver 6.60 ..." gives 6.6.
 double FirmwareNumber(const std::string& firmware);
+// The firmware number a call choice depends on: the whole number that ends at
+// the first "." with the digits after it, so "Ver 10.2" is 10.2 where
+// FirmwareNumber would give 0.2. 0 when there is no such number.
+double FirmwareLevel(const std::string& firmware);
 
 struct TerminalIdentity {
   std::string modelo;          // product code, "SinModelo" when blank
@@ -29,7 +33,7 @@ struct TerminalIdentity {
   int zkAlgoritmo = 0;
   int cardFun = 0;
   bool isIFace = false;
-  double firmwareVersion = 0;
+  double firmwareVersion = 0;  // FirmwareLevel of the firmware text
   bool isTFTMachine = false;
 };
 

@@ -447,6 +447,8 @@ bool TerminalEmulator::Connection::ReplyData(const Bytes& data, bool dropMidway)
 }
 
 bool TerminalEmulator::Connection::WriteUser(TerminalState& s) {
+  if (s.faults.dropAfterUserWrites >= 0 && s.userWrites >= s.faults.dropAfterUserWrites) return false;
+  ++s.userWrites;
   const std::size_t size = s.colour ? kUserSizeColour : kUserSizeMono;
   if (request_.data.size() < size) return Error();
   const auto user = DecodeUser(request_.data.data(), size);

@@ -34,6 +34,9 @@ struct Faults {
   int badRecord = -1;
   // Close the connection when a client asks for one template (a terminal switched off mid-enrolment).
   bool dropOnTemplateRead = false;
+  // Close the connection at each user write once this many users were written (a terminal switched off in the
+  // middle of a synchronisation); -1: never.
+  int dropAfterUserWrites = -1;
   // Commands answered with an error, and settings whose writes are refused.
   std::set<std::uint16_t> refusedCommands;
   std::set<std::string> refusedOptions;
@@ -83,6 +86,7 @@ struct TerminalState {
   int unlockCount = 0;
   int lastUnlockDelay = -1;
   int connectionCount = 0;
+  int userWrites = 0;
 };
 
 // A terminal ready for demonstrations: colour-screen or black-and-white.

@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +18,8 @@
 
 #include <soci/soci.h>
 
+#include "AppPath.h"
+#include "HelpPage.h"
 #include "MainMarvek.h"
 #include "ProgramImages.h"
 #include "QtApplication.h"
@@ -197,6 +200,23 @@ TEST_F(ChoresQtTest, PunchFile) {
     all = InModal<QCheckBox>("cbLeerTodos")->isChecked();
   });
   EXPECT_TRUE(all);
+}
+
+// The synchronisation opens straight from its ribbon button, with its guide beside the executable.
+TEST_F(ChoresQtTest, Synchronisation) {
+  InstallSyncGuide(AppPath());
+  SignIn();
+  int tabs = 0;
+  bool readOnly = false;
+  ShootModal(
+      SCREENSHOT_DIR, "TfrmSincronizar", "Sincronizar",
+      [&] { QTest::mouseClick(Widget<QAbstractButton>("btnSincronizar"), Qt::LeftButton); },
+      [&] {
+        tabs = InModal<QTabWidget>("pcSincronizar")->count();
+        readOnly = InModal<QPlainTextEdit>("mmStatus")->isReadOnly();
+      });
+  EXPECT_EQ(tabs, 2);
+  EXPECT_TRUE(readOnly);
 }
 
 }  // namespace

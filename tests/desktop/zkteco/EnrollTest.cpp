@@ -110,16 +110,6 @@ protected:
     return text;
   }
 
-  static std::optional<emu::EmulatedUser> UserOn(emu::TerminalEmulator& t, const std::string& id) {
-    for (const auto& u : t.Snapshot().users)
-      if (u.enrollNumber == id) return u;
-    return std::nullopt;
-  }
-  static std::optional<zkem::Bytes> TemplateOn(emu::TerminalEmulator& t, const std::string& id, int finger) {
-    for (const auto& x : t.Snapshot().templates)
-      if (x.enrollNumber == id && x.finger == finger) return x.data;
-    return std::nullopt;
-  }
   static std::string Device(const emu::TerminalState& s, const std::string& sdkVersion) {
     return s.productCode + "\r\n" + s.firmware + "\r\n" + s.serial + "\r\n" + sdkVersion + "\r\n";
   }

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,19 @@ protected:
              "values (:e, :d, :ip, :p, 'M', 'S', :k, :a)",
         soci::use(estacion), soci::use(desc), soci::use(ip), soci::use(port), soci::use(stored), soci::use(adms);
     Sql().commit();
+  }
+  // What an emulated terminal holds of one user.
+  static std::optional<zkem::emulator::EmulatedUser> UserOn(zkem::emulator::TerminalEmulator& t,
+                                                            const std::string& id) {
+    for (const auto& u : t.Snapshot().users)
+      if (u.enrollNumber == id) return u;
+    return std::nullopt;
+  }
+  static std::optional<zkem::Bytes> TemplateOn(zkem::emulator::TerminalEmulator& t, const std::string& id,
+                                               int finger) {
+    for (const auto& x : t.Snapshot().templates)
+      if (x.enrollNumber == id && x.finger == finger) return x.data;
+    return std::nullopt;
   }
   std::string Text(const std::string& sql) {
     std::string value;

@@ -15,6 +15,16 @@ TEST(ConnectionRules, KeyTextAndFirmwareNumber) {
   for (const auto& [text, number] : firmwares) EXPECT_DOUBLE_EQ(FirmwareNumber(text), number) << text;
 }
 
+// The number a call choice rests on keeps every digit before the point.
+TEST(ConnectionRules, FirmwareLevelKeepsTheWholeNumber) {
+  const std::pair<const char*, double> firmwares[] = {{"Ver 10.2 Mar 3 2021", 10.2}, {"Ver 6.60 Apr 28 2017", 6.6},
+                                                      {"Ver 6.4.1", 6.4},           {"12.0", 12},
+                                                      {"sin punto", 0},             {"Ver .5", 0},
+                                                      {"", 0}};
+  for (const auto& [text, number] : firmwares) EXPECT_DOUBLE_EQ(FirmwareLevel(text), number) << text;
+  EXPECT_DOUBLE_EQ(FirmwareNumber("Ver 10.2 Mar 3 2021"), 0.2);  // the shown reading stays as it was
+}
+
 TEST(ConnectionRules, OutcomeAndFailureTexts) {
   EXPECT_EQ(OutcomeText(WriteOutcome::Done), "Actualizada");
   EXPECT_EQ(OutcomeText(WriteOutcome::Cancelled), "Proceso inconluso");
@@ -53,6 +63,7 @@ TEST(ConnectionRules, IdentifiesLocksAndReleasesOnEveryWayOut) {
   for (bool colour : {false, true}) {
     auto state = LoopbackState(colour);
     state.productCode = "  ";
+    if (colour) state.firmware = "Ver 10.2 Mar 3 2021";  // a newer firmware is not read as 0.2
     EmulatedTerminal t(state);
     {
       TerminalConnection connection;
@@ -63,7 +74,7 @@ TEST(ConnectionRules, IdentifiesLocksAndReleasesOnEveryWayOut) {
       EXPECT_EQ(id.zkAlgoritmo, 10);
       EXPECT_EQ(id.cardFun, 2);
       EXPECT_EQ(id.isIFace, colour);
-      EXPECT_DOUBLE_EQ(id.firmwareVersion, 6.6);
+      EXPECT_DOUBLE_EQ(id.firmwareVersion, colour ? 10.2 : 6.6);
       EXPECT_EQ(id.isTFTMachine, colour);
       EXPECT_TRUE(connection.HasAccessControl());
       ASSERT_TRUE(connection.Lock());
