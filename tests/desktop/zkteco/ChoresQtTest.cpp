@@ -1,4 +1,5 @@
-// The terminal chores on real Qt widgets (offscreen platform): each window
+// The terminal chores, the user, time-zone and group transfers and the
+// access catalogues on real Qt widgets (offscreen platform): each window
 // opened from its ribbon menu after a real sign-in, run once against an
 // emulated terminal where it has a run, and saved as a screenshot.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
 
 #include <functional>
@@ -24,6 +26,7 @@
 #include "SignInSession.h"
 #include "TerminalEmulator.h"
 #include "ZkQtModal.h"
+#include "SeleccionarAcceso.h"
 #include "ZkHost.h"
 #include "registry/Registry.h"
 #include "support/QtModalShot.h"
@@ -53,7 +56,10 @@ protected:
   }
   ~ChoresQtTest() override { ResetRegistryFolder(); }
 
+  // Once per test: the windows then open one after the other in the same session.
   void SignIn() {
+    if (signedIn_) return;
+    signedIn_ = true;
     QTimer::singleShot(0, [this] {
       QTest::keyClicks(Widget<QLineEdit>("edPassword"), QString::fromStdString(AdminPassword()));
       QTest::keyClick(Widget<QLineEdit>("edServer"), Qt::Key_Return);
@@ -75,6 +81,11 @@ protected:
   // Opens the window from the ribbon button's menu entry; look acts on it before the shot.
   void Shoot(const char* button, const char* entry, const std::string& caption, const std::string& name,
              const std::function<void()>& look = {}) {
+    ShootPath(button, {QString::fromUtf8(entry)}, caption, name, look);
+  }
+  // The same for an entry at the end of a path of sub-menus.
+  void ShootPath(const char* button, const std::vector<QString>& path, const std::string& caption,
+                 const std::string& name, const std::function<void()>& look = {}) {
     SignIn();
     // The menu's entry opens the window once the menu has closed, so the
     // opening waits for the window to have been looked at (bounded).
@@ -84,7 +95,7 @@ protected:
         [&] {
           QTest::mouseClick(Widget<QAbstractButton>(button), Qt::LeftButton);
           QApplication::processEvents();
-          ASSERT_TRUE(ClickPopupEntry(QString::fromUtf8(entry))) << entry;
+          ASSERT_TRUE(ClickPopupPath(path)) << path.back().toStdString();
           QTest::qWaitFor([&] { return seen; }, 30000);
         },
         [&] {
@@ -105,6 +116,7 @@ protected:
   ui::qt::QtApplication app{argc, argv};
   ModalGuard guard_{60000};
   std::unique_ptr<zkem::emulator::TerminalEmulator> emu_;
+  bool signedIn_ = false;
   TfrmMainMarvek main_;
   SignInSession session_{main_};
 };
@@ -197,6 +209,66 @@ TEST_F(ChoresQtTest, PunchFile) {
     all = InModal<QCheckBox>("cbLeerTodos")->isChecked();
   });
   EXPECT_TRUE(all);
+}
+
+const std::vector<QString> Sincronizacion(const char* what, const char* entry) {
+  return {QString::fromUtf8("Sincronización Manual"), QString::fromUtf8(what), QString::fromUtf8(entry)};
+}
+
+int RowsOf(const char* grid) {
+  QTableView* view = TableOf(InModal<QWidget>(grid));
+  return view ? view->model()->rowCount() : -1;
+}
+
+TEST_F(ChoresQtTest, UserTransfers) {
+  int terminals = -1;
+  ShootPath("btnTerminales", Sincronizacion("Usuarios", "Status"), "Estatus de Usuarios por Terminal",
+            "TfrmUsuariosTerminal");
+  ShootPath("btnTerminales", Sincronizacion("Usuarios", "Leer"), "Leer datos e información biométrica",
+            "TfrmLeerUserInfo", [] {
+              QTest::mouseClick(InModal<QCheckBox>("cbTerminalUSB"), Qt::LeftButton);
+              EXPECT_TRUE(InModal<QLineEdit>("edPassword")->isVisible());
+            });
+  ShootPath("btnTerminales", Sincronizacion("Usuarios", "Propagar"), "Propagar datos e información biométrica",
+            "TfrmEscribirUserInfo", [&] { terminals = RowsOf("gcTerminales"); });
+  EXPECT_EQ(terminals, 1);
+}
+
+TEST_F(ChoresQtTest, TimeZoneAndGroupTransfers) {
+  int zones = -1, groups = -1;
+  ShootPath("btnTerminales", Sincronizacion("Zonas Horarias", "Propagar"), "Propagar Zonas Horarias",
+            "TfrmEscribirZonasHorarias", [&] { zones = RowsOf("gcCatalogo"); });
+  ShootPath("btnTerminales", Sincronizacion("Zonas Horarias", "Leer"), "Leer Zonas Horarias de una Terminal",
+            "TfrmLeerZonasHorarias");
+  ShootPath("btnTerminales", Sincronizacion("Grupos", "Propagar"), "Propagar Grupos de Marvek",
+            "TfrmEscribirGrupos", [&] { groups = RowsOf("gcCatalogo"); });
+  ShootPath("btnTerminales", Sincronizacion("Grupos", "Leer"), "Leer Grupos de Marvek de una terminal",
+            "TfrmLeerGrupos");
+  EXPECT_EQ(zones, 6);
+  EXPECT_EQ(groups, 0);
+}
+
+TEST_F(ChoresQtTest, AccessCataloguesAndTheZonePicker) {
+  SignIn();
+  zkteco::RegisterAccessPickers();
+  QTest::mouseClick(Widget<QAbstractButton>("btnZonasHorarias"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(ClickPopupEntry("Zonas Horarias"));
+  QTest::qWaitFor([] { return Widget<QWidget>("gcZonasHorarias") != nullptr; }, 30000);
+  QTableView* zones = TableOf(Widget<QWidget>("gcZonasHorarias"));
+  ASSERT_NE(zones, nullptr);
+  EXPECT_EQ(zones->model()->rowCount(), 6);
+  SaveCheckedScreenshot(zones->window(), SCREENSHOT_DIR, "TfraZonasHorarias");
+
+  QTest::mouseClick(Widget<QAbstractButton>("btnGrupos"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(ClickPopupEntry("Grupos"));
+  QTest::qWaitFor([] { return Widget<QWidget>("gcGrupos") != nullptr; }, 30000);
+  ASSERT_NE(Widget<QWidget>("gcGrupos"), nullptr);
+  SaveCheckedScreenshot(Widget<QWidget>("gcGrupos")->window(), SCREENSHOT_DIR, "TfraGrupos");
+  ShootModal(SCREENSHOT_DIR, "TfrmSeleccionarZonasHorarias", "Seleccionar Zonas Horarias",
+             [] { QTest::mouseClick(Widget<QAbstractButton>("btnBuscarZH1"), Qt::LeftButton); },
+             [] { EXPECT_EQ(RowsOf("gcLista"), 6); });
 }
 
 }  // namespace
