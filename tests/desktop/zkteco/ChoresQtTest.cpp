@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +27,6 @@
 #include "SignInSession.h"
 #include "TerminalEmulator.h"
 #include "ZkQtModal.h"
-#include "SeleccionarAcceso.h"
 #include "ZkHost.h"
 #include "registry/Registry.h"
 #include "support/QtModalShot.h"
@@ -96,7 +96,7 @@ protected:
           QTest::mouseClick(Widget<QAbstractButton>(button), Qt::LeftButton);
           QApplication::processEvents();
           ASSERT_TRUE(ClickPopupPath(path)) << path.back().toStdString();
-          QTest::qWaitFor([&] { return seen; }, 30000);
+          EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 30000));
         },
         [&] {
           if (look) look();
@@ -220,50 +220,77 @@ int RowsOf(const char* grid) {
   return view ? view->model()->rowCount() : -1;
 }
 
-TEST_F(ChoresQtTest, UserTransfers) {
-  int terminals = -1;
+TEST_F(ChoresQtTest, UsersStoredOnATerminal) {
   ShootPath("btnTerminales", Sincronizacion("Usuarios", "Status"), "Estatus de Usuarios por Terminal",
-            "TfrmUsuariosTerminal");
+            "TfrmUsuariosTerminal", [] { EXPECT_EQ(InModal<QComboBox>("cbRol")->currentText(), "Usuario"); });
+}
+
+TEST_F(ChoresQtTest, UsersReadFromATerminal) {
+  bool passwordShown = false;
   ShootPath("btnTerminales", Sincronizacion("Usuarios", "Leer"), "Leer datos e información biométrica",
-            "TfrmLeerUserInfo", [] {
+            "TfrmLeerUserInfo", [&] {
               QTest::mouseClick(InModal<QCheckBox>("cbTerminalUSB"), Qt::LeftButton);
-              EXPECT_TRUE(InModal<QLineEdit>("edPassword")->isVisible());
+              passwordShown = InModal<QLineEdit>("edPassword")->isVisible();
             });
+  EXPECT_TRUE(passwordShown);
+}
+
+TEST_F(ChoresQtTest, UsersWrittenToTerminals) {
+  int terminals = -1;
   ShootPath("btnTerminales", Sincronizacion("Usuarios", "Propagar"), "Propagar datos e información biométrica",
             "TfrmEscribirUserInfo", [&] { terminals = RowsOf("gcTerminales"); });
   EXPECT_EQ(terminals, 1);
 }
 
-TEST_F(ChoresQtTest, TimeZoneAndGroupTransfers) {
-  int zones = -1, groups = -1;
+TEST_F(ChoresQtTest, TimeZonesWrittenToTerminals) {
+  int zones = -1;
   ShootPath("btnTerminales", Sincronizacion("Zonas Horarias", "Propagar"), "Propagar Zonas Horarias",
             "TfrmEscribirZonasHorarias", [&] { zones = RowsOf("gcCatalogo"); });
-  ShootPath("btnTerminales", Sincronizacion("Zonas Horarias", "Leer"), "Leer Zonas Horarias de una Terminal",
-            "TfrmLeerZonasHorarias");
-  ShootPath("btnTerminales", Sincronizacion("Grupos", "Propagar"), "Propagar Grupos de Marvek",
-            "TfrmEscribirGrupos", [&] { groups = RowsOf("gcCatalogo"); });
-  ShootPath("btnTerminales", Sincronizacion("Grupos", "Leer"), "Leer Grupos de Marvek de una terminal",
-            "TfrmLeerGrupos");
   EXPECT_EQ(zones, 6);
+}
+
+TEST_F(ChoresQtTest, TimeZonesReadFromATerminal) {
+  bool ticked = false;
+  ShootPath("btnTerminales", Sincronizacion("Zonas Horarias", "Leer"), "Leer Zonas Horarias de una Terminal",
+            "TfrmLeerZonasHorarias", [&] { ticked = InModal<QCheckBox>("cbSel")->isChecked(); });
+  EXPECT_TRUE(ticked);
+}
+
+TEST_F(ChoresQtTest, GroupsWrittenToTerminals) {
+  int groups = -1;
+  ShootPath("btnTerminales", Sincronizacion("Grupos", "Propagar"), "Propagar Grupos de Marvek", "TfrmEscribirGrupos",
+            [&] { groups = RowsOf("gcCatalogo"); });
   EXPECT_EQ(groups, 0);
 }
 
-TEST_F(ChoresQtTest, AccessCataloguesAndTheZonePicker) {
+TEST_F(ChoresQtTest, GroupsReadFromATerminal) {
+  bool ticked = false;
+  ShootPath("btnTerminales", Sincronizacion("Grupos", "Leer"), "Leer Grupos de Marvek de una terminal",
+            "TfrmLeerGrupos", [&] { ticked = InModal<QCheckBox>("cbSel")->isChecked(); });
+  EXPECT_TRUE(ticked);
+}
+
+TEST_F(ChoresQtTest, TimeZoneCatalogue) {
   SignIn();
-  zkteco::RegisterAccessPickers();
   QTest::mouseClick(Widget<QAbstractButton>("btnZonasHorarias"), Qt::LeftButton);
   QApplication::processEvents();
   ASSERT_TRUE(ClickPopupEntry("Zonas Horarias"));
-  QTest::qWaitFor([] { return Widget<QWidget>("gcZonasHorarias") != nullptr; }, 30000);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Widget<QWidget>("gcZonasHorarias") != nullptr; }, 30000));
   QTableView* zones = TableOf(Widget<QWidget>("gcZonasHorarias"));
   ASSERT_NE(zones, nullptr);
   EXPECT_EQ(zones->model()->rowCount(), 6);
+  QTest::mouseClick(Widget<QAbstractButton>("btnNuevo"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Widget<QDoubleSpinBox>("edClaveZH")->value(), 7);
   SaveCheckedScreenshot(zones->window(), SCREENSHOT_DIR, "TfraZonasHorarias");
+}
 
+TEST_F(ChoresQtTest, GroupCatalogueAndTheZonePicker) {
+  SignIn();
   QTest::mouseClick(Widget<QAbstractButton>("btnGrupos"), Qt::LeftButton);
   QApplication::processEvents();
   ASSERT_TRUE(ClickPopupEntry("Grupos"));
-  QTest::qWaitFor([] { return Widget<QWidget>("gcGrupos") != nullptr; }, 30000);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Widget<QWidget>("gcGrupos") != nullptr; }, 30000));
   ASSERT_NE(Widget<QWidget>("gcGrupos"), nullptr);
   SaveCheckedScreenshot(Widget<QWidget>("gcGrupos")->window(), SCREENSHOT_DIR, "TfraGrupos");
   ShootModal(SCREENSHOT_DIR, "TfrmSeleccionarZonasHorarias", "Seleccionar Zonas Horarias",
