@@ -80,7 +80,6 @@ TEST_F(AccessCatalogTest, ANewZoneTakesTheNextKeyAndItsOpenAndBlockedDays) {
 
 TEST_F(AccessCatalogTest, AKeyTypedAfterNuevoOverwritesAZoneOnlyWhenTheOperatorSaysSo) {
   auto w = Shown(std::make_unique<TfraZonasHorarias>(host));
-  const std::string before = Text("select ZH from ZonasHorarias where ClaveZH = 3");
   ui.Click(*w->btnNuevo);
   ui.Type(*w->edClaveZH, 3);
   ui.Type(*w->edDescripcionZH, "Sustituida");
@@ -104,7 +103,6 @@ TEST_F(AccessCatalogTest, AKeyTypedAfterNuevoOverwritesAZoneOnlyWhenTheOperatorS
   ui.Click(*w->btnGuardar);
   EXPECT_EQ(Text("select DescripcionZH from ZonasHorarias where ClaveZH = 3"), "Otra vez");
   EXPECT_EQ(Text("select DescripcionZH from ZonasHorarias where ClaveZH = 5"), "Al salir turno mixto de lunes a viernes");
-  (void)before;
 }
 
 TEST_F(AccessCatalogTest, AZoneOrGroupStillInUseIsNotDeleted) {
