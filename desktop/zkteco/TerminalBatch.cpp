@@ -2,6 +2,7 @@
 
 #include "Bitacora.h"
 #include "Text.h"
+#include "TickList.h"
 #include "TerminalKey.h"
 #include "ToolkitGridExport.h"
 #include "ZkDb.h"
@@ -15,6 +16,14 @@ std::string ChoreStatusText(int code) {
     case kChoreProtegida: return "Terminal Protegida por password";
     default: return "Error";
   }
+}
+
+BatchSource NetworkTerminals() {
+  BatchSource source = RegistryTerminals();
+  source.sql = "select Estacion, Descripcion, IP, Port, Modelo, Serial from Terminales "
+               "where IP not containing 'USB' order by Estacion";
+  source.captions = {"Estacion", "Descripción Estación", "IP", "Port", "Modelo", "Serial"};
+  return source;
 }
 
 BatchSource RegistryTerminals() {
@@ -31,15 +40,7 @@ TerminalBatch::TerminalBatch(ui::Control& parent, const ZkHost& host, std::strin
   gcTerminales = parent.Add<ui::Grid>("gcTerminales");
   gcTerminales->SetStretch(true);
   pnlStatus = parent.Add<ui::Label>("pnlStatus");
-  cbSelTerminales->OnChange = [this] {
-    ui::ProcessMessages();
-    SetAllTicks();
-  };
-  gcTerminales->OnCellClick = [this](int, int column) {
-    if (gcTerminales->RowCount() == 0 || gcTerminales->ColumnAt(column).caption != "Sel") return;
-    const int row = gcTerminales->FocusedRow() >= 0 ? gcTerminales->FocusedRow() : 0;
-    gcTerminales->SetCell(row, kSel, !std::get<bool>(gcTerminales->Cell(row, kSel)));
-  };
+  WireTicks(*cbSelTerminales, *gcTerminales, kSel);
   btnCancelar->OnClick = [this] { bCancelar = true; };
 }
 
@@ -90,10 +91,6 @@ std::optional<int> TerminalBatch::Open(zkem::TerminalConnection& connection, con
   if (connection.Open(t.ip, t.port, TraePassword(t.estacion))) return std::nullopt;
   Status(zkem::ReaderFailureText(connection.ErrorCode()));
   return connection.KeyRefused() ? protectedCode : kChoreSinConexion;
-}
-
-void TerminalBatch::SetAllTicks() {
-  for (int row = 0; row < gcTerminales->RowCount(); ++row) gcTerminales->SetCell(row, kSel, cbSelTerminales->Checked());
 }
 
 BatchTerminal TerminalBatch::TerminalOf(int row) const {

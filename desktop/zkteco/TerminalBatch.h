@@ -44,6 +44,8 @@ struct BatchSource {
 };
 // The attendance terminals of the registry.
 BatchSource RegistryTerminals();
+// The registry's terminals reached over the network (a USB one has "USB" in its address).
+BatchSource NetworkTerminals();
 
 class TerminalBatch {
 public:
@@ -89,7 +91,6 @@ public:
   MainState& State() const { return host_.state; }
 
 private:
-  void SetAllTicks();
   BatchTerminal TerminalOf(int row) const;
 
   ZkHost host_;

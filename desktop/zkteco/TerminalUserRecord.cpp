@@ -98,6 +98,13 @@ void UpdateTerminalUser(soci::session& db, const TerminalUserData& d) {
       soci::use(d.marvekPorGrupo, "MarvekPorGrupo"), soci::use(d.id, "ID");
 }
 
+void UpdateTerminalUserIdentity(soci::session& db, int id, const std::string& nombre, const std::string& password,
+                                int claveRol, const std::string& rfid) {
+  db << "Update UsuariosTerminal Set Nombre = :Nombre, Password = :Password, ClaveRol = :ClaveRol, RFID = :RFID "
+        "Where ID = :ID",
+      soci::use(nombre), soci::use(password), soci::use(claveRol), soci::use(rfid), soci::use(id);
+}
+
 StoredFingers ReadStoredFingers(soci::session& db, int id) {
   StoredFingers fingers;
   std::string select = "Select TemplateFace";

@@ -61,6 +61,11 @@ bool TerminalUserExists(soci::session& db, int id);
 void InsertTerminalUser(soci::session& db, const TerminalUserData& data);
 void UpdateTerminalUser(soci::session& db, const TerminalUserData& data);
 
+// What a terminal gives of a user: name, password, role and card; the
+// department, templates and access profile stay as stored.
+void UpdateTerminalUserIdentity(soci::session& db, int id, const std::string& nombre, const std::string& password,
+                                int claveRol, const std::string& rfid);
+
 StoredFingers ReadStoredFingers(soci::session& db, int id);
 // One finger's column of the algorithm (9 or 10); throws std::invalid_argument for another.
 void WriteFingerTemplate(soci::session& db, int id, int finger, int algorithm, const std::string& text);

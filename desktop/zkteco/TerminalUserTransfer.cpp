@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "Text.h"
+#include "ZkErrors.h"
+#include "ZkRecords.h"
 
 namespace marvek::zkteco {
 namespace {
@@ -162,6 +164,39 @@ std::optional<std::string> ReadFace(zkem::TCZKEM& sdk, int id) {
   int length = 0;
   if (!sdk.GetUserFaceStr(kMachine, std::to_string(id), kFaceIndex, templ, length)) return std::nullopt;
   return templ;
+}
+
+std::vector<ListedTerminalUser> ReadAllUsers(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal,
+                                             bool withCards) {
+  std::vector<ListedTerminalUser> users;
+  if (!sdk.ReadAllUserID(kMachine)) return users;
+  for (;;) {
+    ListedTerminalUser user;
+    if (terminal.isTFTMachine) {
+      std::string number;
+      if (!sdk.SSR_GetAllUserInfo(kMachine, number, user.name, user.password, user.privilege, user.enabled)) break;
+      user.id = zkem::WholeNumber(Trim(number)).value_or(0);
+    } else if (!sdk.GetAllUserInfo(kMachine, user.id, user.name, user.password, user.privilege, user.enabled)) {
+      break;
+    }
+    if (withCards && (terminal.cardFun == 1 || terminal.cardFun == 2)) sdk.GetStrCardNumber(user.card);
+    users.push_back(std::move(user));
+  }
+  return users;
+}
+
+bool WriteUserState(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal, int id, const TerminalUserInfo& user,
+                    bool enabled) {
+  const std::string name = FirstCharacters(Trim(user.name), kTerminalNameLength);
+  if (terminal.isTFTMachine)
+    return sdk.SSR_SetUserInfo(kMachine, std::to_string(id), name, user.password, user.privilege, enabled);
+  return sdk.SetUserInfo(kMachine, id, name, user.password, user.privilege, enabled);
+}
+
+bool NothingHeld(zkem::TCZKEM& sdk) {
+  int code = 0;
+  sdk.GetLastError(code);
+  return code == zkem::kErrNone;
 }
 
 bool DeleteUser(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal, int id) {

@@ -73,6 +73,23 @@ std::optional<std::string> ReadFingerTemplate(zkem::TCZKEM& sdk, const zkem::Ter
 bool CanReadFingers(const zkem::TerminalIdentity& terminal);
 std::optional<std::string> ReadFace(zkem::TCZKEM& sdk, int id);
 
+struct ListedTerminalUser {
+  int id = 0;  // 0 for an enrol number that is not a whole number
+  std::string name, password;
+  int privilege = 0;
+  bool enabled = true;
+  std::string card;
+};
+// Every user the terminal holds, in the terminal's order; the cards too when withCards.
+std::vector<ListedTerminalUser> ReadAllUsers(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal,
+                                             bool withCards);
+// The user's name (cut), password, privilege and enabled state; the card stays as the terminal has it.
+bool WriteUserState(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal, int id, const TerminalUserInfo& user,
+                    bool enabled);
+// After a read that answered false: whether the terminal just does not hold
+// the item (no data), rather than having failed.
+bool NothingHeld(zkem::TCZKEM& sdk);
+
 bool DeleteUser(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal, int id);
 bool DeleteFinger(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal, int id, int finger);
 bool DeleteFace(zkem::TCZKEM& sdk, int id);

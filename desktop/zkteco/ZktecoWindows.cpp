@@ -1,6 +1,15 @@
 #include "AperturaEnroll.h"
 #include "Enroll.h"
 #include "EnrollUSB.h"
+#include "EscribirGrupos.h"
+#include "EscribirUserInfo.h"
+#include "EscribirZonasHorarias.h"
+#include "Grupos.h"
+#include "LeerGrupos.h"
+#include "LeerUserInfo.h"
+#include "LeerZonasHorarias.h"
+#include "SeleccionarAcceso.h"
+#include "ZonasHorarias.h"
 #include "ArchivoZKConnection.h"
 #include "ClavesTerminales.h"
 #include "EstacionesComedor.h"
@@ -15,6 +24,7 @@
 #include "Sincronizar.h"
 #include "ModuleWindows.h"
 #include "TeclasDeFuncion.h"
+#include "UsuariosTerminal.h"
 #include "Terminales.h"
 #include "ZkHost.h"
 
@@ -50,6 +60,20 @@ void RegisterZktecoWindows() {
   RegisterModuleWindow("TfrmTeclasDeFuncion",
                        [] { return std::make_unique<TfrmTeclasDeFuncion>(MainWindowZkHost()); });
   RegisterModuleWindow("TfrmSincronizar", [] { return std::make_unique<TfrmSincronizar>(MainWindowZkHost()); });
+  RegisterAccessPickers();
+  RegisterModuleWindow("TfraZonasHorarias", [] { return std::make_unique<TfraZonasHorarias>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfraGrupos", [] { return std::make_unique<TfraGrupos>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmLeerZonasHorarias",
+                       [] { return std::make_unique<TfrmLeerZonasHorarias>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmEscribirZonasHorarias",
+                       [] { return std::make_unique<TfrmEscribirZonasHorarias>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmLeerGrupos", [] { return std::make_unique<TfrmLeerGrupos>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmEscribirGrupos", [] { return std::make_unique<TfrmEscribirGrupos>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmUsuariosTerminal",
+                       [] { return std::make_unique<TfrmUsuariosTerminal>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmLeerUserInfo", [] { return std::make_unique<TfrmLeerUserInfo>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmEscribirUserInfo",
+                       [] { return std::make_unique<TfrmEscribirUserInfo>(MainWindowZkHost()); });
 }
 
 }  // namespace marvek::zkteco

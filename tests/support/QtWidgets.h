@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace marvek::test {
 
@@ -40,6 +41,25 @@ inline bool ClickPopupEntry(const QString& caption) {
       return true;
     }
   return false;
+}
+
+// Chooses the entry at the end of a path of sub-menus of the pop-up menu
+// showing now: the pop-up closes and the entry fires as a click does.
+inline bool ClickPopupPath(const std::vector<QString>& path) {
+  auto* top = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QMenu* menu = top;
+  QAction* found = nullptr;
+  for (std::size_t i = 0; menu && i < path.size(); ++i) {
+    found = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text() == path[i]) found = action;
+    if (!found) return false;
+    if (i + 1 < path.size()) menu = found->menu();
+  }
+  if (!menu || !found) return false;
+  top->close();
+  found->trigger();
+  return true;
 }
 
 // The window as it looks, saved for a person to look at.

@@ -1,4 +1,5 @@
-// The terminal chores on real Qt widgets (offscreen platform): each window
+// The terminal chores, the user, time-zone and group transfers and the
+// access catalogues on real Qt widgets (offscreen platform): each window
 // opened from its ribbon menu after a real sign-in, run once against an
 // emulated terminal where it has a run, and saved as a screenshot.
 #include <gtest/gtest.h>
@@ -6,12 +7,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
 
 #include <functional>
@@ -56,7 +59,10 @@ protected:
   }
   ~ChoresQtTest() override { ResetRegistryFolder(); }
 
+  // Once per test: the windows then open one after the other in the same session.
   void SignIn() {
+    if (signedIn_) return;
+    signedIn_ = true;
     QTimer::singleShot(0, [this] {
       QTest::keyClicks(Widget<QLineEdit>("edPassword"), QString::fromStdString(AdminPassword()));
       QTest::keyClick(Widget<QLineEdit>("edServer"), Qt::Key_Return);
@@ -78,6 +84,11 @@ protected:
   // Opens the window from the ribbon button's menu entry; look acts on it before the shot.
   void Shoot(const char* button, const char* entry, const std::string& caption, const std::string& name,
              const std::function<void()>& look = {}) {
+    ShootPath(button, {QString::fromUtf8(entry)}, caption, name, look);
+  }
+  // The same for an entry at the end of a path of sub-menus.
+  void ShootPath(const char* button, const std::vector<QString>& path, const std::string& caption,
+                 const std::string& name, const std::function<void()>& look = {}) {
     SignIn();
     // The menu's entry opens the window once the menu has closed, so the
     // opening waits for the window to have been looked at (bounded).
@@ -87,8 +98,8 @@ protected:
         [&] {
           QTest::mouseClick(Widget<QAbstractButton>(button), Qt::LeftButton);
           QApplication::processEvents();
-          ASSERT_TRUE(ClickPopupEntry(QString::fromUtf8(entry))) << entry;
-          ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 30000)) << entry;
+          ASSERT_TRUE(ClickPopupPath(path)) << path.back().toStdString();
+          ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 30000)) << path.back().toStdString();
         },
         [&] {
           if (look) look();
@@ -108,6 +119,7 @@ protected:
   ui::qt::QtApplication app{argc, argv};
   ModalGuard guard_{60000};
   std::unique_ptr<zkem::emulator::TerminalEmulator> emu_;
+  bool signedIn_ = false;
   TfrmMainMarvek main_;
   SignInSession session_{main_};
 };
@@ -217,6 +229,93 @@ TEST_F(ChoresQtTest, Synchronisation) {
       });
   EXPECT_EQ(tabs, 2);
   EXPECT_TRUE(readOnly);
+}
+
+const std::vector<QString> Sincronizacion(const char* what, const char* entry) {
+  return {QString::fromUtf8("Sincronización Manual"), QString::fromUtf8(what), QString::fromUtf8(entry)};
+}
+
+int RowsOf(const char* grid) {
+  QTableView* view = TableOf(InModal<QWidget>(grid));
+  return view ? view->model()->rowCount() : -1;
+}
+
+TEST_F(ChoresQtTest, UsersStoredOnATerminal) {
+  ShootPath("btnTerminales", Sincronizacion("Usuarios", "Status"), "Estatus de Usuarios por Terminal",
+            "TfrmUsuariosTerminal", [] { EXPECT_EQ(InModal<QComboBox>("cbRol")->currentText(), "Usuario"); });
+}
+
+TEST_F(ChoresQtTest, UsersReadFromATerminal) {
+  bool passwordShown = false;
+  ShootPath("btnTerminales", Sincronizacion("Usuarios", "Leer"), "Leer datos e información biométrica",
+            "TfrmLeerUserInfo", [&] {
+              QTest::mouseClick(InModal<QCheckBox>("cbTerminalUSB"), Qt::LeftButton);
+              passwordShown = InModal<QLineEdit>("edPassword")->isVisible();
+            });
+  EXPECT_TRUE(passwordShown);
+}
+
+TEST_F(ChoresQtTest, UsersWrittenToTerminals) {
+  int terminals = -1;
+  ShootPath("btnTerminales", Sincronizacion("Usuarios", "Propagar"), "Propagar datos e información biométrica",
+            "TfrmEscribirUserInfo", [&] { terminals = RowsOf("gcTerminales"); });
+  EXPECT_EQ(terminals, 1);
+}
+
+TEST_F(ChoresQtTest, TimeZonesWrittenToTerminals) {
+  int zones = -1;
+  ShootPath("btnTerminales", Sincronizacion("Zonas Horarias", "Propagar"), "Propagar Zonas Horarias",
+            "TfrmEscribirZonasHorarias", [&] { zones = RowsOf("gcCatalogo"); });
+  EXPECT_EQ(zones, 6);
+}
+
+TEST_F(ChoresQtTest, TimeZonesReadFromATerminal) {
+  bool ticked = false;
+  ShootPath("btnTerminales", Sincronizacion("Zonas Horarias", "Leer"), "Leer Zonas Horarias de una Terminal",
+            "TfrmLeerZonasHorarias", [&] { ticked = InModal<QCheckBox>("cbSel")->isChecked(); });
+  EXPECT_TRUE(ticked);
+}
+
+TEST_F(ChoresQtTest, GroupsWrittenToTerminals) {
+  int groups = -1;
+  ShootPath("btnTerminales", Sincronizacion("Grupos", "Propagar"), "Propagar Grupos de Marvek", "TfrmEscribirGrupos",
+            [&] { groups = RowsOf("gcCatalogo"); });
+  EXPECT_EQ(groups, 0);
+}
+
+TEST_F(ChoresQtTest, GroupsReadFromATerminal) {
+  bool ticked = false;
+  ShootPath("btnTerminales", Sincronizacion("Grupos", "Leer"), "Leer Grupos de Marvek de una terminal",
+            "TfrmLeerGrupos", [&] { ticked = InModal<QCheckBox>("cbSel")->isChecked(); });
+  EXPECT_TRUE(ticked);
+}
+
+TEST_F(ChoresQtTest, TimeZoneCatalogue) {
+  SignIn();
+  QTest::mouseClick(Widget<QAbstractButton>("btnZonasHorarias"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(ClickPopupEntry("Zonas Horarias"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Widget<QWidget>("gcZonasHorarias") != nullptr; }, 30000));
+  QTableView* zones = TableOf(Widget<QWidget>("gcZonasHorarias"));
+  ASSERT_NE(zones, nullptr);
+  EXPECT_EQ(zones->model()->rowCount(), 6);
+  QTest::mouseClick(Widget<QAbstractButton>("btnNuevo"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Widget<QDoubleSpinBox>("edClaveZH")->value(), 7);
+  SaveCheckedScreenshot(zones->window(), SCREENSHOT_DIR, "TfraZonasHorarias");
+}
+
+TEST_F(ChoresQtTest, GroupCatalogueAndTheZonePicker) {
+  SignIn();
+  QTest::mouseClick(Widget<QAbstractButton>("btnGrupos"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(ClickPopupEntry("Grupos"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Widget<QWidget>("gcGrupos") != nullptr; }, 30000));
+  ASSERT_NE(Widget<QWidget>("gcGrupos"), nullptr);
+  SaveCheckedScreenshot(Widget<QWidget>("gcGrupos")->window(), SCREENSHOT_DIR, "TfraGrupos");
+  ShootModal(SCREENSHOT_DIR, "TfrmSeleccionarZonasHorarias", "Seleccionar Zonas Horarias",
+             [] { QTest::mouseClick(Widget<QAbstractButton>("btnBuscarZH1"), Qt::LeftButton); },
+             [] { EXPECT_EQ(RowsOf("gcLista"), 6); });
 }
 
 }  // namespace
