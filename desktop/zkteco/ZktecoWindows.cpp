@@ -1,6 +1,8 @@
 #include "AperturaEnroll.h"
 #include "Enroll.h"
 #include "ArchivoZKConnection.h"
+#include "AsignarEmpleadosZA.h"
+#include "AsignarTerminalesZA.h"
 #include "ClavesTerminales.h"
 #include "EstacionesComedor.h"
 #include "EstacionesFree.h"
@@ -11,9 +13,12 @@
 #include "Logs.h"
 #include "MainMarvek.h"
 #include "Mantenimiento.h"
+#include "MarvekManual.h"
 #include "ModuleWindows.h"
+#include "PropagarMarvek.h"
 #include "TeclasDeFuncion.h"
 #include "Terminales.h"
+#include "ZonasMarvek.h"
 #include "ZkHost.h"
 
 namespace marvek::zkteco {
@@ -44,6 +49,16 @@ void RegisterZktecoWindows() {
                        [] { return std::make_unique<TfrmLecturaArchivoZK>(MainWindowZkHost(), ArchivoZKConnection); });
   RegisterModuleWindow("TfrmTeclasDeFuncion",
                        [] { return std::make_unique<TfrmTeclasDeFuncion>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmZonasMarvek", [] { return std::make_unique<TfrmZonasMarvek>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmAsignarTerminalesZA",
+                       [] { return std::make_unique<TfrmAsignarTerminalesZA>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmAsignarEmpleadosZA",
+                       [] { return std::make_unique<TfrmAsignarEmpleadosZA>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmMarvekManual", [] { return std::make_unique<TfrmMarvekManual>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmPropagarMarvekPersonal",
+                       [] { return std::make_unique<TfrmPropagarMarvekPersonal>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmPropagarMarvekGrupo",
+                       [] { return std::make_unique<TfrmPropagarMarvekGrupo>(MainWindowZkHost()); });
 }
 
 }  // namespace marvek::zkteco

@@ -3,65 +3,26 @@
 // emulated terminal where it has a run, and saved as a screenshot.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTabWidget>
-#include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 #include <soci/soci.h>
 
-#include "MainMarvek.h"
-#include "ProgramImages.h"
-#include "QtApplication.h"
-#include "SignInFixture.h"
-#include "SignInSession.h"
-#include "TerminalEmulator.h"
 #include "ZkQtModal.h"
-#include "ZkHost.h"
-#include "registry/Registry.h"
-#include "support/QtModalShot.h"
-#include "support/QtSignIn.h"
-#include "support/QtWidgets.h"
+#include "ZkQtSignedIn.h"
 
 using namespace marvek;
 using namespace marvek::test;
 
 namespace {
 
-int argc = 1;
-char program[] = "zkteco_chores_qt_tests";
-char* argv[] = {program, nullptr};
-
-class ChoresQtTest : public SignInTest {
+class ChoresQtTest : public ZkQtSignedIn {
 protected:
-  ChoresQtTest() {
-    SetRegistryFolder(dir_.File("config"));
-    UseProgramImages();
-    zkteco::RegisterZktecoWindows();
-    auto s = zkem::emulator::ExampleState(true);
-    s.address = "127.0.61.200";
-    s.port = 0;
-    emu_ = std::make_unique<zkem::emulator::TerminalEmulator>(s);
-    emu_->Start();
-  }
-  ~ChoresQtTest() override { ResetRegistryFolder(); }
+  ChoresQtTest() : ZkQtSignedIn("127.0.61.200") {}
 
   void SignIn() {
-    QTimer::singleShot(0, [this] {
-      QTest::keyClicks(Widget<QLineEdit>("edPassword"), QString::fromStdString(AdminPassword()));
-      QTest::keyClick(Widget<QLineEdit>("edServer"), Qt::Key_Return);
-    });
-    ASSERT_TRUE(session_.RunLogin());
-    main_.Show();
-    Widget<QTabWidget>("PageControlCA")->setCurrentIndex(4);  // ZKTeco
-    QApplication::processEvents();
+    SignInToZkteco();
     auto db = Admin();
     const std::string ip = emu_->Address();
     const int port = emu_->Port();
@@ -76,21 +37,7 @@ protected:
   void Shoot(const char* button, const char* entry, const std::string& caption, const std::string& name,
              const std::function<void()>& look = {}) {
     SignIn();
-    // The menu's entry opens the window once the menu has closed, so the
-    // opening waits for the window to have been looked at (bounded).
-    bool seen = false;
-    ShootModal(
-        SCREENSHOT_DIR, name, caption,
-        [&] {
-          QTest::mouseClick(Widget<QAbstractButton>(button), Qt::LeftButton);
-          QApplication::processEvents();
-          ASSERT_TRUE(ClickPopupEntry(QString::fromUtf8(entry))) << entry;
-          QTest::qWaitFor([&] { return seen; }, 30000);
-        },
-        [&] {
-          if (look) look();
-          seen = true;
-        });
+    ShootMenuModal(button, {entry}, caption, name, look);
   }
   // Ticks every terminal and runs the window's batch.
   static std::function<void()> TickAndRun(const char* runButton, std::string* status) {
@@ -101,12 +48,6 @@ protected:
       *status = InModal<QLabel>("pnlStatus")->text().toStdString();
     };
   }
-
-  ui::qt::QtApplication app{argc, argv};
-  ModalGuard guard_{60000};
-  std::unique_ptr<zkem::emulator::TerminalEmulator> emu_;
-  TfrmMainMarvek main_;
-  SignInSession session_{main_};
 };
 
 TEST_F(ChoresQtTest, Information) {

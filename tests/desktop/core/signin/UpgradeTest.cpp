@@ -114,13 +114,14 @@ TEST_F(UpgradeTest, OlderDatabaseIsBroughtToTheFullStructureByOneLoginAndASecond
 
 TEST_F(UpgradeTest, DownloadRunGeneratorsAreAddedCarryingOnAfterTheStoredNumbers) {
   auto admin = Admin();
-  RunAll(*admin, {"DROP GENERATOR NumProgramaDia", "DROP GENERATOR NumProceso",
+  RunAll(*admin, {"DROP GENERATOR NumProgramaDia", "DROP GENERATOR NumProceso", "DROP GENERATOR NumTareasADMS",
                   "Insert Into ProgramaDia (ID_ProgramaDia) Values (41)",
-                  "Insert Into Procesos (ID_Proceso, ID_ProgramaDia) Values (17, 41)"});
+                  "Insert Into Procesos (ID_Proceso, ID_ProgramaDia) Values (17, 41)",
+                  "Insert Into TareasADMS (ID) Values (9)"});
   ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
   EXPECT_TRUE(host_.Boxes().empty()) << ::testing::PrintToString(host_.events);
   state_.Disconnect();
-  for (const auto& [generator, next] : {std::pair{"NUMPROGRAMADIA", 42}, {"NUMPROCESO", 18}}) {
+  for (const auto& [generator, next] : {std::pair{"NUMPROGRAMADIA", 42}, {"NUMPROCESO", 18}, {"NUMTAREASADMS", 10}}) {
     int value = 0;
     *admin << "select gen_id(" + std::string(generator) + ", 1) from rdb$database", soci::into(value);
     EXPECT_EQ(value, next) << generator;
