@@ -2,6 +2,7 @@
 
 #include <soci/soci.h>
 
+#include "AlcanceChecadas.h"
 #include "MainState.h"
 #include "Scope.h"
 #include "SqlCommand.h"
@@ -39,18 +40,6 @@ bool Exists(soci::session& db, int claveZA, int claveEmpleado) {
   return n > 0;
 }
 
-// Read again at the write: the list may be older than the employee's move.
-bool InScope(soci::session& db, const employees::OperatorScope& scope, int claveEmpleado) {
-  employees::EmployeeLocation at;
-  db << "select coalesce(ClaveDepartamento, 0), coalesce(ClavePuesto, 0), coalesce(ClaveSucursal, 0), "
-        "coalesce(ClaveCentroDeCosto, 0) from Empleados "
-        "where ClaveEmpleado = :ClaveEmpleado",
-      soci::use(claveEmpleado, "ClaveEmpleado"), soci::into(at.departamento), soci::into(at.puesto),
-      soci::into(at.sucursal), soci::into(at.centroDeCosto);
-  if (!db.got_data()) at = {};
-  return !employees::EmployeeScopeRefusal(scope, at);
-}
-
 using Step = bool (*)(soci::session&, int claveZA, int claveEmpleado);
 
 bool PutOne(soci::session& db, int claveZA, int claveEmpleado) {
@@ -72,8 +61,10 @@ bool TakeOne(soci::session& db, int claveZA, int claveEmpleado) {
 ZoneWrite Each(soci::session& db, const employees::OperatorScope& scope, int claveZA, const std::vector<int>& keys,
                Step step) {
   ZoneWrite w;
+  // Read again at the write: the list may be older than the employee's move.
+  AlcanceChecadas alcance(db, scope);
   for (int key : keys) {
-    if (!InScope(db, scope, key)) ++w.refused;
+    if (alcance.Rechazo(key)) ++w.refused;
     else if (step(db, claveZA, key)) ++w.stored;
   }
   return w;

@@ -18,9 +18,6 @@ namespace marvek::zkteco {
 namespace {
 
 constexpr const char* kTitle = "Marvek Server";
-constexpr const char* kNombre =
-    "lower(coalesce(E.Nombre, '') || ' ' || coalesce(E.ApellidoPaterno, '') || ' ' || coalesce(E.ApellidoMaterno, ''))";
-
 const PerfilMode kPersonal{false,
                            "TfrmPropagarMarvekPersonal",
                            "Propagar Perfil de Marvek Personal",
@@ -103,16 +100,7 @@ bool TfrmPropagarMarvek::OpenDataUsuarios() {
        "left join Departamentos D on D.ClaveDepartamento = U.ClaveDepartamento "
     << (mode_.porGrupo ? "left join Grupos G on G.ClaveGrupo = U.ClaveGrupo " : "") << "where E.Status = :Status";
   q.Bind("Status", Filter.fStatus);
-  const employees::OperatorScope scope = employees::OperatorScope::Of(host_.state);
-  if (fClaveEmpleado >= 1) {
-    q << " and E.ClaveEmpleado = :ClaveEmpleado";
-    q.Bind("ClaveEmpleado", fClaveEmpleado);
-    employees::AddEmployeeScope(q, scope, "E");
-  } else {
-    q << " and " << kNombre << " like :Nombre";
-    q.Bind("Nombre", "%" + ToLowerAscii(Trim(Filter.fNombre)) + "%");
-    AgregaRangoPlanYAlcance(q, Filter, scope);
-  }
+  AgregaFiltroEmpleados(q, fClaveEmpleado, Filter, employees::OperatorScope::Of(host_.state));
   q << " order by E.ClaveEmpleado";
   try {
     std::vector<employees::DbRow> rows = q.Rows(host_.state.Session());

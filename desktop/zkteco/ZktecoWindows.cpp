@@ -1,6 +1,8 @@
 #include "AperturaEnroll.h"
 #include "Enroll.h"
 #include "ArchivoZKConnection.h"
+#include "AsignarGrupos.h"
+#include "AsignarZonasHorarias.h"
 #include "AsignarEmpleadosZA.h"
 #include "AsignarTerminalesZA.h"
 #include "ClavesTerminales.h"
@@ -54,6 +56,9 @@ void RegisterZktecoWindows() {
                        [] { return std::make_unique<TfrmAsignarTerminalesZA>(MainWindowZkHost()); });
   RegisterModuleWindow("TfrmAsignarEmpleadosZA",
                        [] { return std::make_unique<TfrmAsignarEmpleadosZA>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmAsignarGrupos", [] { return std::make_unique<TfrmAsignarGrupos>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmAsignarZonasHorarias",
+                       [] { return std::make_unique<TfrmAsignarZonasHorarias>(MainWindowZkHost()); });
   RegisterModuleWindow("TfrmMarvekManual", [] { return std::make_unique<TfrmMarvekManual>(MainWindowZkHost()); });
   RegisterModuleWindow("TfrmPropagarMarvekPersonal",
                        [] { return std::make_unique<TfrmPropagarMarvekPersonal>(MainWindowZkHost()); });

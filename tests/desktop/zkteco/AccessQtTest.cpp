@@ -35,9 +35,10 @@ protected:
     db->commit();
   }
   // A tabbed child window: opened, waited for by its grid, shot.
-  void ShootChild(const std::vector<const char*>& entries, const char* grid, const std::string& name) {
+  void ShootChild(const std::vector<const char*>& entries, const char* grid, const std::string& name,
+                  const char* button = "btnZonasDeMarvek") {
     SignIn();
-    OpenMenu("btnZonasDeMarvek", entries);
+    OpenMenu(button, entries);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Widget<QWidget>(grid) != nullptr; }, 30000)) << name;
     SaveCheckedScreenshot(Widget<QWidget>(grid)->window(), SCREENSHOT_DIR, name);
   }
@@ -59,6 +60,16 @@ TEST_F(AccessQtTest, TerminalsOfAZone) {
 }
 
 TEST_F(AccessQtTest, UsersOfAZone) { ShootChild({"Asignar Usuarios"}, "gcEmpleadosZA", "TfrmAsignarEmpleadosZA"); }
+
+TEST_F(AccessQtTest, GroupsOfUsers) {
+  ShootChild({"Asignar Usuarios"}, "btnAplicaGrupos", "TfrmAsignarGrupos", "btnGrupos");
+  EXPECT_NE(Widget<QWidget>("edClaveGrupo"), nullptr);
+}
+
+TEST_F(AccessQtTest, TimeZonesOfUsers) {
+  ShootChild({"Asignar Usuarios"}, "btnAplicaGrupos", "TfrmAsignarZonasHorarias", "btnZonasHorarias");
+  EXPECT_NE(Widget<QWidget>("edClaveZH3"), nullptr);
+}
 
 TEST_F(AccessQtTest, DoorOpening) {
   std::string status;
