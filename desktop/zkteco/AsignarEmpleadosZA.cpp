@@ -70,8 +70,8 @@ ZoneWrite Each(soci::session& db, const employees::OperatorScope& scope, int cla
   return w;
 }
 
-ZoneAssignmentSpec Spec(const employees::OperatorScope scope) {
-  ZoneAssignmentSpec s;
+ZoneAssignmentKind Kind(const employees::OperatorScope scope) {
+  ZoneAssignmentKind s;
   s.moduleWord = kModule;
   s.names = {"gcEmpleadosZA", "cbSelEmpleadosZA", "gcEmpleados", "cbSelEmpleados", "btnPonerEmpleados",
              "btnQuitarEmpleados"};
@@ -114,7 +114,7 @@ ZoneAssignmentSpec Spec(const employees::OperatorScope scope) {
 }  // namespace
 
 TfrmAsignarEmpleadosZA::TfrmAsignarEmpleadosZA(ZkHost host)
-    : ui::Form("TfrmAsignarEmpleadosZA"), zona(*this, host, Spec(employees::OperatorScope::Of(host.state))) {
+    : ui::Form("TfrmAsignarEmpleadosZA"), zona(*this, host, Kind(employees::OperatorScope::Of(host.state))) {
   SetCaption("Asignar Usuarios a Zonas de Marvek");
   SetWidth(1000);
   SetHeight(560);

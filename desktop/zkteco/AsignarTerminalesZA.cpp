@@ -47,8 +47,8 @@ ZoneWrite Take(soci::session& db, int claveZA, const std::vector<int>& estacione
   return w;
 }
 
-ZoneAssignmentSpec Spec() {
-  ZoneAssignmentSpec s;
+ZoneAssignmentKind Kind() {
+  ZoneAssignmentKind s;
   s.moduleWord = kModule;
   s.names = {"gcZonasMarvek", "cbSelZA", "gcTerminales", "cbSelTerminales", "btnPonerTerminales",
              "btnQuitarTerminales"};
@@ -83,7 +83,7 @@ ZoneAssignmentSpec Spec() {
 }  // namespace
 
 TfrmAsignarTerminalesZA::TfrmAsignarTerminalesZA(ZkHost host)
-    : ui::Form("TfrmAsignarTerminalesZA"), zona(*this, std::move(host), Spec()) {
+    : ui::Form("TfrmAsignarTerminalesZA"), zona(*this, std::move(host), Kind()) {
   SetCaption("Asignar Terminales a Zonas de Marvek");
   SetWidth(1000);
   SetHeight(560);

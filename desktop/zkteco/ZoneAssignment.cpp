@@ -23,9 +23,9 @@ std::vector<int> TickedKeys(const ui::Grid& grid) {
 
 }  // namespace
 
-ZoneAssignment::ZoneAssignment(ui::Form& form, ZkHost host, ZoneAssignmentSpec spec)
-    : host_(std::move(host)), spec_(std::move(spec)) {
-  const ZoneAssignmentNames& n = spec_.names;
+ZoneAssignment::ZoneAssignment(ui::Form& form, ZkHost host, ZoneAssignmentKind kind)
+    : host_(std::move(host)), kind_(std::move(kind)) {
+  const ZoneAssignmentNames& n = kind_.names;
   ui::Panel* zone = form.Add<ui::Panel>("pnlZonasMarvek", ui::Layout::Row);
   zone->Add<ui::Label>("lblZonasMarvek", "Zona de Marvek: ");
   cbZonasMarvek = zone->Add<ui::ComboBox>("cbZonasMarvek");
@@ -40,7 +40,7 @@ ZoneAssignment::ZoneAssignment(ui::Form& form, ZkHost host, ZoneAssignmentSpec s
   btnPoner = buttons->Add<ui::Button>(n.put, "<<");
   btnQuitar = buttons->Add<ui::Button>(n.take, ">>");
   ui::Panel* others = grids->Add<ui::Panel>("pnlOtros", ui::Layout::Column);
-  others->Add<ui::Label>("lblOtros", spec_.othersCaption);
+  others->Add<ui::Label>("lblOtros", kind_.othersCaption);
   cbSelOthers = others->Add<ui::CheckBox>(n.selOthers, "Sel");
   gcOthers = others->Add<ui::Grid>(n.others);
   gcOthers->SetStretch(true);
@@ -62,11 +62,11 @@ void ZoneAssignment::FormCreate(const std::string& listFailure, const std::strin
   pnlStatus->SetCaption("");
   if (!host_.state.ConnectDB()) return;
   bInit = true;
-  if (!LoadZoneList(host_.state.Session(), *cbZonasMarvek, spec_.moduleWord))
-    EscribeBitacora(BitacoraEvento({spec_.moduleWord, listFailure}));
+  if (!LoadZoneList(host_.state.Session(), *cbZonasMarvek, kind_.moduleWord))
+    EscribeBitacora(BitacoraEvento({kind_.moduleWord, listFailure}));
   bInit = false;
-  if (!OpenDataMembers()) EscribeBitacora(BitacoraEvento({spec_.moduleWord, membersFailure}));
-  if (!OpenDataOthers()) EscribeBitacora(BitacoraEvento({spec_.moduleWord, othersFailure}));
+  if (!OpenDataMembers()) EscribeBitacora(BitacoraEvento({kind_.moduleWord, membersFailure}));
+  if (!OpenDataOthers()) EscribeBitacora(BitacoraEvento({kind_.moduleWord, othersFailure}));
   if (!cbZonasMarvek->Items().empty()) cbZonasMarvek->SetItemIndex(0);
 }
 
@@ -86,19 +86,19 @@ bool ZoneAssignment::Load(ui::Grid& grid, const std::vector<ui::Column>& columns
     grid.FitColumns();
     return true;
   } catch (const std::exception& e) {
-    EscribeBitacora(BitacoraError(spec_.moduleWord, failure, e.what()));
+    EscribeBitacora(BitacoraError(kind_.moduleWord, failure, e.what()));
     return false;
   }
 }
 
 bool ZoneAssignment::OpenDataMembers() {
   cbSelZA->SetChecked(false);
-  return Load(*gcMembers, spec_.memberColumns, spec_.loadMembers, spec_.membersFailure);
+  return Load(*gcMembers, kind_.memberColumns, kind_.loadMembers, kind_.membersFailure);
 }
 
 bool ZoneAssignment::OpenDataOthers() {
   cbSelOthers->SetChecked(false);
-  return Load(*gcOthers, spec_.otherColumns, spec_.loadOthers, spec_.othersFailure);
+  return Load(*gcOthers, kind_.otherColumns, kind_.loadOthers, kind_.othersFailure);
 }
 
 void ZoneAssignment::Poner() { Run(true); }
@@ -106,20 +106,20 @@ void ZoneAssignment::Quitar() { Run(false); }
 
 void ZoneAssignment::Run(bool put) {
   const ui::Grid& grid = put ? *gcOthers : *gcMembers;
-  if (grid.RowCount() == 0) return ui::MessageInformation(spec_.emptyText, kTitle);
+  if (grid.RowCount() == 0) return ui::MessageInformation(kind_.emptyText, kTitle);
   const int claveZA = GetClaveZA();
   const std::vector<int> keys = TickedKeys(grid);
   {
     ui::WaitCursor wait;
     ui::ProcessMessages();
-    pnlStatus->SetCaption(put ? spec_.putText : spec_.takeText);
+    pnlStatus->SetCaption(put ? kind_.putText : kind_.takeText);
     if (claveZA > 0 && !keys.empty()) {
       ZoneWrite written;
       std::string busy;
-      const bool ok = WriteGuarded(host_.state.Session(), spec_.moduleWord, put ? spec_.putFailure : spec_.takeFailure,
+      const bool ok = WriteGuarded(host_.state.Session(), kind_.moduleWord, put ? kind_.putFailure : kind_.takeFailure,
                                    [&] {
                                      try {
-                                       written = (put ? spec_.put : spec_.take)(host_.state.Session(), claveZA, keys);
+                                       written = (put ? kind_.put : kind_.take)(host_.state.Session(), claveZA, keys);
                                      } catch (const push::manager::QueueBusy& e) {
                                        busy = e.what();
                                        throw;
@@ -127,12 +127,12 @@ void ZoneAssignment::Run(bool put) {
                                    });
       if (!ok) {
         pnlStatus->SetCaption("");
-        return ui::MessageError(busy.empty() ? (put ? spec_.putFailure : spec_.takeFailure) + ", consulte la bitácora"
+        return ui::MessageError(busy.empty() ? (put ? kind_.putFailure : kind_.takeFailure) + ", consulte la bitácora"
                                              : busy + "; no se guardó ningún cambio",
                                 kTitle);
       }
-      host_.state.RegBitacora(spec_.concepto, std::string(put ? "Asignó " : "Quitó ") + std::to_string(written.stored) +
-                                                  " " + spec_.auditNoun +
+      host_.state.RegBitacora(kind_.concepto, std::string(put ? "Asignó " : "Quitó ") + std::to_string(written.stored) +
+                                                  " " + kind_.auditNoun +
                                                   (put ? " a la Zona de Marvek " : " de la Zona de Marvek ") +
                                                   std::to_string(claveZA));
       if (written.refused > 0)

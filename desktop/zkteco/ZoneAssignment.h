@@ -26,7 +26,7 @@ struct ZoneAssignmentNames {
   std::string members, selMembers, others, selOthers, put, take;
 };
 
-struct ZoneAssignmentSpec {
+struct ZoneAssignmentKind {
   std::string moduleWord;
   ZoneAssignmentNames names;
   std::string othersCaption;          // the panel of the keys outside the zone
@@ -46,7 +46,7 @@ struct ZoneAssignmentSpec {
 
 class ZoneAssignment {
 public:
-  ZoneAssignment(ui::Form& form, ZkHost host, ZoneAssignmentSpec spec);
+  ZoneAssignment(ui::Form& form, ZkHost host, ZoneAssignmentKind kind);
 
   ui::ComboBox* cbZonasMarvek = nullptr;
   ui::CheckBox* cbSelZA = nullptr;
@@ -73,7 +73,7 @@ private:
   void Run(bool put);
 
   ZkHost host_;
-  ZoneAssignmentSpec spec_;
+  ZoneAssignmentKind kind_;
 };
 
 }  // namespace marvek::zkteco

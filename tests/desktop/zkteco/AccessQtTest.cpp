@@ -3,6 +3,7 @@
 // screenshot; the door opened once against an emulated terminal.
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -77,6 +78,7 @@ TEST_F(AccessQtTest, DoorOpening) {
     QTableView* grid = TableOf(InModal<QWidget>("gcZonasMarvek"));
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->model()->rowCount(), 1);
+    InModal<QDoubleSpinBox>("edDelay")->setValue(1);  // the window waits while the door is open
     // The "Abrir" cell of the terminal's row.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !emu_->Snapshot().unlockLog.empty(); }, 30000));
@@ -84,7 +86,7 @@ TEST_F(AccessQtTest, DoorOpening) {
   });
   EXPECT_EQ(status, "Se envió la señal de apertura a 127.0.74.20");
   ASSERT_EQ(emu_->Snapshot().unlockLog.size(), 1u);
-  EXPECT_EQ(emu_->Snapshot().unlockLog[0].delay, 5);
+  EXPECT_EQ(emu_->Snapshot().unlockLog[0].delay, 1);
 }
 
 TEST_F(AccessQtTest, PersonalProfiles) {
