@@ -92,7 +92,7 @@ std::vector<CreationGroup> Build() {
                 Named(T("AspNetUserClaims"), "aspnetuserclaims"), T("AspNetUserLogins"), T("AspNetUserRoles")}});
   g.push_back({"6", true, {T("LogADMS")}});
   g.push_back({"7", true, {Core("UsersADMS")}});
-  g.push_back({"8", true, {Core("UsersADMSPropagar", {Gen("TareaADMS")})}});
+  g.push_back({"8", true, {Core("UsersADMSPropagar", {Gen("TareaADMS"), Gen("NumTareasADMS")})}});
   g.push_back({"9", true, {Core("TerminalesComedor"), GrantLast("ChecadasComedor", {Gen("NumChecadaComedor")})}});
 
   // The core sequence.

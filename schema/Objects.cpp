@@ -32,6 +32,8 @@ const std::vector<GeneratorDef>& Generators() {
       // Punch downloads number their runs and their reads from these, so two desktops never share one.
       {"NumProgramaDia", "ProgramaDia", "ID_ProgramaDia"},
       {"NumProceso", "Procesos", "ID_Proceso"},
+      // The access windows number the tasks they queue for terminals, so two operators never share one.
+      {"NumTareasADMS", "TareasADMS", "ID"},
   };
   return generators;
 }

@@ -410,6 +410,7 @@ void SchemaUpgrade::ActualizaTablasControlMarvek() {
   const std::set<std::string> tables = Tables();
   for (const char* t : kControlTables)
     if (!HasTable(tables, t)) CreateTable(Table(t));
+  if (!ExisteGeneratorlogADMS("NumTareasADMS")) CreateGeneratorAfterStored(Generator("NumTareasADMS"));
   if (!HasTable(tables, "TipoDocumento")) {
     CreaEstructura(CreateTableDdl(Table("TipoDocumento")));
     CreaEstructura(GrantTableDdl(Table("TipoDocumento")));

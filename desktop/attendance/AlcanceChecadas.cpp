@@ -4,6 +4,7 @@
 
 #include "ModuleWindow.h"
 #include "SqlCommand.h"
+#include "Text.h"
 
 namespace marvek {
 
@@ -24,6 +25,20 @@ void AgregaRangoPlanYAlcance(employees::SqlCommand& q, const employees::Employee
                                scope.centroDeCosto > 0 ? 0 : filtro.fClaveCentroDeCosto},
                               "E");
   employees::AddEmployeeScope(q, scope, "E");
+}
+
+void AgregaFiltroEmpleados(employees::SqlCommand& q, int fClaveEmpleado, const employees::EmployeeFilter& filtro,
+                           const employees::OperatorScope& scope) {
+  if (fClaveEmpleado >= 1) {
+    q << " And E.ClaveEmpleado = :ClaveEmpleado";
+    q.Bind("ClaveEmpleado", fClaveEmpleado);
+    employees::AddEmployeeScope(q, scope, "E");
+    return;
+  }
+  q << " And lower(Coalesce(E.Nombre, '') || ' ' || Coalesce(E.ApellidoPaterno, '') || ' ' || "
+       "Coalesce(E.ApellidoMaterno, '')) Like :Nombre";
+  q.Bind("Nombre", "%" + ToLowerAscii(Trim(filtro.fNombre)) + "%");
+  AgregaRangoPlanYAlcance(q, filtro, scope);
 }
 
 std::optional<std::string> AlcanceChecadas::Rechazo(int claveEmpleado) {

@@ -25,6 +25,12 @@ class SqlCommand;
 void AgregaRangoPlanYAlcance(employees::SqlCommand& q, const employees::EmployeeFilter& filtro,
                            const employees::OperatorScope& scope);
 
+// The conditions of an employee list filtered by one employee (fClaveEmpleado
+// of 1 or more) or else by name, key range, plan and location, always inside
+// the operator's scope; the list's Empleados carries the alias E.
+void AgregaFiltroEmpleados(employees::SqlCommand& q, int fClaveEmpleado, const employees::EmployeeFilter& filtro,
+                           const employees::OperatorScope& scope);
+
 class AlcanceChecadas {
  public:
   AlcanceChecadas(soci::session& db, employees::OperatorScope scope) : db_(db), scope_(scope) {}

@@ -127,20 +127,7 @@ bool TfrmReproceso::OpenDataEmpleados() {
       "Left Join Sucursales S On S.ClaveSucursal = E.ClaveSucursal Left Join PlanAsistenciaMaestro M On "
       "M.ClavePlan = E.ClavePlan Where E.Status = :Status");
   q.Bind("Status", Filter.fStatus);
-  const employees::OperatorScope scope = employees::OperatorScope::Of(state_);
-  if (fClaveEmpleado > 0) {
-    q << " And E.ClaveEmpleado = :ClaveEmpleado";
-    q.Bind("ClaveEmpleado", fClaveEmpleado);
-    employees::AddEmployeeScope(q, scope, "E");
-  } else {
-    q << " And lower(Coalesce(E.Nombre, '') || ' ' || Coalesce(E.ApellidoPaterno, '') || ' ' || "
-         "Coalesce(E.ApellidoMaterno, '')) Like :Nombre";
-    std::string nombre = "%";
-    nombre += ToLowerAscii(Trim(Filter.fNombre));
-    nombre += '%';
-    q.Bind("Nombre", nombre);
-    AgregaRangoPlanYAlcance(q, Filter, scope);
-  }
+  AgregaFiltroEmpleados(q, fClaveEmpleado, Filter, employees::OperatorScope::Of(state_));
   q << " Order By E.ClaveEmpleado";
   std::vector<employees::DbRow> rows;
   const bool ok = Lectura(state_, "Reproceso Empleados", "Error al leer la tabla",

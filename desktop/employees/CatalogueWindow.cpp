@@ -1,5 +1,7 @@
 #include "CatalogueWindow.h"
 
+#include <soci/soci.h>
+
 #include "Bitacora.h"
 #include "CatalogueColours.h"
 #include "ConfirmedKey.h"
@@ -170,7 +172,7 @@ bool CatalogueWindow::Insert(int key) {
   insert << ")";
   insert.Bind(definition_.keyColumn, key);
   for (const auto& [column, value] : values) insert.BindValue(column, value);
-  return Write(insert, definition_.auditInsert, key, definition_.log.insert);
+  return Write({insert}, definition_.auditInsert, key, definition_.log.insert);
 }
 
 bool CatalogueWindow::Update(int key) {
@@ -181,24 +183,27 @@ bool CatalogueWindow::Update(int key) {
   update << " Where " << definition_.keyColumn << " = :" << definition_.keyColumn;
   for (const auto& [column, value] : values) update.BindValue(column, value);
   update.Bind(definition_.keyColumn, key);
-  return Write(update, definition_.auditUpdate, key, definition_.log.update);
+  return Write({update}, definition_.auditUpdate, key, definition_.log.update);
 }
 
 bool CatalogueWindow::Delete(int key) {
-  SqlCommand remove;
+  std::vector<SqlCommand> commands = DependentDeletes(key);
+  SqlCommand& remove = commands.emplace_back();
   remove << "Delete From " << definition_.table << " Where " << definition_.keyColumn << " = :Clave";
   remove.Bind("Clave", key);
-  return Write(remove, definition_.auditDelete, key, definition_.log.remove);
+  return Write(commands, definition_.auditDelete, key, definition_.log.remove);
 }
 
-bool CatalogueWindow::Write(const SqlCommand& command, int audit, int key, const LogText& log) {
+bool CatalogueWindow::Write(const std::vector<SqlCommand>& commands, int audit, int key, const LogText& log) {
   try {
-    command.Write(state_.Session());
+    soci::transaction tr(state_.Session());
+    for (const SqlCommand& command : commands) command.Execute(state_.Session());
+    tr.commit();
   } catch (const std::exception& e) {
     LogError(log, e);
     return false;
   }
-  state_.RegBitacora(audit, "Clave: " + std::to_string(key));
+  if (audit > 0) state_.RegBitacora(audit, "Clave: " + std::to_string(key));
   return true;
 }
 

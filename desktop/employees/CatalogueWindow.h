@@ -2,6 +2,7 @@
 // form, with New, Save and Delete, key search on Enter, the status texts of
 // the main window, confirmations, one transaction per write followed by its
 // audit event, the highest key + 1 as proposed key and the four exports.
+// A key's dependent rows can go with it in the delete's transaction.
 // Each catalogue describes its table, list, texts and references in a
 // CatalogueDefinition and adds its own fields through the hooks.
 #pragma once
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ListColumns.h"
+#include "SqlCommand.h"
 #include "ui/Ui.h"
 
 namespace marvek {
@@ -21,7 +23,7 @@ class MainState;
 
 namespace marvek::employees {
 
-class SqlCommand;
+
 
 // A table whose rows name a catalogue key: a delete is refused while any does.
 struct CatalogueReference {
@@ -115,6 +117,8 @@ protected:
   // A refusal shown before a save or a delete (reserved keys); none by default.
   virtual std::optional<std::string> SaveRefusal(int) { return std::nullopt; }
   virtual std::optional<std::string> DeleteRefusal(int) { return std::nullopt; }
+  // The deletes of the rows that belong to the key and go with it, in the delete's transaction.
+  virtual std::vector<SqlCommand> DependentDeletes(int) const { return {}; }
 
   // The list's column of that table column; -1 when the list has none.
   int ListColumnOf(const std::string& column) const;
@@ -128,7 +132,8 @@ protected:
   MainState& State() { return state_; }
 
 private:
-  bool Write(const SqlCommand& command, int audit, int key, const LogText& log);
+  // The commands in one transaction, then the audit event (none for concept 0).
+  bool Write(const std::vector<SqlCommand>& commands, int audit, int key, const LogText& log);
   std::optional<std::string> InUse(int key);
   void UpdateListRow(int key);
   void Export(void (*exporter)(const ui::Grid&, const std::string&));

@@ -90,17 +90,7 @@ bool TfrmHVPropagar::InitUsuarios() {
   if (!state_.ConnectDB()) return false;
   SqlCommand q = UserQuery(cbNombreCompleto->Checked());
   q.Bind("Status", Filter.fStatus);
-  const employees::OperatorScope scope = employees::OperatorScope::Of(state_);
-  if (fClaveEmpleado >= 1) {
-    q << " And E.ClaveEmpleado = :ClaveEmpleado";
-    q.Bind("ClaveEmpleado", fClaveEmpleado);
-    employees::AddEmployeeScope(q, scope, "E");
-  } else {
-    q << " And lower(Coalesce(E.Nombre, '') || ' ' || Coalesce(E.ApellidoPaterno, '') || ' ' || "
-         "Coalesce(E.ApellidoMaterno, '')) Like :Nombre";
-    q.Bind("Nombre", "%" + ToLowerAscii(Trim(Filter.fNombre)) + "%");
-    AgregaRangoPlanYAlcance(q, Filter, scope);
-  }
+  AgregaFiltroEmpleados(q, fClaveEmpleado, Filter, employees::OperatorScope::Of(state_));
   q << " Order By E.ClaveEmpleado";
   std::vector<DbRow> rows;
   const bool ok = Lectura(state_, kModule, "Error al leer la lista de usuarios", [&] { rows = q.Rows(state_.Session()); });

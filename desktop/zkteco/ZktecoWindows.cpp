@@ -11,6 +11,10 @@
 #include "SeleccionarAcceso.h"
 #include "ZonasHorarias.h"
 #include "ArchivoZKConnection.h"
+#include "AsignarGrupos.h"
+#include "AsignarZonasHorarias.h"
+#include "AsignarEmpleadosZA.h"
+#include "AsignarTerminalesZA.h"
 #include "ClavesTerminales.h"
 #include "EstacionesComedor.h"
 #include "EstacionesFree.h"
@@ -22,10 +26,13 @@
 #include "MainMarvek.h"
 #include "Mantenimiento.h"
 #include "Sincronizar.h"
+#include "MarvekManual.h"
 #include "ModuleWindows.h"
+#include "PropagarMarvek.h"
 #include "TeclasDeFuncion.h"
 #include "UsuariosTerminal.h"
 #include "Terminales.h"
+#include "ZonasMarvek.h"
 #include "ZkHost.h"
 
 namespace marvek::zkteco {
@@ -74,6 +81,19 @@ void RegisterZktecoWindows() {
   RegisterModuleWindow("TfrmLeerUserInfo", [] { return std::make_unique<TfrmLeerUserInfo>(MainWindowZkHost()); });
   RegisterModuleWindow("TfrmEscribirUserInfo",
                        [] { return std::make_unique<TfrmEscribirUserInfo>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmZonasMarvek", [] { return std::make_unique<TfrmZonasMarvek>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmAsignarTerminalesZA",
+                       [] { return std::make_unique<TfrmAsignarTerminalesZA>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmAsignarEmpleadosZA",
+                       [] { return std::make_unique<TfrmAsignarEmpleadosZA>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmAsignarGrupos", [] { return std::make_unique<TfrmAsignarGrupos>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmAsignarZonasHorarias",
+                       [] { return std::make_unique<TfrmAsignarZonasHorarias>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmMarvekManual", [] { return std::make_unique<TfrmMarvekManual>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmPropagarMarvekPersonal",
+                       [] { return std::make_unique<TfrmPropagarMarvekPersonal>(MainWindowZkHost()); });
+  RegisterModuleWindow("TfrmPropagarMarvekGrupo",
+                       [] { return std::make_unique<TfrmPropagarMarvekGrupo>(MainWindowZkHost()); });
 }
 
 }  // namespace marvek::zkteco

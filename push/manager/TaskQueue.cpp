@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "Bitacora.h"
+#include "Clock.h"
 #include "Settings.h"
 #include "Text.h"
 
@@ -207,6 +208,31 @@ RunResult TaskQueue::Enroll(const QueueTerminal& terminal, int id, int dedo, int
     r.rows = 1;
     r.tasks = 1;
   });
+}
+
+int TaskQueue::AppendUsers(int code, const QueueTerminal& terminal, const std::vector<int>& users) {
+  int estacion = terminal.estacion, pending = 0, queued = 0;
+  std::string serial = terminal.serial;
+  db_ << "Select TareaADMS From Terminales Where Estacion = :Estacion", soci::use(estacion, "Estacion"),
+      soci::into(pending);
+  db_ << "Select Count(*) From UsersADMSPropagar Where Serial = :Serial", soci::use(serial, "Serial"),
+      soci::into(queued);
+  if (queued > 0 && pending != code)
+    throw QueueBusy("La terminal " + std::to_string(estacion) + " tiene usuarios en cola de otra tarea");
+  int added = 0, id = 0, present = 0;
+  soci::statement already = (db_.prepare << "Select Count(*) From UsersADMSPropagar Where Serial = :Serial And ID = :ID",
+                             soci::use(serial, "Serial"), soci::use(id, "ID"), soci::into(present));
+  for (int user : users) {
+    id = user;
+    already.execute(true);
+    if (present > 0) continue;
+    AddPropagar(NextTarea(), terminal, user);
+    ++added;
+  }
+  TaskRange range;
+  range.fechaIni = range.fechaFin = Now();
+  AsignaTarea(estacion, code, range);
+  return added;
 }
 
 }  // namespace marvek::push::manager

@@ -5,6 +5,7 @@
 // works on, writes every row and task, and commits all of it or nothing.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ std::vector<int> IdsOfList(const std::string& text);
 // The words of the status column for every task code.
 std::string TaskStatusText(int code);
 
+// A terminal whose user queue waits for another task.
+class QueueBusy : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
 struct QueueTerminal {
   int estacion = 0;
   std::string serial;
@@ -82,6 +89,12 @@ public:
                            const TaskRange& range);
   // Code 15: the one enrolment request, replacing any other.
   RunResult Enroll(const QueueTerminal& terminal, int id, int dedo, int tipo, const TaskRange& range);
+  // Codes 7 and 13 inside the caller's transaction: the users added to what
+  // the terminal already has queued (a user queued once), and the task set.
+  // The queue rows carry no code, so users queued for another task of the
+  // terminal would be turned into this one: that throws QueueBusy.
+  // Gives the rows added.
+  int AppendUsers(int code, const QueueTerminal& terminal, const std::vector<int>& users);
 
 private:
   void AsignaTarea(int estacion, int code, const TaskRange& range);

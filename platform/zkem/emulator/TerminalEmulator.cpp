@@ -244,6 +244,7 @@ bool TerminalEmulator::Connection::Dispatch(TerminalState& s) {
       if (s.acFun == 0 || d.size() < 4) return Error();
       ++s.unlockCount;
       s.lastUnlockDelay = static_cast<int>(GetU32(d.data()));
+      s.unlockLog.push_back({s.lastUnlockDelay, PartsOf(Now().AddSeconds(s.clockOffsetSeconds))});
       return Ok();
     case cmd::kClearAttLog:
       s.punches.clear();

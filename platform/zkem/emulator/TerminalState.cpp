@@ -68,6 +68,7 @@ void ReadLine(TerminalState& s, const std::vector<std::string>& f) {
   else if (kind == "punchsize") s.punchRecordSize = static_cast<std::size_t>(num(1));
   else if (kind == "clockoffset") s.clockOffsetSeconds = num(1);
   else if (kind == "facecapacity") s.faceCapacity = static_cast<int>(num(1));
+  else if (kind == "unlock") s.unlockLog.push_back({static_cast<int>(num(1)), ParseTime(text(2))});
   else if (kind == "user") {
     EmulatedUser u;
     u.uid = static_cast<std::uint16_t>(num(1));
@@ -150,6 +151,7 @@ void SaveState(const TerminalState& s, const std::string& path) {
   for (const auto& o : s.opLog)
     out << "oplog\t" << o.admin << '\t' << o.operation << '\t' << o.params1 << '\t' << o.params2 << '\t'
         << o.params3 << '\t' << o.params4 << '\t' << TimeText(o.time) << '\n';
+  for (const auto& u : s.unlockLog) out << "unlock\t" << u.delay << '\t' << TimeText(u.time) << '\n';
   for (const auto& [index, text] : s.timeZones) out << "timezone\t" << index << '\t' << Clean(text) << '\n';
   for (const auto& [index, g] : s.groups)
     out << "group\t" << index << '\t' << g.tz1 << '\t' << g.tz2 << '\t' << g.tz3 << '\t' << g.holidays << '\t'

@@ -42,6 +42,12 @@ struct Faults {
   std::set<std::string> refusedOptions;
 };
 
+// One door opening a client asked for: the seconds and the terminal's time.
+struct UnlockRecord {
+  int delay = 0;
+  TimeParts time;
+};
+
 struct TerminalState {
   std::string address = "127.0.0.1";
   int port = 4370;
@@ -85,6 +91,7 @@ struct TerminalState {
   int restartCount = 0;
   int unlockCount = 0;
   int lastUnlockDelay = -1;
+  std::vector<UnlockRecord> unlockLog;  // every door opening, in order
   int connectionCount = 0;
   int userWrites = 0;
 };

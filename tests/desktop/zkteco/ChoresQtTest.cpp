@@ -4,8 +4,6 @@
 // emulated terminal where it has a run, and saved as a screenshot.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -30,47 +28,22 @@
 #include "SignInSession.h"
 #include "TerminalEmulator.h"
 #include "ZkQtModal.h"
-#include "ZkHost.h"
-#include "registry/Registry.h"
-#include "support/QtModalShot.h"
-#include "support/QtSignIn.h"
-#include "support/QtWidgets.h"
+#include "ZkQtSignedIn.h"
 
 using namespace marvek;
 using namespace marvek::test;
 
 namespace {
 
-int argc = 1;
-char program[] = "zkteco_chores_qt_tests";
-char* argv[] = {program, nullptr};
-
-class ChoresQtTest : public SignInTest {
+class ChoresQtTest : public ZkQtSignedIn {
 protected:
-  ChoresQtTest() {
-    SetRegistryFolder(dir_.File("config"));
-    UseProgramImages();
-    zkteco::RegisterZktecoWindows();
-    auto s = zkem::emulator::ExampleState(true);
-    s.address = "127.0.61.200";
-    s.port = 0;
-    emu_ = std::make_unique<zkem::emulator::TerminalEmulator>(s);
-    emu_->Start();
-  }
-  ~ChoresQtTest() override { ResetRegistryFolder(); }
+  ChoresQtTest() : ZkQtSignedIn("127.0.61.200") {}
 
   // Once per test: the windows then open one after the other in the same session.
   void SignIn() {
     if (signedIn_) return;
     signedIn_ = true;
-    QTimer::singleShot(0, [this] {
-      QTest::keyClicks(Widget<QLineEdit>("edPassword"), QString::fromStdString(AdminPassword()));
-      QTest::keyClick(Widget<QLineEdit>("edServer"), Qt::Key_Return);
-    });
-    ASSERT_TRUE(session_.RunLogin());
-    main_.Show();
-    Widget<QTabWidget>("PageControlCA")->setCurrentIndex(4);  // ZKTeco
-    QApplication::processEvents();
+    SignInToZkteco();
     auto db = Admin();
     const std::string ip = emu_->Address();
     const int port = emu_->Port();
@@ -116,12 +89,7 @@ protected:
     };
   }
 
-  ui::qt::QtApplication app{argc, argv};
-  ModalGuard guard_{60000};
-  std::unique_ptr<zkem::emulator::TerminalEmulator> emu_;
   bool signedIn_ = false;
-  TfrmMainMarvek main_;
-  SignInSession session_{main_};
 };
 
 TEST_F(ChoresQtTest, Information) {
