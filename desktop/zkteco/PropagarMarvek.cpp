@@ -33,14 +33,6 @@ const PerfilMode kGrupo{true,
                         "Error al aplicar el Grupo",
                         63};
 
-BatchSource NetworkTerminals() {
-  BatchSource source = RegistryTerminals();
-  source.sql = "select Estacion, Descripcion, IP, Port, Modelo, Serial from Terminales "
-               "where position('USB' in coalesce(IP, '')) = 0 order by Estacion";
-  source.captions = {"Estacion", "Descripción Estación", "IP", "Port", "Modelo", "Serial"};
-  return source;
-}
-
 std::vector<std::string> ProfileColumns(bool porGrupo) {
   if (porGrupo) return {"ClaveGrupo", "DescripcionGrupo", "MarvekPorGrupo"};
   return {"ClaveZH1", "ClaveZH2", "ClaveZH3", "MarvekPorGrupo"};

@@ -68,7 +68,8 @@ TEST_F(TerminalesTest, ShowsTheFirstTerminalAndSavesDescriptionAddressAndPortWit
 TEST_F(TerminalesTest, APhotoOpenedIsStoredShownAgainAndRemoved) {
   Register(1, "127.0.0.2", 4370);
   TempDir dir;
-  const std::string jpeg("\xFF\xD8\xFF\xE0 a photo \0 with a zero byte", 34);
+  static const char kPhoto[] = "\xFF\xD8\xFF\xE0 a photo \0 with a zero byte";
+  const std::string jpeg(kPhoto, sizeof kPhoto - 1);
   const std::string file = dir.File("caseta.jpg");
   { std::ofstream(file, std::ios::binary) << jpeg; }
   {
@@ -77,7 +78,8 @@ TEST_F(TerminalesTest, APhotoOpenedIsStoredShownAgainAndRemoved) {
     ui.AnswerFileDialog(file);
     frm->mnuAbrirClick();
   }
-  EXPECT_EQ(Text("select cast(Octet_Length(FotoTerminal) as varchar(10)) from Terminales where Estacion = 1"), "34");
+  EXPECT_EQ(Text("select cast(Octet_Length(FotoTerminal) as varchar(10)) from Terminales where Estacion = 1"),
+            std::to_string(jpeg.size()));
   {
     auto frm = Open();
     EXPECT_EQ(std::string(frm->imgFoto->Data().begin(), frm->imgFoto->Data().end()), jpeg);
