@@ -167,16 +167,16 @@ NumberedListSpec ListSpec(const char* table, const char* select, const char* key
   ListField descripcion{name, "Descripción", ui::ColumnKind::Text, false, 200, false, {}, [] {
                           return ui::Value(std::string());
                         }};
-  NumberedListSpec spec;
-  spec.table = table;
-  spec.rows = 20;
-  spec.fields = {button, clave, descripcion};
-  spec.filled = [](const std::vector<ui::Value>& row) { return ui::ValueToInt(row[1]) > 0; };
-  spec.loadSql = std::string("Select ") + alias + "." + key + ", C." + name + " From " + table + " " + alias +
+  NumberedListSpec layout;
+  layout.table = table;
+  layout.rows = 20;
+  layout.fields = {button, clave, descripcion};
+  layout.filled = [](const std::vector<ui::Value>& row) { return ui::ValueToInt(row[1]) > 0; };
+  layout.loadSql = std::string("Select ") + alias + "." + key + ", C." + name + " From " + table + " " + alias +
                  " Left Outer Join " + catalogue + " C ON (" + alias + "." + key + " = C." + key + ") Where " + alias +
                  ".ClaveEmpleado = :ClaveEmpleado Order By " + alias + ".ID;";
-  spec.loaded = {key, name};
-  return spec;
+  layout.loaded = {key, name};
+  return layout;
 }
 
 }  // namespace

@@ -25,10 +25,10 @@ NumberedListSpec Spec() {
   auto date = [&](const char* name, const char* caption) {
     return ListField{name, caption, ui::ColumnKind::Date, true, 90, true, {}, today};
   };
-  NumberedListSpec spec;
-  spec.table = "HistoriaLaboral";
-  spec.rows = 40;
-  spec.fields = {text("Empresa", "Empresa o Institución", 180),
+  NumberedListSpec layout;
+  layout.table = "HistoriaLaboral";
+  layout.rows = 40;
+  layout.fields = {text("Empresa", "Empresa o Institución", 180),
                  text("Puesto", "Puesto "),
                  date("Ingreso", "Ingreso "),
                  date("Salida", "Salida "),
@@ -37,15 +37,15 @@ NumberedListSpec Spec() {
                  text("Separacion", "Motivo de Separación"),
                  text("JefeInmediato", "Jefe Inmediato"),
                  text("Contacto", "Contacto (teléfono o email)", 180)};
-  for (ListField& f : spec.fields)
+  for (ListField& f : layout.fields)
     if (f.kind == ui::ColumnKind::Text) f.cleared = [] { return ui::Value(std::string()); };
-  spec.filled = [](const std::vector<ui::Value>& row) { return !TrimmedText(row[0]).empty(); };
-  spec.loaded = {"Empresa", "Puesto", "Ingreso", "Salida", "SueldoINI", "SueldoFIN", "Separacion", "JefeInmediato",
+  layout.filled = [](const std::vector<ui::Value>& row) { return !TrimmedText(row[0]).empty(); };
+  layout.loaded = {"Empresa", "Puesto", "Ingreso", "Salida", "SueldoINI", "SueldoFIN", "Separacion", "JefeInmediato",
                  "Contacto"};
-  spec.loadSql =
+  layout.loadSql =
       "Select Empresa, Puesto, Ingreso, Salida, SueldoINI, SueldoFIN, Separacion, JefeInmediato, Contacto "
       "From HistoriaLaboral Where ClaveEmpleado = :ClaveEmpleado Order By ID";
-  return spec;
+  return layout;
 }
 
 }  // namespace

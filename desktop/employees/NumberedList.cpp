@@ -21,8 +21,8 @@ bool IsPercent(const ui::Value& value) {
   return v >= 0 && v <= 100 && std::floor(v) == v;
 }
 
-NumberedList::NumberedList(ui::Control& parent, const std::string& gridName, NumberedListSpec spec)
-    : spec_(std::move(spec)) {
+NumberedList::NumberedList(ui::Control& parent, const std::string& gridName, NumberedListSpec layout)
+    : spec_(std::move(layout)) {
   grid = parent.Add<ui::Grid>(gridName);
   grid->SetStretch(true);
   grid->SetSortable(false);

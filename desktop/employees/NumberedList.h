@@ -45,7 +45,7 @@ struct NumberedListSpec {
 
 class NumberedList {
 public:
-  NumberedList(ui::Control& parent, const std::string& gridName, NumberedListSpec spec);
+  NumberedList(ui::Control& parent, const std::string& gridName, NumberedListSpec layout);
 
   ui::Grid* grid = nullptr;
   ui::Menu* mnuLista = nullptr;
