@@ -93,8 +93,10 @@ int main(int argc, char** argv) {
     terminal.IP = "127.0.0.1";
     terminal.Estacion = 1;
 
+    // The engine as the feeding roads run it: one load, plans read once in it.
     CalculaAsistencia engine(*sql);
     const double engineSeconds = Seconds([&] {
+      CargaDeChecadas load(engine);
       for (const Punch& p : punches) engine.RegistraChecada(p.employee, terminal, p.when, origen::kSdk);
     });
     int days_ = 0;
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
     const RangoReproceso month = RangoReproceso::De(first, first.AddDays(2 * days));
     int reprocessed = 0;
     const double reprocessSeconds = Seconds([&] {
+      CargaDeChecadas load(again);
       for (int e = 1; e <= employees; ++e) reprocessed += reproceso.Ejecuta(e, month, false) ? 1 : 0;
     });
     std::printf("re-processing:   %.0f punches/s (%d employees)\n", n / reprocessSeconds, reprocessed);

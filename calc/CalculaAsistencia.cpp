@@ -85,28 +85,33 @@ void CalculaAsistencia::RegistraChecada(int claveEmpleado, const TRecordTerminal
     return;
   }
   EnTurnoDelEmpleado([&] {
-    BloqueaEmpleado(sentencias_, claveEmpleado);
-    Registra(claveEmpleado, terminal, checada, origen);
+    const std::optional<bool> guardada =
+        BloqueaEmpleadoYBuscaChecada(sentencias_, claveEmpleado, InicioDelMinuto(checada));
+    RegistraSabiendo(guardada, claveEmpleado, terminal, checada, origen);
   });
 }
 
-bool CalculaAsistencia::RegistraChecadaNueva(int claveEmpleado, const TRecordTerminal& terminal,
-                                             const DateTime& checada, int origen) {
+ResultadoRegistro CalculaAsistencia::RegistraChecadaNueva(int claveEmpleado, const TRecordTerminal& terminal,
+                                                          const DateTime& checada, int origen) {
   bool nueva = false;
   const bool registrada = EnTurnoDelEmpleado([&] {
-    const DateTime minuto = InicioDelMinuto(checada);
-    const std::optional<bool> guardada = BloqueaEmpleadoYBuscaChecada(sentencias_, claveEmpleado, minuto);
+    const std::optional<bool> guardada =
+        BloqueaEmpleadoYBuscaChecada(sentencias_, claveEmpleado, InicioDelMinuto(checada));
     nueva = guardada ? !*guardada : !ExisteChecada(claveEmpleado, checada);
-    if (!nueva) return;
-    // Until the registration stores it, the punch is known to be absent: its slot needn't ask again.
-    struct Olvida {
-      std::optional<std::pair<int, DateTime>>& dato;
-      ~Olvida() { dato.reset(); }
-    } olvida{sinGuardar_};
-    sinGuardar_.emplace(claveEmpleado, minuto);
-    Registra(claveEmpleado, terminal, checada, origen);
+    if (nueva) RegistraSabiendo(false, claveEmpleado, terminal, checada, origen);
   });
-  return registrada && nueva;
+  if (!registrada) return ResultadoRegistro::Fallida;
+  return nueva ? ResultadoRegistro::Nueva : ResultadoRegistro::YaGuardada;
+}
+
+void CalculaAsistencia::RegistraSabiendo(std::optional<bool> guardada, int claveEmpleado,
+                                         const TRecordTerminal& terminal, const DateTime& checada, int origen) {
+  struct Olvida {
+    std::optional<MinutoConocido>& dato;
+    ~Olvida() { dato.reset(); }
+  } olvida{minuto_};
+  if (guardada) minuto_ = MinutoConocido{claveEmpleado, InicioDelMinuto(checada), *guardada};
+  Registra(claveEmpleado, terminal, checada, origen);
 }
 
 bool CalculaAsistencia::EnTurnoDelEmpleado(const std::function<void()>& f) {

@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -33,6 +32,9 @@ namespace marvek {
 
 struct FilaDia;
 
+// What became of a punch offered to RegistraChecadaNueva.
+enum class ResultadoRegistro { Nueva, YaGuardada, Fallida };
+
 class CalculaAsistencia {
 public:
   // Uses the standard schedule detection unless another is given.
@@ -48,9 +50,9 @@ public:
   // Registers the punch unless the employee has one stored in that minute:
   // the check and the registration share one transaction that holds the
   // employee's turn, so two programs loading the same punches at once store
-  // each one once. True when the punch was new and is registered; false when
-  // it was stored already or its registration failed (logged, undone).
-  bool RegistraChecadaNueva(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
+  // each one once. A failed registration is logged and undone.
+  ResultadoRegistro RegistraChecadaNueva(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada,
+                                         int origen);
   // A punch on a date with neither a day nor a planned shift is dropped, unless
   // this is set: then it is kept as not valid, and the date without plan is logged.
   void GuardaChecadasSinHorario(bool guarda) { guardaSinHorario_ = guarda; }
@@ -88,6 +90,10 @@ public:
 private:
   struct Contexto;
   void Registra(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
+  // Registra, knowing whether the punch's minute holds a stored punch (none: not known), so that
+  // storing the punch needn't ask again.
+  void RegistraSabiendo(std::optional<bool> guardada, int claveEmpleado, const TRecordTerminal& terminal,
+                        const DateTime& checada, int origen);
   std::vector<FilaDia> LeeDias(int claveEmpleado, const DateTime& checada);
   bool ColocaNormal(Contexto& c, const FilaDia& fila);
   int ColocaAbierto(Contexto& c, const FilaDia& fila, int numeroFila);
@@ -139,8 +145,16 @@ private:
   bool enTransaccion_ = false;
   bool guardaSinHorario_ = false;
   int anidadas_ = 0;  // automatic exits registered inside the current punch
-  // The employee and minute of the punch being registered while it is known not to be stored.
-  std::optional<std::pair<int, DateTime>> sinGuardar_;
+  // The minute of the punch being registered, while it is known whether a punch is stored in it.
+  struct MinutoConocido {
+    int ClaveEmpleado;
+    DateTime Minuto;
+    bool Guardada;
+    bool Es(int claveEmpleado, const DateTime& minuto) const {
+      return ClaveEmpleado == claveEmpleado && Minuto == minuto;
+    }
+  };
+  std::optional<MinutoConocido> minuto_;
 };
 
 // One run of many punches on an engine, such as a punch file: while it lasts

@@ -57,7 +57,7 @@ const char* const kComidaAbierta =
 
 bool CalculaAsistencia::ExisteChecada(int id, const DateTime& checada) {
   const DateTime minuto = InicioDelMinuto(checada);
-  if (sinGuardar_ && sinGuardar_->first == id && sinGuardar_->second == minuto) return false;
+  if (minuto_ && minuto_->Es(id, minuto)) return minuto_->Guardada;
   return Lee("|Existe Checada|Error: ", "|ExisteChecada|Error: ", false, [&] {
     auto& s = Prepara(kExisteChecada, {Dato::Int, Dato::Fecha, Dato::Fecha}, {Dato::Int});
     s.Int(0, id).Fecha(1, minuto).Fecha(2, minuto.AddSeconds(59));
@@ -75,8 +75,7 @@ void CalculaAsistencia::GuardaChecada(bool existe, int claveEmpleado, const Date
         .Ejecuta();
     return;
   }
-  if (sinGuardar_ && sinGuardar_->first == claveEmpleado && sinGuardar_->second == InicioDelMinuto(checada))
-    sinGuardar_.reset();
+  if (minuto_ && minuto_->Es(claveEmpleado, InicioDelMinuto(checada))) minuto_->Guardada = true;
   Prepara(kInsertChecada, {Dato::Int, Dato::Fecha, Dato::Int, Dato::Int, Dato::Int, Dato::Texto, Dato::Texto,
                            Dato::Texto, Dato::Int, Dato::Int, Dato::Int, Dato::Int})
       .Int(0, claveEmpleado)

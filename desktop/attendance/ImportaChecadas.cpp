@@ -22,15 +22,19 @@ ResultadoImportacion RegistraImportados(CalculaAsistencia& engine, AlcanceChecad
         terminal.Estacion = reg.Estacion;
         terminal.TipoChecada = reg.TipoChecada;
       }
-      if (engine.ExisteChecada(reg.ClaveEmpleado, reg.Checada)) {
-        ++r.tomados;
-        ++r.yaEstaban;
-      } else if (engine.RegistraChecadaNueva(reg.ClaveEmpleado, terminal, reg.Checada, origen::kArchivoManual)) {
-        ++r.tomados;
-        ++r.registrados;
-      } else {
-        // The engine logged and undid its failure: the punch is not stored, so it is not counted as registered.
-        rechaza("no se pudo registrar, consulte la bitácora");
+      switch (engine.RegistraChecadaNueva(reg.ClaveEmpleado, terminal, reg.Checada, origen::kArchivoManual)) {
+        case ResultadoRegistro::YaGuardada:
+          ++r.tomados;
+          ++r.yaEstaban;
+          break;
+        case ResultadoRegistro::Nueva:
+          ++r.tomados;
+          ++r.registrados;
+          break;
+        case ResultadoRegistro::Fallida:
+          // The engine logged and undid its failure: the punch is not stored, so it is not counted as registered.
+          rechaza("no se pudo registrar, consulte la bitácora");
+          break;
       }
     }
     if (avance) avance(++hechos);

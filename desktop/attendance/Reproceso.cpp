@@ -193,8 +193,9 @@ void TfrmReproceso::btnReprocesarClick() {
   const int filas = gcEmpleados->RowCount();
   pbEmpleados->SetRange(0, filas);
   pbEmpleados->SetPosition(0);
-  // One engine for the run: its statements are prepared once, not once per punch.
+  // One engine for the run: its statements are prepared once, and plans read once, not once per punch.
   CalculaAsistencia engine(state_.Session());
+  CargaDeChecadas carga(engine);
   ReprocesoEmpleado reproceso(state_.Session(), engine, EnsureAppFolder("Reprocesos"));
   int terminados = 0;
   for (int r = 0; r < filas; ++r) {

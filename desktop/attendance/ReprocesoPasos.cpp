@@ -171,12 +171,10 @@ bool ReprocesoEmpleado::ReprocesaPeriodo(int clave, const RangoReproceso& rango)
   for (int i = 0; i < n; ++i) {
     const Copia& c = copias[i];
     if (OnChecada) OnChecada(i + 1, n, c.fecha);
-    if (engine_.ExisteChecada(clave, c.fecha)) {
+    // A failed registration is logged by the engine; the run goes on with the next punch.
+    if (engine_.RegistraChecadaNueva(clave, c.terminal, c.fecha, origen::kManual) == ResultadoRegistro::YaGuardada)
       Mensajes.push_back("Ya existe un registro igual, Clave Empleado: " + std::to_string(clave) +
                          " Fecha: " + c.fecha.Format("dd/MM/yyyy HH:mm:ss"));
-      continue;
-    }
-    engine_.RegistraChecada(clave, c.terminal, c.fecha, origen::kManual);
   }
   return true;
 }

@@ -159,9 +159,9 @@ TEST_F(DiaNormal, APunchInTheMinuteOfAStoredOneAddsNoRow) {
 
 TEST_F(DiaNormal, ANewPunchIsRegisteredAndAMinuteAlreadyStoredIsLeftAlone) {
   Prepara({0, 1, 1, 1, 0});
-  EXPECT_TRUE(Motor().RegistraChecadaNueva(kEmp, Terminal, T("2024-03-04 09:00:05"), 0));
-  EXPECT_FALSE(Motor().RegistraChecadaNueva(kEmp, Terminal, T("2024-03-04 09:00:50"), 0));
-  EXPECT_TRUE(Motor().RegistraChecadaNueva(kEmp, Terminal, T("2024-03-04 18:00"), 0));
+  EXPECT_EQ(Motor().RegistraChecadaNueva(kEmp, Terminal, T("2024-03-04 09:00:05"), 0), ResultadoRegistro::Nueva);
+  EXPECT_EQ(Motor().RegistraChecadaNueva(kEmp, Terminal, T("2024-03-04 09:00:50"), 0), ResultadoRegistro::YaGuardada);
+  EXPECT_EQ(Motor().RegistraChecadaNueva(kEmp, Terminal, T("2024-03-04 18:00"), 0), ResultadoRegistro::Nueva);
   const auto checadas = Checadas(kEmp);
   ASSERT_EQ(checadas.size(), 2u);
   EXPECT_EQ(checadas[0].Fecha, T("2024-03-04 09:00:05"));
@@ -172,7 +172,7 @@ TEST_F(DiaNormal, ANewPunchIsRegisteredAndAMinuteAlreadyStoredIsLeftAlone) {
   Sql() << "insert into Checadas (NumChecada, ID, Fecha, TipoChecada) values (gen_id(NumChecada, 1), 777, :f, 0)",
       soci::use(f);
   Sql().commit();
-  EXPECT_FALSE(Motor().RegistraChecadaNueva(777, Terminal, T("2024-03-04 09:00:30"), 0));
+  EXPECT_EQ(Motor().RegistraChecadaNueva(777, Terminal, T("2024-03-04 09:00:30"), 0), ResultadoRegistro::YaGuardada);
   EXPECT_EQ(Cuenta("from Checadas where ID = 777"), 1);
 }
 

@@ -93,6 +93,24 @@ TEST_F(ReprocesoTest, AWeekReprocessedAfterAScheduleChangeEqualsFeedingThePunche
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
+// Punches stored by other roads may repeat a minute; the feeding keeps the first and lists the others.
+TEST_F(ReprocesoTest, APunchRepeatingItsMinuteIsStoredOnceAndListed) {
+  SemanaDe(1);
+  std::tm f = T("2024-03-04 08:40:30").ToTm();
+  Sql() << "insert into Checadas (NumChecada, ID, Fecha, TipoChecada) values (gen_id(NumChecada, 1), 1, :f, 1)",
+      soci::use(f);
+  Sql().commit();
+  const auto antes = Resumen(Dias(1));
+  auto w = Abre();
+  ui.ClickCell(*w->gcEmpleados, 0, 0);
+  ui.AnswerMessages({ui::Answer::Yes});
+  ui.Click(*w->btnReprocesar);
+  EXPECT_EQ(Checadas(1).size(), 20u);
+  EXPECT_EQ(Resumen(Dias(1)), antes);
+  EXPECT_EQ(w->mmMensajes->Text(), "Ya existe un registro igual, Clave Empleado: 1 Fecha: 04/03/2024 08:40:30");
+  EXPECT_EQ(w->pnlStatus->Caption(), "Fin");
+}
+
 TEST_F(ReprocesoTest, CancelStopsBetweenEmployeesAndKeepsWhatFinished) {
   SemanaDe(1);
   SemanaDe(2);
