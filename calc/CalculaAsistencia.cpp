@@ -33,6 +33,15 @@ void AnotaSinPlan(int claveEmpleado, const DateTime& checada) {
                   std::to_string(claveEmpleado) + " Fecha: " + checada.Format("dd/MM/yyyy HH:mm:ss"));
 }
 
+// The shifts whose day on that date the read found. This registration holds the employee's turn and
+// deletes no day, so they still have it when the planned days are completed.
+std::vector<int> HorariosConDia(const std::vector<FilaDia>& filas, const DateTime& fecha) {
+  std::vector<int> horarios;
+  for (const FilaDia& f : filas)
+    if (f.EsDia() && f.Fecha == fecha) horarios.push_back(f.ClaveHorario);
+  return horarios;
+}
+
 }  // namespace
 
 CalculaAsistencia::CalculaAsistencia(soci::session& sql, std::unique_ptr<DeteccionHorario> deteccion)
@@ -194,7 +203,7 @@ void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& termi
       NoValida(claveEmpleado, checada, terminal);
     }
   }
-  InsertHorario(claveEmpleado, ultimo.ClavePlan, checada);
+  InsertHorario(claveEmpleado, ultimo.ClavePlan, checada, HorariosConDia(filas, checada.DatePart()));
 }
 
 void CalculaAsistencia::RegistraSalidaAutomatica(Contexto& c, const DateTime& salida) {

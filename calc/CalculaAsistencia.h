@@ -108,6 +108,8 @@ private:
   void OperacionPropia(const std::string& etiquetaDb, const std::string& etiquetaOtro,
                        const std::function<void()>& f);
   bool ValidaDiaSiguiente(int claveEmpleado, const DateTime& checada);
+  // InsertHorario, told which shifts of the date are known to have their day already.
+  bool InsertHorario(int claveEmpleado, int clavePlan, const DateTime& fecha, const std::vector<int>& horariosConDia);
   void RegistraSalidaAutomatica(Contexto& c, const DateTime& salida);
 
   // Slot operations.

@@ -1,6 +1,8 @@
 // Creating attendance days and looking them up.
 #include <soci/soci.h>
 
+#include <algorithm>
+
 #include "CalculaAsistencia.h"
 #include "Clock.h"
 #include "Fallos.h"
@@ -138,6 +140,11 @@ void CalculaAsistencia::InsertAsistenciaModificado(int claveEmpleado, const THor
 }
 
 bool CalculaAsistencia::InsertHorario(int claveEmpleado, int clavePlan, const DateTime& fecha) {
+  return InsertHorario(claveEmpleado, clavePlan, fecha, {});
+}
+
+bool CalculaAsistencia::InsertHorario(int claveEmpleado, int clavePlan, const DateTime& fecha,
+                                      const std::vector<int>& horariosConDia) {
   bool hay = false;
   const auto inserta = [&] {
     hay = Lee("|Insert Horario| Error: ", "|Insert Horario| Error: ", false, [&] {
@@ -147,7 +154,8 @@ bool CalculaAsistencia::InsertHorario(int claveEmpleado, int clavePlan, const Da
         h.RegistroEntrada = h.RegistroSalida = h.RegistroEntradaComida = h.RegistroSalidaComida = Now();
       }
       for (const THorario& h : turnos)
-        if (!ExisteDiaAsistencia(claveEmpleado, h.ClaveHorario, fecha))
+        if (std::find(horariosConDia.begin(), horariosConDia.end(), h.ClaveHorario) == horariosConDia.end() &&
+            !ExisteDiaAsistencia(claveEmpleado, h.ClaveHorario, fecha))
           InsertAsistenciaModificado(claveEmpleado, h, fecha);
       return !turnos.empty();
     });
