@@ -84,7 +84,7 @@ std::vector<CreationGroup> Build() {
                {T("BS2User"), T("BS2UserName"), T("BS2UserSetting"), T("BS2Card"), T("BS2Face"),
                 T("BS2Fingerprint"), T("BS2PinCode")}});
   g.push_back({"2", true, {GrantLast("Checadas", {Gen("NumChecada"), Idx("ID_ChecadasEmpleadoFecha")})}});
-  g.push_back({"3", true, {T("ChecadasRep")}});
+  g.push_back({"3", true, {T("ChecadasRep", {Idx("ID_ChecadasRepEmpleadoFecha")})}});
   g.push_back({"4", true,
                {GrantLast("Bitacora", {Gen("NumEvento")}), T("BitacoraConceptos", {Rows("BitacoraConceptos")})}});
   g.push_back({"5", true,

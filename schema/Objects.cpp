@@ -52,6 +52,8 @@ const std::vector<IndexDef>& Indexes() {
       // Every registered punch first asks whether the employee already has one
       // that minute; without this index that look-up reads the whole table.
       {"ID_ChecadasEmpleadoFecha", "Checadas", {"ID", "Fecha"}},
+      // Re-processing copies, reads and deletes an employee's period here, once per employee of a run.
+      {"ID_ChecadasRepEmpleadoFecha", "ChecadasRep", {"ID", "Fecha"}},
   };
   return indexes;
 }

@@ -80,9 +80,11 @@ protected:
     options_.port = FreePort();
     options_.windowsPort = FreePort();
     options_.workers = 8;
-    options_.connectTimeout = std::chrono::milliseconds(500);
-    options_.windowsTimeout = std::chrono::milliseconds(500);
-    options_.replyTimeout = std::chrono::milliseconds(3000);
+    // Refused connections on loopback end at once; the limits only bound a terminal that is slow to answer
+    // on a loaded machine, and a cancelled search must not wait for them.
+    options_.connectTimeout = std::chrono::milliseconds(5000);
+    options_.windowsTimeout = std::chrono::milliseconds(5000);
+    options_.replyTimeout = std::chrono::milliseconds(30000);
   }
   std::string Address(int last) const { return prefix_ + std::to_string(last); }
   void AddTerminal(int last, const std::string& serial, const std::string& model) {

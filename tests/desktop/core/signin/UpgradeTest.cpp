@@ -97,6 +97,7 @@ TEST_F(UpgradeTest, OlderDatabaseIsBroughtToTheFullStructureByOneLoginAndASecond
   EXPECT_EQ(Count(*admin, "from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'P_R_ASISTENCIA'"), 1);
   EXPECT_EQ(Count(*admin, "from BitacoraConceptos"), 80);
   EXPECT_EQ(CatalogIndexes(*admin).count("ID_CHECADASEMPLEADOFECHA"), 1u);
+  EXPECT_EQ(CatalogIndexes(*admin).count("ID_CHECADASREPEMPLEADOFECHA"), 1u);
   // The recreated tables are granted to the suite's role.
   EXPECT_FALSE(CatalogPrivileges(*admin, "MARVEK_SUITE", "ZONASMARVEK").empty());
   EXPECT_FALSE(CatalogPrivileges(*admin, "MARVEK_SUITE", "LOGADMS").empty());
