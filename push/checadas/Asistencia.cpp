@@ -3,18 +3,14 @@
 
 #include "checadas/Calculo.h"
 #include "checadas/Reglas.h"
-#include "data/DiaAsistencia.h"
 #include "data/RegistroDia.h"
 
 namespace marvek::push {
 
-void UpdateAsistencia(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const std::string& temperatura,
-                      bool festivo, bool vacaciones, int tipo, const TiempoExtra& te, const RecordTerminal& rt,
-                      int numAsistencia, const Horario& ho) {
-  if (ExisteChecada(s, claveEmpleado, checada))
-    UpdateTipoChecada(s, claveEmpleado, checada, tipo);
-  else
-    InsertChecada(s, claveEmpleado, checada, tipo, temperatura, rt);
+void UpdateAsistencia(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
+                      const std::string& temperatura, bool festivo, bool vacaciones, int tipo, const TiempoExtra& te,
+                      const RecordTerminal& rt, int numAsistencia, const Horario& ho) {
+  GuardaChecada(s, lote, claveEmpleado, checada, tipo, temperatura, rt);
   if (tipo == tcNoValida || numAsistencia <= 0) return;
 
   UpdateCalculaRetardo(s, numAsistencia, checada, ho, tipo);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DateTime.h"
+#include "checadas/DatosDelLote.h"
 #include "data/Calculo.h"
 
 namespace marvek {
@@ -15,34 +16,41 @@ class SentenciasPreparadas;
 namespace marvek::push {
 
 // Places one new punch in its attendance day and writes every consequence.
-void RegistraChecada(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, int tipoChecada,
-                     const std::string& temperatura, const RecordTerminal& rt, int origen);
+void RegistraChecada(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
+                     int tipoChecada, const std::string& temperatura, const RecordTerminal& rt, int origen);
 
 // Creates the day row of the calendar schedule whose entry window holds the
 // punch, when the employee's plan asks for automatic detection.
-void DeteccionAutomatica(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada);
+void DeteccionAutomatica(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada);
 
 // Whether the punch is a valid entry of its own day's normal plan schedule.
 bool ValidaDiaSiguiente(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada);
 
+// Retypes the punch when it is stored already, stores it otherwise; asks
+// only when the batch doesn't know its minute to be empty.
+void GuardaChecada(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada, int tipo,
+                   const std::string& temperatura, const RecordTerminal& rt);
+
 // Stores the punch in the slot of a normal day and recomputes the day.
-void UpdateAsistencia(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const std::string& temperatura,
-                      bool festivo, bool vacaciones, int tipo, const TiempoExtra& te, const RecordTerminal& rt,
-                      int numAsistencia, const Horario& ho);
+void UpdateAsistencia(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
+                      const std::string& temperatura, bool festivo, bool vacaciones, int tipo, const TiempoExtra& te,
+                      const RecordTerminal& rt, int numAsistencia, const Horario& ho);
 
 // Open, control and rest days.
-void UpdateAbierto(SentenciasPreparadas& s, int claveEmpleado, int numAsistencia, const DateTime& checada, int tipo,
-                   const std::string& temperatura, const RecordTerminal& rt, const TiempoExtra& te, int tipoFestivo,
-                   int tipoDia, const DateTime& entrada);
-void NoValida(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const std::string& temperatura,
-              const RecordTerminal& rt);
-void InsertAbierto(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, int tipoChecada,
-                   const std::string& temperatura, const RecordTerminal& rt, int tipoDia, const Horario& ho);
+void UpdateAbierto(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, int numAsistencia,
+                   const DateTime& checada, int tipo, const std::string& temperatura, const RecordTerminal& rt,
+                   const TiempoExtra& te, int tipoFestivo, int tipoDia, const DateTime& entrada);
+void NoValida(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
+              const std::string& temperatura, const RecordTerminal& rt);
+void InsertAbierto(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
+                   int tipoChecada, const std::string& temperatura, const RecordTerminal& rt, int tipoDia,
+                   const Horario& ho);
 
 // Sanctions the late arrivals of the entry's period when there are enough.
 void SancionaRetardos(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const Retardos& re);
 
 // Creates the missing day rows of the plan's schedules on the punch's date.
-void InsertHorario(SentenciasPreparadas& s, int claveEmpleado, int clavePlan, const DateTime& fecha);
+void InsertHorario(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, int clavePlan,
+                   const DateTime& fecha);
 
 }  // namespace marvek::push

@@ -13,9 +13,10 @@ int SecondsOfDay(const DateTime& t) { return static_cast<int>(t.TimeOfDayMs() / 
 
 }  // namespace
 
-void DeteccionAutomatica(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada) {
-  const PlanDeteccion plan = GetDeteccionAutomatica(s, claveEmpleado);
-  if (plan.clavePlan == 0 || plan.deteccionAutomatica == 0) return;
+void DeteccionAutomatica(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada) {
+  const std::optional<PlanDeteccion>& leido = lote.Plan(s, claveEmpleado);
+  if (!leido || leido->clavePlan == 0 || leido->deteccionAutomatica == 0) return;
+  const PlanDeteccion& plan = *leido;
   if (HayTurnoAsignado(s, claveEmpleado, checada)) return;
   // Calendars number the weekdays 1 Monday ... 7 Sunday.
   const int dia = checada.DayOfTheWeek();

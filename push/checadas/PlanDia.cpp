@@ -8,8 +8,9 @@
 
 namespace marvek::push {
 
-void InsertHorario(SentenciasPreparadas& s, int claveEmpleado, int clavePlan, const DateTime& fecha) {
-  for (const PlanHorario& p : GetInsertHorario(s, clavePlan, fecha)) {
+void InsertHorario(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, int clavePlan,
+                   const DateTime& fecha) {
+  for (const PlanHorario& p : lote.HorariosDelPlan(s, clavePlan, fecha)) {
     Horario ho;
     ho.id = claveEmpleado;
     ho.tipo = p.tipo;

@@ -10,15 +10,16 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <map>
 #include <vector>
 
 #include "BloqueoEmpleado.h"
 #include "Clock.h"
+#include "MinutosDia.h"
 #include "SentenciasPreparadas.h"
 #include "Text.h"
 #include "checadas/Calculo.h"
 #include "checadas/CopiasDeLote.h"
+#include "checadas/DatosDelLote.h"
 #include "checadas/RevisaRegistro.h"
 #include "checadas/TurnosEmpleados.h"
 #include "data/DataAdms.h"
@@ -125,10 +126,8 @@ private:
     soci::session& sql = s_.Sql();
     sql.begin();
     try {
-      BloqueaEmpleado(s_, c.claveEmpleado);
       const Clase clase = Clasifica(c);
-      if (clase == Clase::Nueva)
-        RegistraChecada(s_, c.claveEmpleado, *c.checada, c.tipoChecada, c.temperatura, rt_, kOrigenPush);
+      if (clase == Clase::Nueva) RegistraNueva(c);
       sql.commit();
       return clase;
     } catch (...) {
@@ -141,11 +140,25 @@ private:
     }
   }
 
+  // Takes the employee's turn and, in the same round trip, looks for a punch stored in the minute.
   Clase Clasifica(const Checada& c) {
-    const std::optional<int> plan = Plan(c.claveEmpleado);
+    const std::optional<bool> guardada =
+        BloqueaEmpleadoYBuscaChecada(s_, c.claveEmpleado, InicioDelMinuto(*c.checada));
+    if (!guardada) return Clase::SinAlta;
+    const std::optional<PlanDeteccion>& plan = lote_.Plan(s_, c.claveEmpleado);
     if (!plan) return Clase::SinAlta;
-    if (*plan == 0) return Clase::SinPlan;
-    return ExisteChecada(s_, c.claveEmpleado, *c.checada) ? Clase::Anterior : Clase::Nueva;
+    if (plan->clavePlan == 0) return Clase::SinPlan;
+    return *guardada ? Clase::Anterior : Clase::Nueva;
+  }
+
+  // The minute was just found empty: the registration's store step needn't ask again.
+  void RegistraNueva(const Checada& c) {
+    struct Olvida {
+      DatosDelLote& lote;
+      ~Olvida() { lote.OlvidaMinuto(); }
+    } olvida{lote_};
+    lote_.MinutoVacio(c.claveEmpleado, *c.checada);
+    RegistraChecada(s_, lote_, c.claveEmpleado, *c.checada, c.tipoChecada, c.temperatura, rt_, kOrigenPush);
   }
 
   void Anota(Clase clase, const std::string& clave) {
@@ -163,21 +176,10 @@ private:
     }
   }
 
-  // The employee's plan key, read once per batch; none when the employee doesn't exist.
-  std::optional<int> Plan(int clave) {
-    const auto known = planes_.find(clave);
-    if (known != planes_.end()) return known->second;
-    Sentencia& q = s_.Prepara("SELECT ClavePlan FROM Empleados WHERE ClaveEmpleado = :Clave", {Dato::Int}, {Dato::Int});
-    q.Int(0, clave);
-    const std::optional<int> plan = q.Abre() ? std::optional<int>(static_cast<int>(q.ColInt(0))) : std::nullopt;
-    planes_.emplace(clave, plan);
-    return plan;
-  }
-
   SentenciasPreparadas& s_;
   const bool verbose_;
   RecordTerminal rt_;
-  std::map<int, std::optional<int>> planes_;
+  DatosDelLote lote_;
   Contadores cuenta_;
 };
 

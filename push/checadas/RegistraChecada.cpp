@@ -61,10 +61,10 @@ void PlaneaDiaNormal(const RegAsistencia& row, Horario& ho) {
 
 class Registro {
 public:
-  Registro(SentenciasPreparadas& s, const Punch& p) : s_(s), p_(p) {}
+  Registro(SentenciasPreparadas& s, DatosDelLote& lote, const Punch& p) : s_(s), lote_(lote), p_(p) {}
 
   void Run() {
-    DeteccionAutomatica(s_, p_.clave, p_.checada);
+    DeteccionAutomatica(s_, lote_, p_.clave, p_.checada);
     const DateTime day = p_.checada.DatePart();
     const std::vector<RegAsistencia> rows =
         GetRegAsistencia(s_, p_.clave, day.AddDays(-1), day.AddSeconds(23 * 3600 + 59 * 60 + 59));
@@ -82,12 +82,12 @@ public:
       if (placed) break;
     }
     if (!placed) SinLugar(rows.back());
-    InsertHorario(s_, p_.clave, ho_.clavePlan, p_.checada);
+    InsertHorario(s_, lote_, p_.clave, ho_.clavePlan, p_.checada);
   }
 
 private:
   void Actualiza(const RegAsistencia& row, int slot, int numAsistencia) {
-    UpdateAsistencia(s_, p_.clave, p_.checada, p_.temperatura, row.tipoFestivo != -1,
+    UpdateAsistencia(s_, lote_, p_.clave, p_.checada, p_.temperatura, row.tipoFestivo != -1,
                      row.claveIncidencia == kIncidenciaVacaciones, slot, te_, p_.rt, numAsistencia, ho_);
   }
 
@@ -106,7 +106,9 @@ private:
     if (ho_.statusEntrada == "N" && ValidaChecada(v.entradaAntes, v.entradaDespues, p_.checada, ho_.entrada)) {
       const int n = DiaDeLaRanura(row, ho_.entrada, tcEntrada);
       if (row.salidaAutomatica == 1) {
-        RegistraChecada(s_, p_.clave, ho_.salida, tcSalida, p_.temperatura, p_.rt, p_.origen);
+        // The automatic exit is a registration of its own, which might store a punch in this punch's minute.
+        lote_.OlvidaMinuto();
+        RegistraChecada(s_, lote_, p_.clave, ho_.salida, tcSalida, p_.temperatura, p_.rt, p_.origen);
       }
       Actualiza(row, tcEntrada, NumeroDelDia(row, n));
       SancionaRetardos(s_, p_.clave, p_.checada, re_);
@@ -157,8 +159,8 @@ private:
   }
 
   void Abierto(const RegAsistencia& row, int tipo, int tipoDia) {
-    UpdateAbierto(s_, p_.clave, row.numAsistencia, p_.checada, tipo, p_.temperatura, p_.rt, te_, row.tipoFestivo,
-                  tipoDia, ho_.registroEntrada);
+    UpdateAbierto(s_, lote_, p_.clave, row.numAsistencia, p_.checada, tipo, p_.temperatura, p_.rt, te_,
+                  row.tipoFestivo, tipoDia, ho_.registroEntrada);
   }
 
   bool OtroDia(const RegAsistencia& row) {
@@ -175,12 +177,12 @@ private:
       return true;
     }
     if (entrada && !salida && !CumpleEstanciaMinima(ho_.registroEntrada, p_.checada, row.estanciaMinima)) {
-      NoValida(s_, p_.clave, p_.checada, p_.temperatura, p_.rt);
+      NoValida(s_, lote_, p_.clave, p_.checada, p_.temperatura, p_.rt);
       return true;
     }
     if (!sameDay) return false;
     if (entrada == salida) {
-      InsertAbierto(s_, p_.clave, p_.checada, tcEntrada, p_.temperatura, p_.rt, row.tipoDia, ho_);
+      InsertAbierto(s_, lote_, p_.clave, p_.checada, tcEntrada, p_.temperatura, p_.rt, row.tipoDia, ho_);
     } else if (entrada) {
       Abierto(row, tcSalida, row.tipoDia);
     } else {
@@ -193,11 +195,12 @@ private:
     if (last.tipoDia == kDiaNormal) {
       Actualiza(last, tcNoValida, last.numAsistencia);
     } else if (last.tipoDia != kSinHorario) {
-      InsertAbierto(s_, p_.clave, p_.checada, tcEntrada, p_.temperatura, p_.rt, last.tipoDia, ho_);
+      InsertAbierto(s_, lote_, p_.clave, p_.checada, tcEntrada, p_.temperatura, p_.rt, last.tipoDia, ho_);
     }
   }
 
   SentenciasPreparadas& s_;
+  DatosDelLote& lote_;
   const Punch& p_;
   TiempoExtra te_;
   Retardos re_;
@@ -215,10 +218,10 @@ bool ValidaDiaSiguiente(SentenciasPreparadas& s, int claveEmpleado, const DateTi
   return ValidaChecada(first.entradaAntes, first.entradaDespues, checada, entrada);
 }
 
-void RegistraChecada(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, int /*tipoChecada*/,
-                     const std::string& temperatura, const RecordTerminal& rt, int origen) {
+void RegistraChecada(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
+                     int /*tipoChecada*/, const std::string& temperatura, const RecordTerminal& rt, int origen) {
   const Punch punch{claveEmpleado, checada, temperatura, rt, origen};
-  Registro(s, punch).Run();
+  Registro(s, lote, punch).Run();
 }
 
 }  // namespace marvek::push

@@ -1,8 +1,9 @@
-// Statements of automatic schedule detection: the plan's flag, whether the
-// day already has a day row, the calendar schedules of a weekday, one
-// schedule, and the day row created for the schedule chosen.
+// Statements of automatic schedule detection: the employee's plan and its
+// flag, whether the day already has a day row, the calendar schedules of a
+// weekday, one schedule, and the day row created for the schedule chosen.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "DateTime.h"
@@ -19,7 +20,8 @@ struct PlanDeteccion {
   int deteccionAutomatica = 0;
 };
 
-PlanDeteccion GetDeteccionAutomatica(SentenciasPreparadas& s, int claveEmpleado);
+// The employee's plan and its detection flag; none when the employee doesn't exist.
+std::optional<PlanDeteccion> GetDeteccionAutomatica(SentenciasPreparadas& s, int claveEmpleado);
 // Whether the employee has a day row whose entry falls on the date of fecha.
 bool HayTurnoAsignado(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha);
 // dia: 1 Monday ... 7 Sunday; ordered by entry.

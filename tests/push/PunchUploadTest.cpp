@@ -535,6 +535,54 @@ TEST_F(PunchUploadTest, SixteenTerminalsAtOnceStoreEachPunchAndDayOnce) {
   }
 }
 
+// A batch holding one punch more than once, and an entry whose schedule
+// registers the exit by itself: every instant is stored once, whichever of
+// entry and exit comes first.
+TEST_F(PunchUploadTest, RepeatedPunchesAndAutomaticExitInOneBatchAreStoredOnce) {
+  // Schedule 913: 08:00-17:00 with its exit registered with the entry; plan 907 on 2026-06-24 only.
+  Exec("INSERT INTO Horarios (ClaveHorario, DescripcionHorario, Tipo, Entrada, Salida, EntradaComida, SalidaComida, "
+       "EntradaAntes, EntradaDespues, SalidaAntes, SalidaDespues, EntradaComidaAntes, EntradaComidaDespues, "
+       "SalidaComidaAntes, SalidaComidaDespues, MinutosPorTrabajar, MinutosParaComida, SalidaAutomatica) VALUES (913, "
+       "'Salida automatica', 0, '08:00:00', '17:00:00', '13:00:00', '14:00:00', 60, 60, 60, 180, 15, 15, 15, 15, 540, "
+       "60, 1)");
+  Exec("INSERT INTO PlanAsistenciaMaestro (ClavePlan, DescripcionPlan) VALUES (907, 'Salida automatica')");
+  Exec("INSERT INTO PlanAsistenciaDetalle (ClavePlan, ID, Fecha, ClaveHorario, ClaveCalendario) "
+       "VALUES (907, 921, '2026-06-24', 913, 0)");
+  struct Case {
+    const char* what;
+    int clave;
+    std::vector<std::string> punches;
+    int before, fresh;  // of the batch's records
+  };
+  const Case cases[] = {
+      {"entry first, its exit sent as well", 721,
+       {"2026-06-24 07:58:00", "2026-06-24 07:58:00", "2026-06-24 07:58:40", "2026-06-24 17:00:00"}, 3, 1},
+      {"exit first, then the entry twice", 722,
+       {"2026-06-24 17:00:00", "2026-06-24 07:58:00", "2026-06-24 07:58:00", "2026-06-24 17:00:30"}, 2, 2},
+  };
+  for (const Case& c : cases) Employees({{c.clave, 907}});
+  for (const Case& c : cases) {
+    std::string batch;
+    for (const std::string& when : c.punches) batch += Line(c.clave, when);
+    auto res = PostAttlog(batch);
+    ASSERT_TRUE(res) << c.what;
+    EXPECT_EQ(res->body, "OK\n") << c.what;
+    EXPECT_EQ(LastSummary(), Summary(4, 0, 0, c.before, c.fresh)) << c.what;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Checadas WHERE ID = :C AND Fecha IN ('2026-06-24 07:58:00', "
+                    "'2026-06-24 17:00:00')",
+                    c.clave),
+              2)
+        << c.what;
+    EXPECT_EQ(Punches(c.clave), 2) << c.what;
+    EXPECT_EQ(Days(c.clave), 1) << c.what;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Asistencia WHERE ClaveEmpleado = :C AND StatusEntrada = 'S' AND "
+                    "StatusSalida = 'S'",
+                    c.clave),
+              1)
+        << c.what;
+  }
+}
+
 // The engine's rules, one employee per case, each case's punches in one batch.
 TEST_F(PunchUploadTest, CalculationScenarios) {
   struct Case {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DateTime.h"
+#include "checadas/DatosDelLote.h"
 #include "checadas/Registra.h"
 #include "checadas/Reglas.h"
 #include "main/Fotos.h"
@@ -55,6 +56,37 @@ TEST(FotoSubida, NamesAreReducedToTheirBaseName) {
       {"a.jpg", "a.jpg"}, {"../../a.jpg", "a.jpg"}, {"x\\y\\a.jpg", "a.jpg"},
       {"2021/11/16 08:02:10-37.jpg", "16 08:02:10-37.jpg"}, {"dir/", ""}, {"..", ""}, {"a/..", ""}, {"", ""}};
   for (const auto& [name, base] : cases) EXPECT_EQ(NombreDeFoto(name), base) << name;
+}
+
+// What the batch knows of a punch's minute serves only that employee's
+// minute, and only once: the store step that uses it fills the minute.
+TEST(DatosDelLote, AnEmptyMinuteIsKnownForItsEmployeeAndMinuteOnce) {
+  const DateTime punch = DateTime::FromParts(2026, 6, 1, 8, 0, 20);
+  struct Case {
+    const char* what;
+    int clave;
+    DateTime checada;
+    bool known;
+  };
+  const Case cases[] = {
+      {"same second", 7, punch, true},
+      {"same minute, first second", 7, punch.AddSeconds(-20), true},
+      {"same minute, last second", 7, punch.AddSeconds(39), true},
+      {"next minute", 7, punch.AddSeconds(40), false},
+      {"minute before", 7, punch.AddSeconds(-21), false},
+      {"another employee", 8, punch, false},
+  };
+  for (const Case& c : cases) {
+    DatosDelLote lote;
+    lote.MinutoVacio(7, punch);
+    EXPECT_EQ(lote.TomaMinutoVacio(c.clave, c.checada), c.known) << c.what;
+    // Once used it is gone; a question of another minute leaves it.
+    EXPECT_EQ(lote.TomaMinutoVacio(7, punch), !c.known) << c.what;
+  }
+  DatosDelLote lote;
+  lote.MinutoVacio(7, punch);
+  lote.OlvidaMinuto();
+  EXPECT_FALSE(lote.TomaMinutoVacio(7, punch));
 }
 
 TEST(Reglas, DetectionWindowAndShiftTimes) {

@@ -1,0 +1,44 @@
+// What a batch has learnt and hands to each registration instead of asking
+// the database again: each employee's plan with its detection flag, the
+// plan's schedules of each date, and, while a new punch is registered, that
+// its minute holds no stored punch. Reads go through the batch's connection
+// inside the punch's transaction and throw the database's error.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "DateTime.h"
+#include "data/Calculo.h"
+#include "data/Deteccion.h"
+
+namespace marvek {
+class SentenciasPreparadas;
+}
+
+namespace marvek::push {
+
+class DatosDelLote {
+public:
+  // Read on the employee's first punch of the batch; none when the employee doesn't exist.
+  const std::optional<PlanDeteccion>& Plan(SentenciasPreparadas& s, int claveEmpleado);
+  // The plan's schedules on the date of fecha, read on the first punch of that plan and date.
+  const std::vector<PlanHorario>& HorariosDelPlan(SentenciasPreparadas& s, int clavePlan, const DateTime& fecha);
+
+  // The batch's check found no stored punch of the employee in the punch's minute.
+  void MinutoVacio(int claveEmpleado, const DateTime& checada);
+  // Whether the punch's minute is known to be empty; known once only, since the
+  // punch's store step fills it.
+  bool TomaMinutoVacio(int claveEmpleado, const DateTime& checada);
+  // Another registration may have stored a punch in that minute, or the punch is done.
+  void OlvidaMinuto() { minutoVacio_.reset(); }
+
+private:
+  std::map<int, std::optional<PlanDeteccion>> planes_;
+  std::map<std::pair<int, DateTime>, std::vector<PlanHorario>> horarios_;
+  std::optional<std::pair<int, DateTime>> minutoVacio_;
+};
+
+}  // namespace marvek::push
