@@ -26,8 +26,6 @@ namespace {
 
 enum class Abierto { Siguiente, Colocada, Corta };
 
-constexpr int kMaximoSalidasAutomaticas = 8;
-
 void AnotaSinPlan(int claveEmpleado, const DateTime& checada) {
   EscribeBitacora(BitacoraStamp() + "|Lectura de Registros Manual|Sin Plan de Asistencia| Empleado: " +
                   std::to_string(claveEmpleado) + " Fecha: " + checada.Format("dd/MM/yyyy HH:mm:ss"));
@@ -207,10 +205,7 @@ void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& termi
 }
 
 void CalculaAsistencia::RegistraSalidaAutomatica(Contexto& c, const DateTime& salida) {
-  // A schedule whose exit is its own entry would otherwise nest without end.
-  if (anidadas_ >= kMaximoSalidasAutomaticas)
-    throw std::runtime_error("la salida automática se repite sin fin en " + salida.ToIso());
-  ++anidadas_;
+  AnidaSalidaAutomatica(anidadas_, salida);
   try {
     Registra(c.ClaveEmpleado, c.Terminal, salida, c.Origen);
   } catch (...) {

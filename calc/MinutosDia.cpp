@@ -1,6 +1,7 @@
 #include "MinutosDia.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace marvek {
 
@@ -80,6 +81,13 @@ MinutosDia CalculaMinutosDia(const RegistrosDia& d, const TTiempoExtra& extra, R
   }
   m.Retardo = MinutosDeRetardo(d.Entrada, d.RegistroEntrada);
   return m;
+}
+
+void AnidaSalidaAutomatica(int& anidadas, const DateTime& salida) {
+  constexpr int kMaximoSalidasAutomaticas = 8;
+  if (anidadas >= kMaximoSalidasAutomaticas)
+    throw std::runtime_error("la salida automática se repite sin fin en " + salida.ToIso());
+  ++anidadas;
 }
 
 }  // namespace marvek

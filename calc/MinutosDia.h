@@ -51,4 +51,10 @@ MinutosDia CalculaMinutosDia(const RegistrosDia& dia, const TTiempoExtra& extra,
 // Lateness: minutes from the planned entry to a later recorded entry, else 0.
 std::int64_t MinutosDeRetardo(const DateTime& entrada, const DateTime& registro);
 
+// Both engines register a schedule's automatic exit inside its entry's
+// registration; a schedule whose exit falls in its own entry window would
+// nest them without end. Counts one more nested exit (the caller takes it
+// back when it ends), or throws past the limit.
+void AnidaSalidaAutomatica(int& anidadas, const DateTime& salida);
+
 }  // namespace marvek

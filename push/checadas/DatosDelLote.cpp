@@ -29,4 +29,8 @@ bool DatosDelLote::TomaMinutoVacio(int claveEmpleado, const DateTime& checada) {
   return vacio;
 }
 
+DatosDelLote::SalidaAutomatica::SalidaAutomatica(DatosDelLote& lote, const DateTime& salida) : lote_(lote) {
+  AnidaSalidaAutomatica(lote_.salidasAnidadas_, salida);
+}
+
 }  // namespace marvek::push

@@ -35,10 +35,24 @@ public:
   // Another registration may have stored a punch in that minute, or the punch is done.
   void OlvidaMinuto() { minutoVacio_.reset(); }
 
+  // An automatic exit registered inside the punch being registered, for its
+  // length; throws when they nest without end.
+  class SalidaAutomatica {
+  public:
+    SalidaAutomatica(DatosDelLote& lote, const DateTime& salida);
+    ~SalidaAutomatica() { --lote_.salidasAnidadas_; }
+    SalidaAutomatica(const SalidaAutomatica&) = delete;
+    SalidaAutomatica& operator=(const SalidaAutomatica&) = delete;
+
+  private:
+    DatosDelLote& lote_;
+  };
+
 private:
   std::map<int, std::optional<PlanDeteccion>> planes_;
   std::map<std::pair<int, DateTime>, std::vector<PlanHorario>> horarios_;
   std::optional<std::pair<int, DateTime>> minutoVacio_;
+  int salidasAnidadas_ = 0;
 };
 
 }  // namespace marvek::push

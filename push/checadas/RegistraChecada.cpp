@@ -108,6 +108,7 @@ private:
       if (row.salidaAutomatica == 1) {
         // The automatic exit is a registration of its own, which might store a punch in this punch's minute.
         lote_.OlvidaMinuto();
+        const DatosDelLote::SalidaAutomatica anidada(lote_, ho_.salida);
         RegistraChecada(s_, lote_, p_.clave, ho_.salida, tcSalida, p_.temperatura, p_.rt, p_.origen);
       }
       Actualiza(row, tcEntrada, NumeroDelDia(row, n));

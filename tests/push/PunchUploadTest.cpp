@@ -583,6 +583,31 @@ TEST_F(PunchUploadTest, RepeatedPunchesAndAutomaticExitInOneBatchAreStoredOnce) 
   }
 }
 
+// A schedule whose automatic exit falls in its own entry window would register
+// exits without end: the record is skipped, nothing of it is kept, and the
+// batch goes on.
+TEST_F(PunchUploadTest, AnAutomaticExitInsideItsOwnEntryWindowIsSkippedNotNestedForEver) {
+  Exec("INSERT INTO Horarios (ClaveHorario, DescripcionHorario, Tipo, Entrada, Salida, EntradaComida, SalidaComida, "
+       "EntradaAntes, EntradaDespues, SalidaAntes, SalidaDespues, EntradaComidaAntes, EntradaComidaDespues, "
+       "SalidaComidaAntes, SalidaComidaDespues, MinutosPorTrabajar, MinutosParaComida, SalidaAutomatica) VALUES (914, "
+       "'Sin fin', 0, '08:00:00', '08:30:00', '08:10:00', '08:20:00', 60, 60, 60, 60, 5, 5, 5, 5, 30, 10, 1)");
+  Exec("INSERT INTO PlanAsistenciaMaestro (ClavePlan, DescripcionPlan) VALUES (908, 'Sin fin')");
+  Exec("INSERT INTO PlanAsistenciaDetalle (ClavePlan, ID, Fecha, ClaveHorario, ClaveCalendario) "
+       "VALUES (908, 922, '2026-06-24', 914, 0)");
+  Employees({{723, 908}});
+  // A punch outside every window leaves the planned day with its entry free.
+  auto res = PostAttlog(Line(723, "2026-06-24 12:00:00"));
+  ASSERT_TRUE(res);
+  ASSERT_EQ(Days(723), 1);
+  res = PostAttlog(Line(723, "2026-06-24 08:00:00"));
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(LastSummary(), Summary(1, 0, 0, 0, 0));
+  EXPECT_EQ(Punches(723), 1);
+  EXPECT_EQ(Days(723), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Asistencia WHERE ClaveEmpleado = :C AND StatusEntrada = 'N'", 723), 1);
+}
+
 // The engine's rules, one employee per case, each case's punches in one batch.
 TEST_F(PunchUploadTest, CalculationScenarios) {
   struct Case {
