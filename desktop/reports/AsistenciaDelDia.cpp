@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BotonesExporta.h"
 #include "Clock.h"
 #include "ConsultaDias.h"
 #include "FiltrarEmpleados.h"
@@ -136,14 +137,11 @@ TfraReporteAsistenciaDelDia::TfraReporteAsistenciaDelDia(MainState& state)
   gcYaNoLlegaron = pestana("tsYaNoLlegaron", "Empleados que ya no llegaron", "gcYaNoLlegaron", ColumnasAusentes());
   cxPageControl->SetActivePageIndex(0);
   auto* bottom = Add<ui::Panel>("pnlBottom", ui::Layout::Row);
-  btnExportaExcel = bottom->Add<ui::Button>("btnExportaExcel");
-  btnExportaExcel->SetHint("Exporta Excel");
-  btnExportaXML = bottom->Add<ui::Button>("btnExportaXML");
-  btnExportaXML->SetHint("Exporta XML");
-  btnExportaTXT = bottom->Add<ui::Button>("btnExportaTXT");
-  btnExportaTXT->SetHint("Exporta TXT");
-  btnExportaHTML = bottom->Add<ui::Button>("btnExportaHTML");
-  btnExportaHTML->SetHint("Exporta HTML");
+  const BotonesExporta exporta = AgregaBotonesExporta(*bottom);
+  btnExportaExcel = exporta.excel;
+  btnExportaXML = exporta.xml;
+  btnExportaTXT = exporta.txt;
+  btnExportaHTML = exporta.html;
 
   btnRefresh->OnClick = [this] { btnRefreshClick(); };
   btnFiltrarPorEmpleado->OnClick = [this] { btnFiltrarEmpleadoClick(); };

@@ -5,31 +5,14 @@
 
 #include <string>
 
-#include "SeleccionarEstaciones.h"
+#include "StationForm.h"
 #include "ZkHost.h"
-#include "ui/Ui.h"
 
 namespace marvek::zkteco {
 
-class TfrmEstacionesComedor : public ui::Form, public EstacionOpener {
+class TfrmEstacionesComedor : public StationWindow {
 public:
   explicit TfrmEstacionesComedor(ZkHost host);
-
-  ui::NumberEdit* edEstacion = nullptr;
-  ui::Label* lblEstacion = nullptr;  // the loaded station; empty while a new one is entered
-  ui::Button* btnSeleccionaEstaciones = nullptr;
-  ui::Edit* edDescripcion = nullptr;
-  ui::Edit* edIP = nullptr;
-  ui::NumberEdit* edPort = nullptr;
-  ui::Edit* edModelo = nullptr;
-  ui::Edit* edSerial = nullptr;
-  ui::Edit* edPassword = nullptr;
-  ui::CheckBox* cbMostrarPassword = nullptr;
-  ui::Label* pnlStatus = nullptr;
-  ui::Button* btnNuevo = nullptr;
-  ui::Button* btnGuardar = nullptr;
-  ui::Button* btnSuprimir = nullptr;
-  ui::Button* btnLeerDatosTerminal = nullptr;
 
   void Nuevo();
   int MaxEstacion();
@@ -44,11 +27,7 @@ public:
   void btnLeerDatosTerminalClick();
 
 private:
-  int ChosenEstacion() const;
   bool WriteRow(const std::string& sql, int estacion, const char* module, const char* message);
-  void ClearRow();
-
-  ZkHost host_;
 };
 
 }  // namespace marvek::zkteco

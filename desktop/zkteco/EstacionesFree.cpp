@@ -4,10 +4,9 @@
 
 #include <memory>
 
-#include "Bitacora.h"
 #include "PushStamp.h"
 #include "TerminalConnection.h"
-#include "StationForm.h"
+#include "StationTable.h"
 #include "TerminalKey.h"
 #include "Text.h"
 #include "ZkDb.h"
@@ -17,43 +16,18 @@ namespace {
 
 constexpr const char* kModule = "Estaciones";
 constexpr const char* kTitle = "Estaciones";
-constexpr int kDefaultPort = 4370;
-
+constexpr StationTable kTable{"Terminales", "Error al leer la tabla"};
 
 }  // namespace
 
-TfrmEstacionesFree::TfrmEstacionesFree(ZkHost host) : ui::Form("TfrmEstacionesFree"), host_(std::move(host)) {
+TfrmEstacionesFree::TfrmEstacionesFree(ZkHost host) : StationWindow("TfrmEstacionesFree", std::move(host)) {
   SetCaption("Estaciones");
   SetWidth(460);
   SetHeight(420);
-  ui::Panel* r = StationRow(*this, "Estacion", "Estación:");
-  edEstacion = r->Add<ui::NumberEdit>("edEstacion");
-  edEstacion->SetDecimals(0);
-  edEstacion->SetRange(0, 2147483647);
-  lblEstacion = r->Add<ui::Label>("lblEstacion");
-  btnSeleccionaEstaciones = r->Add<ui::Button>("btnSeleccionaEstaciones", "...");
-  edDescripcion = StationRow(*this, "Descripcion", "Descripción")->Add<ui::Edit>("edDescripcion");
-  edIP = StationRow(*this, "IP", "IP")->Add<ui::Edit>("edIP");
-  edPort = StationRow(*this, "Port", "Puerto:")->Add<ui::NumberEdit>("edPort", kDefaultPort);
-  edPort->SetDecimals(0);
-  edPort->SetRange(1, 65535);
-  edModelo = StationRow(*this, "Modelo", "Modelo")->Add<ui::Edit>("edModelo");
-  edSerial = StationRow(*this, "Serial", "Serial")->Add<ui::Edit>("edSerial");
-  r = StationRow(*this, "Password", "Password");
-  edPassword = r->Add<ui::Edit>("edPassword");
-  edPassword->SetPassword(true);
-  cbMostrarPassword = r->Add<ui::CheckBox>("cbMostrarPassword", "Mostrar");
   cbADMS = StationRow(*this, "ADMS", "")->Add<ui::CheckBox>("cbADMS", "ADMS");
   dtStamp = StationRow(*this, "Stamp", "Última Lectura:")->Add<ui::DateEdit>("dtStamp");
-  ui::Panel* buttons = Add<ui::Panel>("pnlBotones", ui::Layout::Row);
-  btnNuevo = buttons->Add<ui::Button>("btnNuevo", "Nuevo");
-  btnGuardar = buttons->Add<ui::Button>("btnGuardar", "Guardar");
-  btnSuprimir = buttons->Add<ui::Button>("btnSuprimir", "Suprimir");
-  btnLeerDatosTerminal = buttons->Add<ui::Button>("btnLeerDatosTerminal", "Leer datos de la Terminal");
-  pnlStatus = Add<ui::Label>("pnlStatus");
+  AddButtonsAndStatus();
 
-  cbMostrarPassword->OnChange = [this] { edPassword->SetPassword(!cbMostrarPassword->Checked()); };
-  edEstacion->OnEnterKey = [this] { TraeEstacion(static_cast<int>(edEstacion->IntValue())); };
   btnSeleccionaEstaciones->OnClick = [this] { btnSeleccionaEstacionesClick(); };
   btnNuevo->OnClick = [this] { btnNuevoClick(); };
   btnGuardar->OnClick = [this] { btnGuardarClick(); };
@@ -64,52 +38,23 @@ TfrmEstacionesFree::TfrmEstacionesFree(ZkHost host) : ui::Form("TfrmEstacionesFr
 
 void TfrmEstacionesFree::Nuevo() {
   edEstacion->SetValue(MaxEstacion());
-  lblEstacion->SetCaption("");
-  edDescripcion->SetText("");
-  edIP->SetText("");
-  edModelo->SetText("");
-  edSerial->SetText("");
-  edPassword->SetText("");
-  edPort->SetValue(kDefaultPort);
+  ClearStation();
   const DateTime stamp = StampMoment("0");
   dtStamp->SetDate(DateOf(stamp));
   stampTime_ = TimeOf(stamp);
 }
 
-int TfrmEstacionesFree::MaxEstacion() {
-  try {
-    int max = 0;
-    soci::indicator ind = soci::i_null;
-    host_.state.Session() << "select max(Estacion) from Terminales", soci::into(max, ind);
-    return (ind == soci::i_ok ? max : 0) + 1;
-  } catch (const std::exception& e) {
-    EscribeBitacora(BitacoraError(kModule, "Error al leer la tabla", e.what()));
-    return -1;
-  }
-}
+int TfrmEstacionesFree::MaxEstacion() { return kTable.NextEstacion(host_.state.Session()); }
 
-bool TfrmEstacionesFree::ExisteEstacion(int estacion) {
-  try {
-    int n = 0;
-    host_.state.Session() << "select count(*) from Terminales where Estacion = :Estacion", soci::use(estacion),
-        soci::into(n);
-    return n > 0;
-  } catch (const std::exception& e) {
-    EscribeBitacora(BitacoraError(kModule, "Error al leer la tabla", e.what()));
-    return false;
-  }
-}
+bool TfrmEstacionesFree::ExisteEstacion(int estacion) { return kTable.Exists(host_.state.Session(), estacion); }
 
 void TfrmEstacionesFree::WriteRow(const std::string& sql, int estacion) {
-  soci::session& db = host_.state.Session();
-  const std::string descripcion = edDescripcion->Text(), ip = edIP->Text(), modelo = edModelo->Text(),
-                    serial = edSerial->Text(), password = StoredKeyText(Trim(edPassword->Text())),
-                    stamp = StampText(MomentOf(dtStamp->Date(), stampTime_));
-  const int port = static_cast<int>(edPort->IntValue()), adms = cbADMS->Checked() ? 1 : 0;
-  db << sql, soci::use(descripcion, "Descripcion"), soci::use(ip, "IP"), soci::use(port, "Port"),
-      soci::use(modelo, "Modelo"), soci::use(serial, "Serial"), soci::use(password, "Password"),
-      soci::use(adms, "ADMS"), soci::use(stamp, "Stamp"), soci::use(stamp, "OpStamp"),
-      soci::use(stamp, "PhotoStamp"), soci::use(estacion, "Estacion");
+  StationValues values = Values();
+  values.password = StoredKeyText(Trim(values.password));
+  const std::string stamp = StampText(MomentOf(dtStamp->Date(), stampTime_));
+  const int adms = cbADMS->Checked() ? 1 : 0;
+  WriteStationRow(host_.state.Session(), sql, values, estacion, soci::use(adms, "ADMS"), soci::use(stamp, "Stamp"),
+                  soci::use(stamp, "OpStamp"), soci::use(stamp, "PhotoStamp"));
 }
 
 bool TfrmEstacionesFree::InsertEstacion(int estacion) {
@@ -131,50 +76,16 @@ bool TfrmEstacionesFree::UpdateEstacion(int estacion) {
 }
 
 bool TfrmEstacionesFree::DeleteEstacion(int estacion) {
-  soci::session& db = host_.state.Session();
-  return WriteGuarded(db, kModule, "Error al suprimir la estación", [&] {
-    db << "delete from Terminales where Estacion = :Estacion", soci::use(estacion);
-  });
+  return kTable.Delete(host_.state.Session(), estacion, kModule, "Error al suprimir la estación");
 }
 
 bool TfrmEstacionesFree::TraeEstacion(int estacion) {
-  if (estacion == 0) {
-    ui::MessageInformation("Seleccione una Estación", "Marvek");
-    return false;
-  }
   try {
-    soci::session& db = host_.state.Session();
-    soci::rowset<soci::row> rs =
-        (db.prepare << "select first 1 Descripcion, IP, Port, Modelo, Serial, Password from Terminales "
-                       "where Estacion = :Estacion",
-         soci::use(estacion));
-    for (const soci::row& row : rs) {
-      const auto v = ValuesOf(row);
-      edEstacion->SetValue(estacion);
-      lblEstacion->SetCaption(std::to_string(estacion));
-      edDescripcion->SetText(ui::ValueText(v[0]));
-      edIP->SetText(ui::ValueText(v[1]));
-      edPort->SetValue(static_cast<double>(ui::ValueToInt(v[2])));
-      edModelo->SetText(ui::ValueText(v[3]));
-      edSerial->SetText(ui::ValueText(v[4]));
-      edPassword->SetText(PlainKeyText(ui::ValueText(v[5])).value_or(""));
-      return true;
-    }
+    return LoadStation(kTable, estacion);
   } catch (const std::exception& e) {
-    EscribeBitacora(BitacoraError(kModule, "Error al leer la tabla", e.what()));
+    kTable.LogReadError(e);
     return false;
   }
-  lblEstacion->SetCaption("");
-  for (ui::Edit* e : {edDescripcion, edIP, edModelo, edSerial, edPassword}) e->SetText("");
-  edPort->SetValue(kDefaultPort);
-  ui::ShowMessage("La Estación " + std::to_string(estacion) + " no ha sido registrada");
-  return false;
-}
-
-int TfrmEstacionesFree::ChosenEstacion() const {
-  const std::string loaded = Trim(lblEstacion->Caption());
-  return loaded.empty() ? static_cast<int>(edEstacion->IntValue())
-                        : static_cast<int>(ui::ValueToInt(ui::Value(loaded)));
 }
 
 void TfrmEstacionesFree::btnNuevoClick() {

@@ -1,17 +1,94 @@
 #include "StationForm.h"
 
 #include "TerminalConnection.h"
+#include "TerminalKey.h"
 #include "Text.h"
+#include "ZkRecords.h"
 
 namespace marvek::zkteco {
 namespace {
 constexpr const char* kTitle = "Estaciones";
+constexpr int kDefaultPort = 4370;
 }
 
 ui::Panel* StationRow(ui::Control& parent, const char* name, const char* caption) {
   ui::Panel* row = parent.Add<ui::Panel>(std::string("pnl") + name, ui::Layout::Row);
   row->Add<ui::Label>(std::string("lbl") + name + "Caption", caption)->SetWidth(110);
   return row;
+}
+
+StationWindow::StationWindow(const char* name, ZkHost host) : ui::Form(name), host_(std::move(host)) {
+  ui::Panel* r = StationRow(*this, "Estacion", "Estación:");
+  edEstacion = r->Add<ui::NumberEdit>("edEstacion");
+  edEstacion->SetDecimals(0);
+  edEstacion->SetRange(0, 2147483647);
+  lblEstacion = r->Add<ui::Label>("lblEstacion");
+  btnSeleccionaEstaciones = r->Add<ui::Button>("btnSeleccionaEstaciones", "...");
+  edDescripcion = StationRow(*this, "Descripcion", "Descripción")->Add<ui::Edit>("edDescripcion");
+  edIP = StationRow(*this, "IP", "IP")->Add<ui::Edit>("edIP");
+  edPort = StationRow(*this, "Port", "Puerto:")->Add<ui::NumberEdit>("edPort", kDefaultPort);
+  edPort->SetDecimals(0);
+  edPort->SetRange(1, 65535);
+  edModelo = StationRow(*this, "Modelo", "Modelo")->Add<ui::Edit>("edModelo");
+  edSerial = StationRow(*this, "Serial", "Serial")->Add<ui::Edit>("edSerial");
+  r = StationRow(*this, "Password", "Password");
+  edPassword = r->Add<ui::Edit>("edPassword");
+  edPassword->SetPassword(true);
+  cbMostrarPassword = r->Add<ui::CheckBox>("cbMostrarPassword", "Mostrar");
+  cbMostrarPassword->OnChange = [this] { edPassword->SetPassword(!cbMostrarPassword->Checked()); };
+  edEstacion->OnEnterKey = [this] { TraeEstacion(static_cast<int>(edEstacion->IntValue())); };
+}
+
+void StationWindow::AddButtonsAndStatus() {
+  ui::Panel* buttons = Add<ui::Panel>("pnlBotones", ui::Layout::Row);
+  btnNuevo = buttons->Add<ui::Button>("btnNuevo", "Nuevo");
+  btnGuardar = buttons->Add<ui::Button>("btnGuardar", "Guardar");
+  btnSuprimir = buttons->Add<ui::Button>("btnSuprimir", "Suprimir");
+  btnLeerDatosTerminal = buttons->Add<ui::Button>("btnLeerDatosTerminal", "Leer datos de la Terminal");
+  pnlStatus = Add<ui::Label>("pnlStatus");
+}
+
+bool StationWindow::LoadStation(const StationTable& table, int estacion) {
+  if (estacion == 0) {
+    ui::MessageInformation("Seleccione una Estación", "Marvek");
+    return false;
+  }
+  const auto loaded = table.Load(host_.state.Session(), estacion);
+  if (!loaded) {
+    ClearStation();
+    ui::ShowMessage("La Estación " + std::to_string(estacion) + " no ha sido registrada");
+    return false;
+  }
+  const std::vector<ui::Value>& columns = *loaded;
+  edEstacion->SetValue(estacion);
+  lblEstacion->SetCaption(std::to_string(estacion));
+  edDescripcion->SetText(ui::ValueText(columns[0]));
+  edIP->SetText(ui::ValueText(columns[1]));
+  edPort->SetValue(static_cast<double>(ui::ValueToInt(columns[2])));
+  edModelo->SetText(ui::ValueText(columns[3]));
+  edSerial->SetText(ui::ValueText(columns[4]));
+  edPassword->SetText(PlainKeyText(ui::ValueText(columns[5])).value_or(""));
+  return true;
+}
+
+void StationWindow::ClearStation() {
+  lblEstacion->SetCaption("");
+  for (ui::Edit* e : {edDescripcion, edIP, edModelo, edSerial, edPassword}) e->SetText("");
+  edPort->SetValue(kDefaultPort);
+}
+
+int StationWindow::ChosenEstacion() const {
+  const std::string loaded = Trim(lblEstacion->Caption());
+  return loaded.empty() ? static_cast<int>(edEstacion->IntValue()) : zkem::WholeNumber(loaded).value_or(0);
+}
+
+StationValues StationWindow::Values() const {
+  return {.descripcion = edDescripcion->Text(),
+          .ip = edIP->Text(),
+          .modelo = edModelo->Text(),
+          .serial = edSerial->Text(),
+          .password = edPassword->Text(),
+          .port = static_cast<int>(edPort->IntValue())};
 }
 
 bool StationSaveChecks(int estacion, const std::string& descripcion, const std::string& ip, const std::string& serial) {
