@@ -79,14 +79,7 @@ bool TfrmEstacionesFree::DeleteEstacion(int estacion) {
   return kTable.Delete(host_.state.Session(), estacion, kModule, "Error al suprimir la estación");
 }
 
-bool TfrmEstacionesFree::TraeEstacion(int estacion) {
-  try {
-    return LoadStation(kTable, estacion);
-  } catch (const std::exception& e) {
-    kTable.LogReadError(e);
-    return false;
-  }
-}
+bool TfrmEstacionesFree::TraeEstacion(int estacion) { return LoadStation(kTable, estacion); }
 
 void TfrmEstacionesFree::btnNuevoClick() {
   Nuevo();

@@ -53,7 +53,14 @@ bool StationWindow::LoadStation(const StationTable& table, int estacion) {
     ui::MessageInformation("Seleccione una Estación", "Marvek");
     return false;
   }
-  const auto loaded = table.Load(host_.state.Session(), estacion);
+  std::optional<std::vector<ui::Value>> loaded;
+  try {
+    loaded = table.Load(host_.state.Session(), estacion);
+  } catch (const std::exception& e) {
+    // A failed read is logged; the window stays as it was.
+    table.LogReadError(e);
+    return false;
+  }
   if (!loaded) {
     ClearStation();
     ui::ShowMessage("La Estación " + std::to_string(estacion) + " no ha sido registrada");

@@ -141,3 +141,14 @@ TEST_F(EstacionesComedorTest, DeleteAsksAndLeavesThePunchesThePickerHandsBack) {
 }
 
 }  // namespace
+
+TEST_F(EstacionesComedorTest, AFailedReadIsLoggedAndLeavesTheWindowAsItWas) {
+  Row(3, "127.0.61.3");
+  auto frm = Shown(std::make_unique<TfrmEstacionesComedor>(host));
+  state.Disconnect();
+  ui.Type(*frm->edEstacion, 3);
+  EXPECT_NO_THROW(ui.PressEnter(*frm->edEstacion));
+  EXPECT_EQ(frm->lblEstacion->Caption(), "");
+  EXPECT_EQ(frm->edIP->Text(), "");
+  EXPECT_NE(Bitacora().find("Error al leer la tabla Terminales Comedor"), std::string::npos);
+}
