@@ -59,6 +59,7 @@ TfraControlAsistencia::TfraControlAsistencia(MainState& state) : ui::Form("TfraC
   destino_ = {dtFechaINI, dtFechaFIN, lblPeriodo, cbTipoPeriodo, &NumPeriodo};
 
   btnRefresh->OnClick = [this] { btnRefreshClick(); };
+  actRefresh = ui::AddButtonKeys(*this, "actRefresh", "F5", *btnRefresh);
   btnFiltrarPorEmpleado->OnClick = [this] { btnFiltrarPorEmpleadoClick(); };
   btnFiltrarUbicacion->OnClick = [this] { btnFiltrarUbicacionClick(); };
   btnFiltarPeriodos->OnClick = [this] { btnFiltarPeriodosClick(); };

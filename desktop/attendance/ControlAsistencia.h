@@ -27,6 +27,7 @@ class TfraControlAsistencia : public ui::Form,
   ui::Label* lblPeriodo = nullptr;
   ui::ComboBox* cbTipoPeriodo = nullptr;
   ui::Button* btnRefresh = nullptr;
+  ui::Action* actRefresh = nullptr;  // F5
   ui::Button* btnFiltrarPorEmpleado = nullptr;
   ui::Button* btnFiltrarUbicacion = nullptr;
   ui::Button* btnFiltarPeriodos = nullptr;

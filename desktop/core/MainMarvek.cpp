@@ -52,6 +52,8 @@ TfrmMainMarvek::TfrmMainMarvek() : ui::Form("TfrmMainMarvek") {
   PageControlCA->SetStretch(true);
   PageControlRH->SetStretch(true);
   BuildModuleTabs(*this, *PageControlCA, *PageControlRH);
+  // Opens the door window from the keyboard; no button or menu item shows it.
+  actAbrirPuerta = Add<ui::Action>("actAbrirPuerta", "Ctrl+A");
   dxTabbedMDIManager = Add<ui::TabbedChildArea>("dxTabbedMDIManager");
   dxStatusBar = Add<ui::StatusBar>("dxStatusBar", 5);
   BindHandlers();

@@ -50,6 +50,7 @@ public:
   ui::MenuItem* mnuTabIzquierda = nullptr;
   ui::Panel* pnlTop = nullptr;
   ui::Button* btnModulo = nullptr;
+  ui::Action* actAbrirPuerta = nullptr;
   ui::PageControl* PageControlCA = nullptr;
   ui::PageControl* PageControlRH = nullptr;
   ui::TabbedChildArea* dxTabbedMDIManager = nullptr;

@@ -232,6 +232,7 @@ void TfrmExpedientes::BuildTabs() {
   imgFoto = keyRow->Add<ui::Image>("imgFoto");
   imgFoto->SetWidth(120);
   imgFoto->SetHeight(140);
+  imgFoto->SetModes({.stretch = true, .centre = true, .proportional = true});  // centred, scaled proportionally
   tabs[5]->Add<ui::Label>("lblNota", "Los siguientes parámetros solo aplican a días con horario normal:");
   for (const Column& c : Columns()) {
     ui::TabSheet* tab = tabs[c.tab];

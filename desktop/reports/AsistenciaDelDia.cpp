@@ -144,6 +144,7 @@ TfraReporteAsistenciaDelDia::TfraReporteAsistenciaDelDia(MainState& state)
   btnExportaHTML = exporta.html;
 
   btnRefresh->OnClick = [this] { btnRefreshClick(); };
+  Action1 = ui::AddButtonKeys(*this, "Action1", "F5", *btnRefresh);
   btnFiltrarPorEmpleado->OnClick = [this] { btnFiltrarEmpleadoClick(); };
   btnFiltrarUbicacion->OnClick = [this] { btnFiltrarUbicacionClick(); };
   btnExportaExcel->OnClick = [this] { ExportaPestana(&ExportaGridExcel); };

@@ -32,6 +32,7 @@ public:
   ui::Button* btnFiltrarUbicacion = nullptr;
   ui::Button* btnFiltrarPorEmpleado = nullptr;
   ui::Button* btnRefresh = nullptr;
+  ui::Action* Action1 = nullptr;  // F5 refreshes as the button does
   ui::Label* lblPorAsistir = nullptr;
   ui::Label* lblYaLlegaron = nullptr;
   ui::Label* lblNoHanLlegado = nullptr;

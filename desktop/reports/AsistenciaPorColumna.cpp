@@ -30,6 +30,7 @@ TfrmReporteAsistenciaPorColumna::TfrmReporteAsistenciaPorColumna(MainState& stat
   SetCaption("Reporte de Asistencia Por Columna");
   SinOpcionesDeOrden();
   btnImprimir->SetVisible(false);
+  Action1->SetEnabled(false);  // this report has no F5
   gcAsistencia->SetSortable(false);
   // A double-click follows the click that names its column.
   gcAsistencia->OnCellClick = [this](int, int column) { columnaPulsada_ = column; };

@@ -112,6 +112,10 @@ TfrmConsultasPersonalizadas::TfrmConsultasPersonalizadas(MainState& state)
   btnNuevo->OnClick = [this] { btnNuevoClick(); };
   btnGuardar->OnClick = [this] { btnGuardarClick(); };
   btnSuprimir->OnClick = [this] { btnSuprimirClick(); };
+  // The keys their hints name.
+  ui::AddButtonKeys(*this, "actNuevo", "Ctrl+U", *btnNuevo);
+  ui::AddButtonKeys(*this, "actGuardar", "Ctrl+G", *btnGuardar);
+  ui::AddButtonKeys(*this, "actSuprimir", "Ctrl+Del", *btnSuprimir);
   sbSeleccionaConsultas->OnClick = [this] { sbSeleccionaConsultasClick(); };
   bbEjecutar->OnClick = [this] { bbEjecutarClick(); };
   btnSeleccionaTablasYCampos->OnClick = [this] { btnSeleccionaTablasYCamposClick(); };

@@ -179,6 +179,7 @@ TReportFrame::TReportFrame(MainState& state, std::string windowClass, std::strin
   btnImprimir->SetDropDown(PopupMenuImprimir);
 
   btnRefresh->OnClick = [this] { btnRefreshClick(); };
+  Action1 = ui::AddButtonKeys(*this, "Action1", "F5", *btnRefresh);
   btnFiltrarPorEmpleado->OnClick = [this] { btnFiltrarPorEmpleadoClick(); };
   btnFiltrarUbicacion->OnClick = [this] { btnFiltrarUbicacionClick(); };
   btnFiltarPeriodos->OnClick = [this] { btnFiltarPeriodosClick(); };

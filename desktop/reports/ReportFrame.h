@@ -59,6 +59,7 @@ public:
 
   // Top panel.
   ui::Button* btnRefresh = nullptr;
+  ui::Action* Action1 = nullptr;  // F5 refreshes as the button does
   ui::Button* btnFiltrarPorEmpleado = nullptr;
   ui::Button* btnFiltrarUbicacion = nullptr;
   ui::Button* btnFiltarPeriodos = nullptr;

@@ -115,17 +115,11 @@ void EnrollPerfilFotos::BuildFoto(ui::TabSheet& page, ui::Form& form) {
   imgFotoActiva->SetImageIndex(kFotoVacia);
   imgFotoDatos->SetImageIndex(kFotoVacia);
   pmFoto = form.Add<ui::Menu>("pmFoto");
-  mnuEstirar = pmFoto->AddItem("mnuEstirar", "Estirar");
-  mnuCentrar = pmFoto->AddItem("mnuCentrar", "Centrar");
-  mnuProporcional = pmFoto->AddItem("mnuProporcional", "Proporcional");
-  mnuTamanoAutomatico = pmFoto->AddItem("mnuTamanoAutomatico", "Tamaño automático");
+  mnuFotoModos = ui::AddPictureItems(*pmFoto, *imgFotoActiva, {.centre = true, .proportional = true, .autoSize = true});
   pmFoto->AddSeparator();
   mnuGuardarComo = pmFoto->AddItem("mnuGuardarComo", "Guardar como...");
   pmFoto->AddSeparator();
   mnuBorrarFoto = pmFoto->AddItem("mnuBorrarFoto", "Borrar Foto");
-  for (ui::MenuItem* look : {mnuCentrar, mnuProporcional, mnuTamanoAutomatico}) look->SetChecked(true);
-  for (ui::MenuItem* look : {mnuEstirar, mnuCentrar, mnuProporcional, mnuTamanoAutomatico})
-    look->OnClick = [look] { look->SetChecked(!look->Checked()); };
   mnuGuardarComo->OnClick = [this] { mnuGuardarComoClick(); };
   mnuBorrarFoto->OnClick = [this] { mnuBorrarFotoClick(); };
   imgFotoActiva->SetContextMenu(pmFoto);

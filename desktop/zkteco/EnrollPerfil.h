@@ -49,10 +49,7 @@ public:
   ui::Label* lblFotoActiva = nullptr;
   ui::Image* imgFotoDatos = nullptr;
   ui::Menu* pmFoto = nullptr;
-  ui::MenuItem* mnuEstirar = nullptr;
-  ui::MenuItem* mnuCentrar = nullptr;
-  ui::MenuItem* mnuProporcional = nullptr;
-  ui::MenuItem* mnuTamanoAutomatico = nullptr;
+  ui::PictureMenuItems mnuFotoModos;  // "Estirar" .. "Tamaño automático", "Copiar"
   ui::MenuItem* mnuGuardarComo = nullptr;
   ui::MenuItem* mnuBorrarFoto = nullptr;
 

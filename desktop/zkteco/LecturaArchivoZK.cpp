@@ -235,6 +235,7 @@ void TfrmLecturaArchivoZK::Run(const std::string& file, bool leerTodos, const Da
   ShowProgress(start, true);
   pnlStatus->SetCaption(CountsText());
   host_.state.RegBitacora(kConceptoArchivo, "");
+  ui::Beep();
 }
 
 }  // namespace marvek::zkteco

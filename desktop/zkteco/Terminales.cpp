@@ -164,6 +164,12 @@ void TfraTerminales::BuildPhotoPage() {
   imgFoto = page->Add<ui::Image>("imgFoto");
   imgFoto->SetStretch(true);
   pmFoto = Add<ui::Menu>("pmFoto");
+  mnuFotoModos = ui::AddPictureItems(*pmFoto, *imgFoto, {.centre = true, .proportional = true, .autoSize = true});
+  mnuFotoModos.estirar->SetHint("Ajusta la imagen al tamaño del marco");
+  mnuFotoModos.centrar->SetHint("Centra la imagen dentro del marco");
+  mnuFotoModos.proporcional->SetHint("Ajusta la imagen a su tamaño proporcional");
+  mnuFotoModos.tamanoAutomatico->SetHint("Ajusta el tamaño de la imagen");
+  mnuFotoModos.copiar->SetHint("Copia la imagen al portapapeles de Windows");
   mnuAbrir = pmFoto->AddItem("mnuAbrir", "Abrir");
   mnuAbrir->SetHint("Abre una imagen desde un archivo");
   mnuGuardarComo = pmFoto->AddItem("mnuGuardarComo", "Guardar como...");

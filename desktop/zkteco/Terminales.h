@@ -47,6 +47,7 @@ public:
   ui::Button* btnReiniciar = nullptr;
   ui::Image* imgFoto = nullptr;
   ui::Menu* pmFoto = nullptr;
+  ui::PictureMenuItems mnuFotoModos;
   ui::MenuItem* mnuAbrir = nullptr;
   ui::MenuItem* mnuGuardarComo = nullptr;
   ui::MenuItem* mnuBorrarFoto = nullptr;

@@ -4,13 +4,14 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QClipboard>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QStackedBarSeries>
 #include <QValueAxis>
+
+#include "QtBackend.h"
 
 namespace marvek::ui::qt {
 namespace {
@@ -95,7 +96,7 @@ QPixmap ChartPixmap(const Chart& chart, QWidget* shown) {
 bool OutputChartPixmap(const QPixmap& picture, ChartTarget target, const std::string& path) {
   switch (target) {
     case ChartTarget::Clipboard:
-      QGuiApplication::clipboard()->setPixmap(picture);
+      PutOnClipboard(picture);
       return true;
     case ChartTarget::BitmapFile: return picture.save(Q(path), "BMP");
     case ChartTarget::Printer: break;

@@ -44,7 +44,9 @@
 #include "ChartView.h"
 #include "GridModel.h"
 #include "Icons.h"
+#include "PictureView.h"
 #include "QtBackend.h"
+#include "Shortcuts.h"
 
 namespace marvek::ui::qt {
 
@@ -222,7 +224,6 @@ private:
 
 constexpr int kRibbonIconSize = 24;
 constexpr int kRibbonButtonWidth = 72;
-constexpr int kPictureIconSize = 20;
 // Room for a window manager's frame and title bar around a window.
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 32;
@@ -293,24 +294,10 @@ QTabWidget::TabPosition ToQt(TabPosition p) {
   return QTabWidget::North;
 }
 
-// A picture's bytes, else the icon of its image index, else its caption.
-void ShowPicture(const Image& image, QLabel* picture) {
-  if (!image.Empty()) {
-    QPixmap pixmap;
-    pixmap.loadFromData(image.Data().data(), static_cast<uint>(image.Data().size()));
-    picture->setScaledContents(true);
-    picture->setPixmap(pixmap);
-    return;
-  }
-  if (const QIcon icon = IconOf(image.ImageIndex()); !icon.isNull()) {
-    picture->setScaledContents(false);
-    picture->setPixmap(icon.pixmap(kPictureIconSize, kPictureIconSize));
-    return;
-  }
-  picture->setText(Q(image.Caption()));
+// Menus and actions are children of a form that show no widget of their own.
+bool ShowsNoWidget(const Control& control) {
+  return dynamic_cast<const MenuItem*>(&control) != nullptr || dynamic_cast<const Action*>(&control) != nullptr;
 }
-
-bool IsMenu(const Control& control) { return dynamic_cast<const MenuItem*>(&control) != nullptr; }
 
 // A grid: the table view and the line of column sums below it.
 struct GridWidgets {
@@ -341,6 +328,9 @@ QMenu* BuildMenu(MenuItem& menu, QWidget* parent) {
     } else {
       QAction* action = qmenu->addAction(IconOf(item->ImageIndex()), Q(item->Caption()));
       action->setEnabled(item->Enabled());
+      // Shown beside the caption; the control's own shortcut does the work (Shortcuts.h).
+      action->setShortcut(KeysOf(item->Shortcut()));
+      action->setShortcutContext(Qt::WidgetShortcut);
       action->setCheckable(item->Checked());
       action->setChecked(item->Checked());
       // Queued: the handler may open a window and let events run, and the menu
@@ -451,7 +441,8 @@ void FormHost::Fill(Control& container, QWidget* widget) {
   auto* layout = static_cast<QBoxLayout*>(widget->layout());
   bool stretches = false;
   for (const auto& child : container.Children()) {
-    if (IsMenu(*child)) continue;
+    if (auto* action = dynamic_cast<Action*>(child.get())) AttachAction(*action, widget);
+    if (ShowsNoWidget(*child)) continue;
     QWidget* built = Build(*child);
     layout->addWidget(built, child->Stretch() ? 1 : 0);
     Watch(*child, built);
@@ -465,6 +456,7 @@ void FormHost::Watch(Control& control, QWidget* widget) {
   watched_.push_back(&control);
   control.SetObserver([this](Control& c, Change change) { Sync(c, change); });
   AttachContextMenu(control, widget);
+  AttachMenuShortcuts(control, widget);
   SyncLook(control, widget);
   SyncContent(control, widget);
 }
@@ -559,11 +551,8 @@ QWidget* FormHost::Build(Control& control) {
     });
     widget = box;
   } else if (dynamic_cast<Image*>(&control)) {
-    auto* picture = new QLabel;
-    picture->setAlignment(Qt::AlignCenter);
-    picture->setScaledContents(true);
+    widget = new PictureView;
     clickOnRelease = true;
-    widget = picture;
   } else if (dynamic_cast<ProgressBar*>(&control)) {
     widget = new QProgressBar;
   } else if (dynamic_cast<Chart*>(&control)) {
@@ -740,7 +729,7 @@ void FormHost::SyncLook(Control& control, QWidget* widget) {
     // A ribbon button keeps its whole caption: the row scrolls rather than squeezing it.
     if (model && model->Large()) button->setMinimumWidth(std::max(kRibbonButtonWidth, button->sizeHint().width()));
     if (auto* push = qobject_cast<QPushButton*>(widget)) push->setDefault(model && model->Default());
-  } else if (auto* image = dynamic_cast<Image*>(&control)) ShowPicture(*image, static_cast<QLabel*>(widget));
+  } else if (auto* image = dynamic_cast<Image*>(&control)) static_cast<PictureView*>(widget)->Show(*image);
   else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(Q(control.Caption()));
   else if (auto* group = qobject_cast<QGroupBox*>(widget)) group->setTitle(Q(control.Caption()));
   else if (auto* box = qobject_cast<QCheckBox*>(widget)) box->setText(Q(control.Caption()));
@@ -816,7 +805,7 @@ void FormHost::SyncContent(Control& control, QWidget* widget) {
   } else if (auto* time = dynamic_cast<TimeEdit*>(&control)) {
     static_cast<QTimeEdit*>(widget)->setTime(QTime(time->Time().hour, time->Time().minute, time->Time().second));
   } else if (auto* image = dynamic_cast<Image*>(&control)) {
-    ShowPicture(*image, static_cast<QLabel*>(widget));
+    static_cast<PictureView*>(widget)->Show(*image);
   } else if (auto* chart = dynamic_cast<Chart*>(&control)) {
     SyncChartView(widget, *chart);
   } else if (auto* progress = dynamic_cast<ProgressBar*>(&control)) {
@@ -881,7 +870,7 @@ void FormHost::SyncChildren(Control& control, QWidget* widget) {
   QLayout* layout = widget->layout();
   if (!layout) return;
   for (auto& child : control.Children()) {
-    if (IsMenu(*child) || WidgetOf(*child)) continue;
+    if (ShowsNoWidget(*child) || WidgetOf(*child)) continue;
     QWidget* built = Build(*child);
     static_cast<QBoxLayout*>(layout)->insertWidget(layout->count() - 1, built, child->Stretch() ? 1 : 0);
     Watch(*child, built);

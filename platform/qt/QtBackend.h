@@ -1,6 +1,7 @@
 // The Qt back end proper (inside platform/qt only).
 #pragma once
 
+#include <QPixmap>
 #include <memory>
 #include <unordered_map>
 
@@ -8,6 +9,9 @@
 #include "ui/Backend.h"
 
 namespace marvek::ui::qt {
+
+// The one way pictures reach the clipboard (images, charts).
+void PutOnClipboard(const QPixmap& picture);
 
 class QtBackend : public Backend {
 public:
@@ -40,6 +44,9 @@ public:
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
   bool OutputChart(const Chart& chart, ChartTarget target, const std::string& path) override;
   void ApplySkin(const Skin& skin) override;
+  void CopyText(const std::string& text) override;
+  bool CopyPicture(const Control& shown) override;
+  void Beep() override;
 
 private:
   std::unordered_map<const Form*, std::unique_ptr<FormHost>> hosts_;

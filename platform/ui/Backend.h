@@ -79,6 +79,12 @@ public:
   virtual void ApplySkin(const Skin& skin) = 0;
   // Draws the chart and hands it to the target (a bitmap file at the path).
   virtual bool OutputChart(const Chart& chart, ChartTarget target, const std::string& path) = 0;
+
+  // The clipboard (Clipboard.h): a text, or the picture a control shows; false when it shows none.
+  virtual void CopyText(const std::string& text) = 0;
+  virtual bool CopyPicture(const Control& shown) = 0;
+  // The system's default sound (Sound.h).
+  virtual void Beep() = 0;
 };
 
 // The current back end; CurrentBackend throws std::logic_error when none is set.

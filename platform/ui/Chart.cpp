@@ -39,7 +39,9 @@ Colour PaletteColour(int number) {
   return palette[((number - 1) % count + count) % count];
 }
 
+// The clipboard takes the chart as it takes any other picture.
 bool OutputChart(const Chart& chart, ChartTarget target, const std::string& path) {
+  if (target == ChartTarget::Clipboard) return CurrentBackend().CopyPicture(chart);
   return CurrentBackend().OutputChart(chart, target, path);
 }
 

@@ -130,6 +130,10 @@ void Image::SetData(std::vector<std::uint8_t> data) {
   Notify(Change::Content);
 }
 
+void Image::SetModes(PictureModes modes) {
+  if (Assign(modes_, modes)) Notify(Change::Look);
+}
+
 ProgressBar::ProgressBar(std::string name) : Control(std::move(name)) {}
 
 void ProgressBar::SetRange(int minimum, int maximum) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Control.h"
+#include "PictureFit.h"
 
 namespace marvek::ui {
 
@@ -182,9 +183,13 @@ public:
   void SetData(std::vector<std::uint8_t> data);
   void Clear() { SetData({}); }
   bool Empty() const { return data_.empty(); }
+  // How the picture sits in its box; stretched to the box unless the window chooses otherwise.
+  const PictureModes& Modes() const { return modes_; }
+  void SetModes(PictureModes modes);
 
 private:
   std::vector<std::uint8_t> data_;
+  PictureModes modes_{.stretch = true};
 };
 
 class ProgressBar : public Control {

@@ -1,12 +1,13 @@
 // The back end that tests drive. It shows nothing: it records what a window
 // showed (message boxes, file dialogs, menus popped up, documents opened,
-// programs started, skins applied), answers message boxes and file dialogs
+// programs started, skins applied, clipboard copies, beeps), answers message boxes and file dialogs
 // from queues the test fills, runs a script of the test for each modal
 // window, runs posted work when the window lets pending events run, and
 // acts as the operator does (click, type, choose, close), each
 // action refused when the control is hidden or disabled, as on screen.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -66,6 +67,14 @@ public:
   int WaitCursorDepth() const { return waitDepth_; }
   int ProcessMessagesCount() const { return processed_; }
   bool QuitRequested() const { return quit_; }
+  // What went to the clipboard, in order: a text, or the picture a control
+  // showed (the control's name; an image's bytes).
+  struct ClipboardRecord {
+    std::string text, control;
+    std::vector<std::uint8_t> picture;
+  };
+  const std::vector<ClipboardRecord>& ClipboardHistory() const { return clipboard_; }
+  int BeepCount() const { return beeps_; }
   // Starting a program fails for these names (a missing program).
   void SetMissingPrograms(std::vector<std::string> names) { missing_ = std::move(names); }
 
@@ -91,6 +100,11 @@ public:
   void DoubleClickRow(Grid& grid, int row);
   bool EditCell(Grid& grid, int row, int column, Value value);
   void Resize(Form& form, int width, int height);
+  // Keys pressed while the control has the keyboard focus: a shortcut of the
+  // context menu of the control or of a parent, else an action of its window
+  // (of a main window: the tabbed child in front first). Refused when the
+  // control is hidden or disabled; false when nothing took the keys.
+  bool PressKeys(Control& focus, const std::string& keys);
   // The window's close box.
   void CloseBox(Form& form);
 
@@ -113,6 +127,9 @@ public:
   void ApplySkin(const Skin& skin) override;
   // Records the output; a bitmap file gets a small blank bitmap.
   bool OutputChart(const Chart& chart, ChartTarget target, const std::string& path) override;
+  void CopyText(const std::string& text) override;
+  bool CopyPicture(const Control& shown) override;
+  void Beep() override;
 
 private:
   void Require(const Control& control) const;
@@ -130,6 +147,8 @@ private:
   std::vector<StartedProgram> programs_;
   std::vector<const Menu*> menus_;
   std::vector<ChartOutputRecord> charts_;
+  std::vector<ClipboardRecord> clipboard_;
+  int beeps_ = 0;
   std::vector<Form*> shown_;
   std::vector<std::string> missing_;
   std::string skin_;

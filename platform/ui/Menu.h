@@ -18,9 +18,13 @@ public:
   bool IsSeparator() const { return Caption() == "-"; }
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
+  // Keys that choose the item ("Ctrl+C"), shown beside its caption (Shortcut.h).
+  const std::string& Shortcut() const { return shortcut_; }
+  void SetShortcut(std::string keys) { shortcut_ = std::move(keys); }
 
 private:
   bool checked_ = false;
+  std::string shortcut_;
 };
 
 class Menu : public MenuItem {

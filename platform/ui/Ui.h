@@ -24,11 +24,14 @@
 //   when closed (set OnDestroy to clear the reference you keep). A modeless
 //   window that frees itself: `ui::Adopt(...)` with CloseAction::Free.
 // - Boxes, file dialogs, the wait cursor, pending events, opening files and
-//   starting programs: Dialogs.h. Tests drive windows with HeadlessBackend.
+//   starting programs: Dialogs.h. The clipboard: Clipboard.h; the system's
+//   sound: Sound.h; key shortcuts: Shortcut.h. Tests drive windows with
+//   HeadlessBackend.
 #pragma once
 
 #include "Backend.h"
 #include "Chart.h"
+#include "Clipboard.h"
 #include "Containers.h"
 #include "Controls.h"
 #include "Dialogs.h"
@@ -38,7 +41,11 @@
 #include "GroupedGrid.h"
 #include "Menu.h"
 #include "OrgChart.h"
+#include "PictureFit.h"
+#include "PictureMenu.h"
+#include "Shortcut.h"
 #include "Skins.h"
+#include "Sound.h"
 #include "StatusBar.h"
 #include "TabbedChildArea.h"
 #include "Value.h"

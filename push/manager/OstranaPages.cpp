@@ -364,7 +364,10 @@ void TfrmMainOstrana::OpenDataLogs() {
     RegistraError("Bitácora ADMS", "Error al leer la tabla", e.what());
     EscribeBitacora(BitacoraEvento({"Lectura de Logs ADMS", "Error al abrir la tabla de LogADMS"}));
   }
+  // New rows are heard: a changed count sounds once, an unchanged reload is silent.
+  if (grdLogs->RowCount() == rowLogs_) return;
   rowLogs_ = grdLogs->RowCount();
+  ui::Beep();
 }
 
 void TfrmMainOstrana::FillTerminalLabels(int estacion, ui::Label& est, ui::Label& desc, ui::Label& modelo,

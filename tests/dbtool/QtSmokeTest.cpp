@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -14,6 +13,7 @@
 #include "support/QtWidgets.h"
 #include "MainMarvekFBWindow.h"
 #include "ProgramImages.h"
+#include "PictureView.h"
 #include "QtApplication.h"
 #include "support/TempDir.h"
 
@@ -50,7 +50,7 @@ TEST(DbToolQtSmokeTest, WindowShowsItsFieldsAndAnswersItsButtons) {
   auto* eye = Widget<QWidget>("imgVerPassword");
   ASSERT_NE(password, nullptr);
   ASSERT_NE(eye, nullptr);
-  EXPECT_FALSE(static_cast<QLabel*>(eye)->pixmap().isNull());  // the eye is a picture of the theme
+  EXPECT_FALSE(static_cast<ui::qt::PictureView*>(eye)->Drawn().isNull());  // the eye is a picture of the theme
   EXPECT_EQ(password->echoMode(), QLineEdit::Password);
   QTest::mousePress(eye, Qt::LeftButton);
   EXPECT_EQ(password->echoMode(), QLineEdit::Normal);

@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 #include <QWidget>
@@ -29,6 +32,14 @@ inline void UseOffscreenScreen(const std::string& configFile, int width, int hei
   std::ofstream(configFile) << R"({"screens":[{"name":"Pantalla","x":0,"y":0,"width":)" << width
                             << R"(,"height":)" << height << R"(,"logicalDpi":96,"dpr":1}]})";
   qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + configFile.c_str());
+}
+
+// A right click: the button goes down and up, then the context menu event
+// the window system sends for it (Qt's test clicks do not make one).
+inline void RightClick(QWidget* widget, const QPoint& at) {
+  QTest::mouseClick(widget, Qt::RightButton, {}, at);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+  QApplication::sendEvent(widget, &event);
 }
 
 // Clicks the entry of the pop-up menu showing now, as the mouse does.
@@ -60,6 +71,17 @@ inline bool ClickPopupPath(const std::vector<QString>& path) {
   top->close();
   found->trigger();
   return true;
+}
+
+// A picture of one colour as PNG bytes.
+inline QByteArray PngPicture(QSize size, QColor colour) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
 }
 
 // The window as it looks, saved for a person to look at.

@@ -130,6 +130,16 @@ TEST_F(ControlAsistenciaTest, NoWeeklyPeriodTodayLoadsNothingUntilOneIsChosen) {
   EXPECT_EQ(w.gcRegistros->RowCount(), 0);
 }
 
+// F5 reloads as the refresh button does, after what changed meanwhile.
+TEST_F(ControlAsistenciaTest, F5ReloadsTheGrid) {
+  TfraControlAsistencia w(state_);
+  w.Show();
+  ASSERT_EQ(w.gcRegistros->RowCount(), 21);
+  base.CreaEmpleado({.Clave = 8, .Plan = 0});
+  EXPECT_TRUE(ui.PressKeys(*w.gcRegistros, "F5"));
+  EXPECT_EQ(w.gcRegistros->RowCount(), 28);
+}
+
 TEST_F(ControlAsistenciaTest, TheGridExportsThroughTheGridExports) {
   TfraControlAsistencia w(state_);
   w.Show();

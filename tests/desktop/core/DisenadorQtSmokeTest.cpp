@@ -10,6 +10,7 @@
 
 #include "support/QtWidgets.h"
 #include "DisenadorReporte.h"
+#include "PictureView.h"
 #include "QtApplication.h"
 #include "ReportKeys.h"
 #include "SampleReport.h"
@@ -41,11 +42,11 @@ TEST(DisenadorQtSmokeTest, EditorAndPreviewFollowTheDesign) {
   window.Show();
   QApplication::processEvents();
   auto* editor = Widget<QPlainTextEdit>("memDiseno");
-  auto* preview = Widget<QLabel>("imgVistaPrevia");
+  auto* preview = Widget<ui::qt::PictureView>("imgVistaPrevia");
   ASSERT_NE(editor, nullptr);
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(editor->toPlainText().toStdString(), session.Text());
-  EXPECT_FALSE(preview->pixmap().isNull());
+  EXPECT_FALSE(preview->Picture().isNull());
 
   editor->setPlainText("report format=1\nband title\n");
   QApplication::processEvents();

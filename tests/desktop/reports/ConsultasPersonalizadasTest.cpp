@@ -214,4 +214,23 @@ TEST_F(ConsultasTest, SavedQueriesArePickedSavedOnceAndDeleted) {
   EXPECT_EQ(ui.MessageTexts().back(), "Esta Consulta no ha sido registrada");
 }
 
+// The keys the buttons' hints name do what the buttons do.
+TEST_F(ConsultasTest, CtrlUCtrlGAndCtrlDelAreNewSaveAndDelete) {
+  auto estado = Estado(true, true);
+  TfrmConsultasPersonalizadas w(*estado);
+  w.Show();
+  EXPECT_TRUE(ui.PressKeys(*w.edDescripcionConsulta, "Ctrl+U"));
+  const int clave = w.ClaveConsulta;
+  EXPECT_EQ(clave, Count("Select Coalesce(Max(ClaveConsulta), 0) From Consultas") + 1);
+  ui.Type(*w.edDescripcionConsulta, "Puestos");
+  ui.Type(*w.mmSQL, "Select * From Puestos");
+  EXPECT_TRUE(ui.PressKeys(*w.mmSQL, "Ctrl+G"));
+  EXPECT_EQ(ui.MessageTexts().back(), "El registro ha sido Añadido");
+  EXPECT_EQ(Count("Select Count(*) From Consultas"), 1);
+  ui.AnswerMessages({ui::Answer::Yes});
+  EXPECT_TRUE(ui.PressKeys(w, "Ctrl+Del"));
+  EXPECT_EQ(ui.MessageTexts().back(), "El registro ha sido Suprimido");
+  EXPECT_EQ(Count("Select Count(*) From Consultas"), 0);
+}
+
 }  // namespace

@@ -174,12 +174,14 @@ TEST_F(EstadisticasTest, TheChartGoesToTheClipboardAFileAndThePrinter) {
   ui.AnswerFileDialog(file);
   w->PopupMenuGrafica->Find("mnuGuardarComo")->Click();
   w->PopupMenuGrafica->Find("mnuImprimir")->Click();
+  // The clipboard takes the chart as it takes every other picture.
+  ASSERT_EQ(ui.ClipboardHistory().size(), 1u);
+  EXPECT_EQ(ui.ClipboardHistory()[0].control, "ChartIncidencias");
   const auto& outputs = ui.ChartOutputs();
-  ASSERT_EQ(outputs.size(), 3u);
-  EXPECT_EQ(outputs[0].target, ui::ChartTarget::Clipboard);
-  EXPECT_EQ(outputs[1].target, ui::ChartTarget::BitmapFile);
-  EXPECT_EQ(outputs[1].path, file + ".bmp");
-  EXPECT_EQ(outputs[2].target, ui::ChartTarget::Printer);
+  ASSERT_EQ(outputs.size(), 2u);
+  EXPECT_EQ(outputs[0].target, ui::ChartTarget::BitmapFile);
+  EXPECT_EQ(outputs[0].path, file + ".bmp");
+  EXPECT_EQ(outputs[1].target, ui::ChartTarget::Printer);
   std::ifstream bmp(file + ".bmp", std::ios::binary);
   char magic[2] = {};
   bmp.read(magic, 2);

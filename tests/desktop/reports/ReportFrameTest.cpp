@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "AsistenciaPorColumna.h"
 #include "Clock.h"
 #include "FiltrarEmpleados.h"
 #include "FiltrarPorEmpleado.h"
@@ -32,6 +33,14 @@ class ReportFrameTest : public ReportsTest {
     AddEmpleado({9003, "Beto", "Mora", "Gil", 90, 1});
     AddEmpleado({9004, "Dora", "Baja", "Fin", 90, 1, DateTime::FromParts(2000, 1, 1), 2});
   }
+  // Weekly period 7 (status 2) from three days ago to three days ahead.
+  void PeriodoDeHoy() {
+    std::tm ini = Today().AddDays(-3).ToTm(), fin = Today().AddDays(3).ToTm();
+    Db() << "Insert Into Periodos (ID, Status, FechaINI, FechaFIN, TipoPeriodo, NumPeriodo) Values (1, 2, :a, :b, 0, 7)",
+        soci::use(ini, "a"), soci::use(fin, "b");
+    Db().commit();
+    Db().begin();
+  }
   std::vector<int> Empleados(const reports::TfraReporteAsistencia& r) {
     std::vector<int> out;
     for (const auto& fila : r.Datos().filas) {
@@ -52,11 +61,7 @@ TEST_F(ReportFrameTest, WithoutAWeeklyPeriodNothingLoadsAndTheLabelSaysSo) {
 }
 
 TEST_F(ReportFrameTest, TheWeeklyPeriodOfTodayIsLoadedAtCreation) {
-  std::tm ini = Today().AddDays(-3).ToTm(), fin = Today().AddDays(3).ToTm();
-  Db() << "Insert Into Periodos (ID, Status, FechaINI, FechaFIN, TipoPeriodo, NumPeriodo) Values (1, 2, :a, :b, 0, 7)",
-      soci::use(ini, "a"), soci::use(fin, "b");
-  Db().commit();
-  Db().begin();
+  PeriodoDeHoy();
   auto r = Reporte();
   EXPECT_EQ(r->NumPeriodo, 7);
   EXPECT_EQ(r->StatusPeriodo, 2);
@@ -66,6 +71,23 @@ TEST_F(ReportFrameTest, TheWeeklyPeriodOfTodayIsLoadedAtCreation) {
   EXPECT_NE(MainStatus().find(" reg en "), std::string::npos);
   r->dtFechaFIN->SetDate(ToUiDate(Today()));
   EXPECT_EQ(r->lblPeriodo->Caption(), "");
+}
+
+// F5 reloads as the refresh button does; the by-column report has no F5.
+TEST_F(ReportFrameTest, F5ReloadsTheReportAndTheByColumnReportHasNone) {
+  PeriodoDeHoy();
+  auto r = Reporte();
+  r->Show();
+  ASSERT_EQ(r->gcAsistencia->RowCount(), 3 * 7);
+  AddEmpleado({9005, "Eva", "Sol", "Paz", 90, 1});
+  Db().commit();
+  Db().begin();
+  EXPECT_TRUE(ui.PressKeys(*r->gcAsistencia, "F5"));
+  EXPECT_EQ(r->gcAsistencia->RowCount(), 4 * 7);
+
+  reports::TfrmReporteAsistenciaPorColumna columnas(state_);
+  columnas.Show();
+  EXPECT_FALSE(ui.PressKeys(*columnas.gcAsistencia, "F5"));
 }
 
 TEST_F(ReportFrameTest, FiltersAndScope) {

@@ -89,6 +89,21 @@ TEST_F(AccessQtTest, DoorOpening) {
   EXPECT_EQ(emu_->Snapshot().unlockLog[0].delay, 1);
 }
 
+// Ctrl+A on the main window opens the door window, which no button shows.
+TEST_F(AccessQtTest, CtrlAOpensTheDoorWindow) {
+  SignIn();
+  QWidget* mainWindow = Widget<QWidget>("pnlTop")->window();
+  mainWindow->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == mainWindow; }, 5000));
+  bool seen = false;
+  WhenModal("gcZonasMarvek", [&] {
+    seen = QApplication::activeModalWidget()->windowTitle() == "Marvek Manual";
+    QApplication::activeModalWidget()->close();
+  });
+  QTest::keyClick(mainWindow, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 30000));
+}
+
 TEST_F(AccessQtTest, PersonalProfiles) {
   ShootDialog("btnTerminales", {"Sincronización Manual", "Propagar Perfiles de Marvek", "Personal"},
               "Propagar Perfil de Marvek Personal", "TfrmPropagarMarvekPersonal");

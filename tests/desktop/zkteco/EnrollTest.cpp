@@ -417,6 +417,17 @@ TEST_F(EnrollTest, MendedFaults) {
   ui.Click(*w->btnFoto[1]);
   EXPECT_EQ(Number("FotoActiva"), 2);
   EXPECT_EQ(w->lblFotoActiva->Caption(), "Foto Activa: 2");
+  // The large view's menu: its display modes start centred, proportional and
+  // sized to the picture, and "Copiar" (Ctrl+C) copies the active photo.
+  EXPECT_EQ(w->imgFotoActiva->Modes(), (ui::PictureModes{.centre = true, .proportional = true, .autoSize = true}));
+  ui.ChooseMenu(*w->mnuFotoModos.estirar);
+  EXPECT_TRUE(w->imgFotoActiva->Modes().stretch);
+  ui.ChooseMenu(*w->mnuFotoModos.copiar);
+  EXPECT_TRUE(ui.PressKeys(*w->imgFotoActiva, "Ctrl+C"));
+  ASSERT_EQ(ui.ClipboardHistory().size(), 2u);
+  EXPECT_EQ(ui.ClipboardHistory()[1].control, "imgFotoActiva");
+  EXPECT_EQ(std::string(ui.ClipboardHistory()[1].picture.begin(), ui.ClipboardHistory()[1].picture.end()),
+            "\xFF\xD8\xFF\xE0 jpeg");
   for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
     ui.AnswerMessages({answer});
     ui.ChooseMenu(*w->mnuBorrarFoto);

@@ -147,6 +147,7 @@ TEST_F(ArchivoZKTest, ARunHandsOnTheRecordsInRangeAndCountsEveryOtherLine) {
                    "IP = 'Archivo ZK Dat' and Intentos = 1"),
             1);
   EXPECT_EQ(Cuenta("from Bitacora where ClaveConcepto = 53"), 1);
+  EXPECT_EQ(ui.BeepCount(), 1);  // the end of a run is heard
   EXPECT_TRUE(frm->btnIniciarProceso->Enabled());
   EXPECT_EQ(frm->lblTiempo->Caption().rfind("Inicio: ", 0), 0u);
   EXPECT_NE(frm->lblTiempo->Caption().find(" - Fin: "), std::string::npos);
@@ -155,6 +156,7 @@ TEST_F(ArchivoZKTest, ARunHandsOnTheRecordsInRangeAndCountsEveryOtherLine) {
   ui.Click(*frm->btnIniciarProceso);
   EXPECT_EQ(frm->pnlStatus->Caption(), "Leídos 10 de 10 con errores. Procesados 4. Nuevos 0");
   EXPECT_EQ(Cuenta("from KVProcesos where ID_Proceso = 2 and Status = 1"), 1);
+  EXPECT_EQ(ui.BeepCount(), 2);
 
   // Read everything: the range is no longer looked at, even reversed.
   frm->dtFechaINI->SetDate({2024, 3, 8});
@@ -184,7 +186,9 @@ TEST_F(ArchivoZKTest, FailedCallsAreCountedAndAFailedRunRowStopsTheRun) {
   });
   ui.Type(*unreachable->FilenameEdit, file);
   ui.ClearMessages();
+  const int beeps = ui.BeepCount();
   ui.Click(*unreachable->btnIniciarProceso);
+  EXPECT_EQ(ui.BeepCount(), beeps);  // no run, no sound of one ending
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"No se pudo registrar el proceso, consulte la bitácora"});
   EXPECT_EQ(Cuenta("from Checadas"), 1);
   EXPECT_EQ(Cuenta("from Bitacora where ClaveConcepto = 53"), 1);
@@ -226,6 +230,7 @@ TEST_F(ArchivoZKTest, NothingRunsWithoutAFileWithLinesOrWithAReversedRange) {
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Error en el rango de fechas"});
   EXPECT_EQ(Cuenta("from KVProcesos"), 0);
   EXPECT_EQ(Cuenta("from Bitacora where ClaveConcepto = 53"), 0);
+  EXPECT_EQ(ui.BeepCount(), 0);
 }
 
 }  // namespace

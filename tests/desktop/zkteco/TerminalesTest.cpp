@@ -90,6 +90,43 @@ TEST_F(TerminalesTest, APhotoOpenedIsStoredShownAgainAndRemoved) {
   EXPECT_TRUE(frm->imgFoto->Data().empty());
 }
 
+// The photo's pop-up menu: the display modes start as the registry shows
+// them and each item flips its own; "Copiar" and Ctrl+C copy the photo shown,
+// and nothing while none is shown.
+TEST_F(TerminalesTest, ThePhotoMenuSetsTheDisplayModesAndCopiesThePhoto) {
+  Register(1, "127.0.0.2", 4370);
+  auto frm = Open();
+  ui::Menu& menu = *frm->imgFoto->ContextMenu();
+  const std::vector<std::string> expected = {"Estirar", "Centrar", "Proporcional", "Tamaño automático", "Copiar",
+                                             "Abrir", "Guardar como...", "Borrar Foto"};
+  std::vector<std::string> captions;
+  for (const auto& item : menu.Children()) captions.push_back(item->Caption());
+  EXPECT_EQ(captions, expected);
+  EXPECT_EQ(frm->imgFoto->Modes(), (ui::PictureModes{.centre = true, .proportional = true, .autoSize = true}));
+  EXPECT_EQ(menu.Get<ui::MenuItem>("mnuCopiar").Hint(), "Copia la imagen al portapapeles de Windows");
+
+  ui.ChooseMenu(menu.Get<ui::MenuItem>("mnuEstirar"));
+  ui.ChooseMenu(menu.Get<ui::MenuItem>("mnuTamanoAutomatico"));
+  EXPECT_EQ(frm->imgFoto->Modes(), (ui::PictureModes{.stretch = true, .centre = true, .proportional = true}));
+  EXPECT_TRUE(menu.Get<ui::MenuItem>("mnuEstirar").Checked());
+  EXPECT_FALSE(menu.Get<ui::MenuItem>("mnuTamanoAutomatico").Checked());
+
+  ui.ChooseMenu(menu.Get<ui::MenuItem>("mnuCopiar"));
+  EXPECT_TRUE(ui.ClipboardHistory().empty());
+  TempDir dir;
+  const std::string file = dir.File("caseta.jpg");
+  { std::ofstream(file, std::ios::binary) << "\xFF\xD8\xFF\xE0 caseta"; }
+  ui.AnswerFileDialog(file);
+  ui.ChooseMenu(menu.Get<ui::MenuItem>("mnuAbrir"));
+  ui.ChooseMenu(menu.Get<ui::MenuItem>("mnuCopiar"));
+  EXPECT_TRUE(ui.PressKeys(*frm->imgFoto, "Ctrl+C"));
+  ASSERT_EQ(ui.ClipboardHistory().size(), 2u);
+  for (const auto& copy : ui.ClipboardHistory()) {
+    EXPECT_EQ(copy.control, "imgFoto");
+    EXPECT_EQ(std::string(copy.picture.begin(), copy.picture.end()), "\xFF\xD8\xFF\xE0 caseta");
+  }
+}
+
 TEST_F(TerminalesTest, TheKeyGoesIntoTheTerminalFirstAndIsStoredEnciphered) {
   auto& emu = AddTerminal(1, Emulated("127.0.0.2", false));
   auto frm = Open();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "Expedientes.h"
 #include "IniFile.h"
 #include "MainMarvek.h"
+#include "PictureView.h"
 #include "ProgramImages.h"
 #include "QtApplication.h"
 #include "SignInFixture.h"
@@ -64,6 +66,13 @@ protected:
     Widget<QTabWidget>("PageControlCA")->setCurrentIndex(4);  // ZKTeco
     QApplication::processEvents();
   }
+  // The registry from the ribbon's "Terminales" menu.
+  static void OpenRegistry() {
+    QTest::mouseClick(Widget<QAbstractButton>("btnTerminales"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(ClickPopupEntry("Terminales"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Widget<QWidget>("gcTerminales") != nullptr; }, 30000));
+  }
   // A terminal row for an emulated terminal, after the sign-in brought the table up to date.
   void AddTerminal(const zkem::emulator::TerminalEmulator& emu) {
     auto db = Admin();
@@ -94,10 +103,7 @@ TEST_F(ZktecoQtTest, RegistryQuickRegistrationAndPickerOpenFromTheRibbon) {
   SignInAndShow(main, session);
   AddTerminal(emu);
 
-  QTest::mouseClick(Widget<QAbstractButton>("btnTerminales"), Qt::LeftButton);
-  QApplication::processEvents();
-  ASSERT_TRUE(ClickPopupEntry("Terminales"));
-  ASSERT_TRUE(QTest::qWaitFor([] { return Widget<QWidget>("gcTerminales") != nullptr; }, 30000));
+  ASSERT_NO_FATAL_FAILURE(OpenRegistry());
   QTableView* grid = TableOf(Widget<QWidget>("gcTerminales"));
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->model()->rowCount(), 1);
@@ -120,6 +126,61 @@ TEST_F(ZktecoQtTest, RegistryQuickRegistrationAndPickerOpenFromTheRibbon) {
   QTest::mouseClick(Widget<QAbstractButton>("btnRegistroLibre"), Qt::LeftButton);
   EXPECT_TRUE(quickShown);
   EXPECT_TRUE(pickerShown);
+}
+
+// The registry's photo page at 1,024 x 768, through its pop-up menu: the
+// frame takes the stored photo's size until "Tamaño automático" is off, the
+// photo then sits centred at its own size, "Estirar" grows it to the frame
+// keeping its proportions, and "Copiar" puts the photo itself on the clipboard.
+TEST_F(ZktecoQtTest, TheRegistryPhotoMenuChangesThePictureAndCopiesIt) {
+  zkem::emulator::TerminalEmulator emu(Emulated());
+  emu.Start();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  SignInAndShow(main, session);
+  AddTerminal(emu);
+  const QByteArray png = PngPicture({60, 40}, Qt::darkCyan);
+  {
+    auto db = Admin();
+    soci::blob blob(*db);
+    blob.write(0, png.constData(), static_cast<std::size_t>(png.size()));
+    *db << "update Terminales set FotoTerminal = :f where Estacion = 1", soci::use(blob);
+    db->commit();
+  }
+  QWidget* mainWindow = Widget<QWidget>("pnlTop")->window();
+  mainWindow->resize(1024, 768);
+  ASSERT_NO_FATAL_FAILURE(OpenRegistry());
+  auto* pages = Widget<QTabWidget>("pcTerminal");
+  ASSERT_NE(pages, nullptr);
+  for (int i = 0; i < pages->count(); ++i)
+    if (pages->tabText(i) == "Foto") pages->setCurrentIndex(i);
+  auto* picture = Widget<ui::qt::PictureView>("imgFoto");
+  ASSERT_NE(picture, nullptr);
+  QApplication::processEvents();
+  // Sized to the photo at first; without automatic size the frame fills the page, the photo centred in it.
+  EXPECT_EQ(picture->size(), QSize(60, 40));
+
+  auto choose = [&](const char* caption) {
+    RightClick(picture, picture->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+    ASSERT_TRUE(ClickPopupEntry(QString::fromUtf8(caption)));
+    QTest::qWait(20);
+  };
+  choose("Tamaño automático");
+  QApplication::processEvents();
+  EXPECT_GT(picture->width(), 60);
+  const QRect natural = picture->PictureArea();
+  EXPECT_EQ(natural.size(), QSize(60, 40));
+  EXPECT_LE((natural.center() - picture->rect().center()).manhattanLength(), 2);
+  choose("Estirar");
+  const QRect stretched = picture->PictureArea();
+  EXPECT_GT(stretched.width(), 60);
+  EXPECT_NEAR(stretched.width() / double(stretched.height()), 1.5, 0.01);  // proportions kept
+  SaveScreenshot(mainWindow, SCREENSHOT_DIR, "TfraTerminalesFoto");
+
+  QGuiApplication::clipboard()->clear();
+  choose("Copiar");
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(60, 40));
 }
 
 TEST_F(ZktecoQtTest, TheDownloadOpensFromItsButtonAndReadsTheTerminal) {

@@ -69,6 +69,30 @@ TEST_F(OstranaWindowTest, GridsListTheirRowsWithWordsForEveryTaskAndTheDayBlocks
   EXPECT_TRUE(ui_.Messages().empty()) << ui_.MessageTexts()[0];
 }
 
+// New log rows are heard once; a reload that finds the same count is silent.
+TEST_F(OstranaWindowTest, TheLogSoundsOnceWhenItsRowCountChanges) {
+  TfrmMainOstrana& w = *w_;
+  auto addLog = [this](int n) {
+    auto s = db_.Open();
+    s->begin();
+    *s << "Insert Into LogADMS (NumLog, Descripcion, TipoLog, Serial, Fecha) Values (:n, 'contacto', 1, 'SA1', "
+          "current_timestamp)",
+        soci::use(n);
+    s->commit();
+  };
+  EXPECT_EQ(ui_.BeepCount(), 0);  // the first load found nothing new
+  addLog(1);
+  ui_.Click(*w.btnRefrescarLogs);
+  EXPECT_EQ(w.grdLogs->RowCount(), 1);
+  EXPECT_EQ(ui_.BeepCount(), 1);
+  ui_.Click(*w.btnRefrescarLogs);
+  EXPECT_EQ(ui_.BeepCount(), 1);
+  addLog(2);
+  ui_.Click(*w.btnRefrescarLogs);
+  EXPECT_EQ(ui_.BeepCount(), 2);
+  EXPECT_EQ(w.RowLogs(), 2);
+}
+
 TEST_F(OstranaWindowTest, SelectionsSurviveActivationAndTheIdRangeFillsTheList) {
   TfrmMainOstrana& w = *w_;
   ui_.ClickCell(*w.grdTerminalesZH, 1, 0);

@@ -72,6 +72,29 @@ TEST_F(SignInWindowTest, LoginShowsFirstAndTheMainWindowThenOffersTheModules) {
   EXPECT_FALSE(ui.QuitRequested());
 }
 
+// Ctrl+A reaches the door action, which no button shows, through the same
+// navigation as the ribbon (its right, then its window), also while a
+// tabbed child is in front.
+TEST_F(SignInWindowTest, CtrlAOpensTheDoorWindowThroughTheNavigation) {
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  LoginWith({AdminPassword()});
+  ASSERT_TRUE(session.RunLogin());
+  main.Show();
+  ui.ClearMessages();
+  EXPECT_TRUE(ui.PressKeys(main, "Ctrl+A"));
+  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Este módulo no está disponible en esta versión de Marvek"});
+  auto child = std::make_unique<ui::Form>("TfraUno");
+  ui::Form* shown = main.dxTabbedMDIManager->Open(std::move(child));
+  ui.ClearMessages();
+  EXPECT_TRUE(ui.PressKeys(*shown, "Ctrl+A"));
+  EXPECT_EQ(ui.MessageTexts().size(), 1u);
+  session.State().gPermisos[72] = '0';  // right 73
+  ui.ClearMessages();
+  ui.PressKeys(main, "Ctrl+A");
+  EXPECT_TRUE(ui.MessageTexts().empty());
+}
+
 TEST_F(SignInWindowTest, ThirdWrongPasswordEndsBeforeTheMainWindowShows) {
   TfrmMainMarvek main;
   SignInSession session(main);
@@ -109,7 +132,6 @@ TEST_F(SignInWindowTest, ClosingTheLoginWithoutSigningInEndsTheProgram) {
 TEST_F(SignInWindowTest, EveryEntryOfTheNavigationAndTheRightsStandsOnTheMainWindow) {
   TfrmMainMarvek main;
   for (const NavEntry& e : NavigationTable()) {
-    if (std::string(e.control) == "actAbrirPuerta") continue;  // an action, not a control
     EXPECT_NE(main.Find(e.control), nullptr) << e.control;
     if (*e.tab) {
       EXPECT_NE(main.Find(e.tab), nullptr) << e.tab;
