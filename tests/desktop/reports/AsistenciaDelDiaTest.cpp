@@ -99,4 +99,16 @@ TEST_F(AsistenciaDelDiaTest, TheScopeAndTheEmployeeSearchReloadEverything) {
   EXPECT_EQ(b.gcNoHanLlegado->RowCount(), 0);
 }
 
+// F5 reloads the board as its refresh button does.
+TEST_F(AsistenciaDelDiaTest, F5ReloadsTheBoard) {
+  A_las("10:01:00");
+  TfraReporteAsistenciaDelDia b(state_);
+  b.Show();
+  ASSERT_EQ(Claves(b, 1), std::vector<int>{9301});
+  AddJornada(9301, kHoy, {.entrada = "10:00:00", .ss = 'N'});
+  EXPECT_TRUE(ui.PressKeys(*b.gcYaLlegaron, "F5"));
+  EXPECT_TRUE(Claves(b, 1).empty());
+  EXPECT_EQ(b.Contadores(), (ContadoresDelDia{2, 2, 0, 0}));
+}
+
 }  // namespace
