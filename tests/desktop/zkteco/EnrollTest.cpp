@@ -114,6 +114,19 @@ protected:
   static std::string Device(const emu::TerminalState& s, const std::string& sdkVersion) {
     return s.productCode + "\r\n" + s.firmware + "\r\n" + s.serial + "\r\n" + sdkVersion + "\r\n";
   }
+
+  // A colour terminal holding the user with finger 2, while the record holds finger 4.
+  emu::TerminalState ReadBackTerminal(const std::string& address) {
+    emu::TerminalState s = Emulated(address, true);
+    const std::string id = std::to_string(kId);
+    s.users.push_back({{3, id, "Luisa T", "77", 1, true, 0, 3}, false, 0, 0, 0});
+    s.templates.push_back({id, 2, 1, emu::SampleTemplate(id, 2)});
+    const std::string finger4 = kStoredFinger4;
+    Sql() << "update UsuariosTerminal set Template104 = :t where ID = :id", soci::use(finger4, "t"), soci::use(kId, "id");
+    Sql().commit();
+    return s;
+  }
+  static constexpr const char* kStoredFinger4 = "M\r\nF\r\nS\r\nV\r\nDEDO4";
 };
 
 struct Kind {
@@ -344,15 +357,11 @@ TEST_F(EnrollTest, ATerminalGoneInTheMiddleFailsEachOperationPlainly) {
 }
 
 TEST_F(EnrollTest, AUserIsReadBackThenDeletedWithFingersAndFace) {
-  emu::TerminalState s = Emulated("127.0.30.6", true);
+  emu::TerminalState s = ReadBackTerminal("127.0.30.6");
   s.algorithm = 10;
   const std::string id = std::to_string(kId);
-  s.users.push_back({{3, id, "Luisa T", "77", 1, true, 0, 3}, false, 0, 0, 0});
-  s.templates.push_back({id, 2, 1, emu::SampleTemplate(id, 2)});
   emu::EnrolFace(s, id);
   emu::TerminalEmulator& t = AddEnrolTerminal(s);
-  Sql() << "update UsuariosTerminal set Template104 = 'M\r\nF\r\nS\r\nV\r\nDEDO4' where ID = :id", soci::use(kId);
-  Sql().commit();
   auto w = Open();
   ui.Click(*w->btnConectar);
 
@@ -388,22 +397,18 @@ TEST_F(EnrollTest, AUserIsReadBackThenDeletedWithFingersAndFace) {
 }
 
 TEST_F(EnrollTest, AReadBackThatLosesTheTerminalKeepsTheStoredFingers) {
-  emu::TerminalState s = Emulated("127.0.30.10", true);
-  const std::string id = std::to_string(kId);
-  s.users.push_back({{3, id, "Luisa T", "77", 1, true, 0, 3}, false, 0, 0, 0});
-  s.templates.push_back({id, 2, 1, emu::SampleTemplate(id, 2)});
+  emu::TerminalState s = ReadBackTerminal("127.0.30.10");
   s.faults.dropOnTemplateRead = true;
   AddEnrolTerminal(s);
-  Sql() << "update UsuariosTerminal set Template104 = 'M\r\nF\r\nS\r\nV\r\nDEDO4' where ID = :id", soci::use(kId);
-  Sql().commit();
   auto w = Open();
   ui.Click(*w->btnConectar);
   ui.AnswerMessages({ui::Answer::Yes});
   ui.Click(*w->btnLeerTerminal);
   EXPECT_EQ(Column("Nombre"), "Luisa T");
-  EXPECT_EQ(Column("Template104"), "M\r\nF\r\nS\r\nV\r\nDEDO4");
+  EXPECT_EQ(Column("Template104"), kStoredFinger4);
   EXPECT_EQ(w->pnlMensaje->Caption(), "Error al recuperar los datos de la terminal");
-  EXPECT_NE(Bitacora().find("|Enroll|Error al recuperar las huellas de la terminal|ID: " + id), std::string::npos);
+  EXPECT_NE(Bitacora().find("|Enroll|Error al recuperar las huellas de la terminal|ID: " + std::to_string(kId)),
+            std::string::npos);
 }
 
 TEST_F(EnrollTest, MendedFaults) {
