@@ -211,6 +211,9 @@ SchemaUpgrade::Result SchemaUpgrade::ActualizaEstructura() {
     for (const char* t : kWebTables)
       if (!HasTable(tables, t)) CreateTable(Table(t));
   CreaArchivoZK(tables);
+  // Operation logs and punch-file runs were numbered max+1 before: carried on after the stored numbers.
+  if (HasTable(tables, "Logs") && !ExisteGeneratorlogADMS("NumLog")) CreateGeneratorAfterStored(Generator("NumLog"));
+  if (!ExisteGeneratorlogADMS("NumKVProceso")) CreateGeneratorAfterStored(Generator("NumKVProceso"));
   ActualizaTablas();
   CreaIndicesFaltantes();
   ConcedeRolDeConsulta();

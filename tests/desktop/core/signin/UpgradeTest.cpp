@@ -116,15 +116,18 @@ TEST_F(UpgradeTest, OlderDatabaseIsBroughtToTheFullStructureByOneLoginAndASecond
 TEST_F(UpgradeTest, NumberingGeneratorsAreAddedCarryingOnAfterTheStoredNumbers) {
   auto admin = Admin();
   RunAll(*admin, {"DROP GENERATOR NumProgramaDia", "DROP GENERATOR NumProceso", "DROP GENERATOR TareaADMS",
-                  "DROP GENERATOR NumTareasADMS", "Insert Into ProgramaDia (ID_ProgramaDia) Values (41)",
+                  "DROP GENERATOR NumTareasADMS", "DROP GENERATOR NumLog", "DROP GENERATOR NumKVProceso",
+                  "Insert Into ProgramaDia (ID_ProgramaDia) Values (41)",
                   "Insert Into Procesos (ID_Proceso, ID_ProgramaDia) Values (17, 41)",
                   "Insert Into UsersADMSPropagar (Tarea, Estacion, ID) Values (9, 1, 5)",
-                  "Insert Into TareasADMS (ID) Values (9)"});
+                  "Insert Into TareasADMS (ID) Values (9)", "Insert Into Logs (NumLog) Values (63)",
+                  "Insert Into KVProcesos (ID_Proceso) Values (25)"});
   ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
   EXPECT_TRUE(host_.Boxes().empty()) << ::testing::PrintToString(host_.events);
   state_.Disconnect();
   for (const auto& [generator, next] :
-       {std::pair{"NUMPROGRAMADIA", 42}, {"NUMPROCESO", 18}, {"TAREAADMS", 10}, {"NUMTAREASADMS", 10}}) {
+       {std::pair{"NUMPROGRAMADIA", 42}, {"NUMPROCESO", 18}, {"TAREAADMS", 10}, {"NUMTAREASADMS", 10},
+        {"NUMLOG", 64}, {"NUMKVPROCESO", 26}}) {
     int value = 0;
     *admin << "select gen_id(" + std::string(generator) + ", 1) from rdb$database", soci::into(value);
     EXPECT_EQ(value, next) << generator;
