@@ -223,6 +223,23 @@ TEST_F(UpgradeTest, AFailureNoStepHandlesEndsTheUpgradeButNotTheSignIn) {
   EXPECT_NE(dir_.Read("Bitacora/Bitacora.txt").find("|Marvek|Error al actualizar la DB|Error: |"), std::string::npos);
 }
 
+TEST_F(UpgradeTest, AnUnreadableHikvisionTerminalListIsLoggedAndTheLaterStepsStillRun) {
+  auto admin = Admin();
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  state_.Disconnect();
+  // A station key that is not a number cannot be read as one.
+  RunAll(*admin, {"DROP TABLE HVTerminales", "CREATE TABLE HVTerminales (Estacion VARCHAR(20) NOT NULL PRIMARY KEY)",
+                  "Insert Into HVTerminales (Estacion) Values ('Norte')",
+                  "Insert Into Empleados (ClaveEmpleado, Nombre) Values (601, 'Ana')"});
+  host_.events.clear();
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  state_.Disconnect();
+  EXPECT_NE(dir_.Read("Bitacora/Bitacora.txt").find("|Empresa|Error al actualizar el Password HV|Error: |"),
+            std::string::npos);
+  EXPECT_EQ(host_.Count("error:Marvek:Error al actualizar la DB: "), 0) << ::testing::PrintToString(host_.events);
+  EXPECT_EQ(Count(*admin, "from HVUsuariosTerminal where ID = 601"), 1);  // the terminal users step ran after it
+}
+
 TEST_F(UpgradeTest, HikvisionSecondPasswordsAreEmptiedAndAFailedTerminalUserLeavesTheOthers) {
   auto admin = Admin();
   ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
