@@ -59,6 +59,29 @@ int Count(soci::session& db, const std::string& fromWhere) {
   return n;
 }
 
+// The column's type as the DDL writes it; empty when the table lacks it.
+std::string ColumnType(soci::session& db, const std::string& table, const std::string& column) {
+  std::string type;
+  for (const CatalogColumn& c : CatalogColumns(db, table))
+    if (c.name == column) type = c.type;
+  db.commit();
+  return type;
+}
+
+// The columns of the table's primary key, in order, joined by ",".
+std::string PrimaryKeyColumns(soci::session& db, const std::string& table) {
+  std::string columns;
+  soci::rowset<std::string> rows =
+      (db.prepare << "select trim(s.rdb$field_name) from rdb$relation_constraints c "
+                     "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
+                     "where c.rdb$relation_name = :t and c.rdb$constraint_type = 'PRIMARY KEY' "
+                     "order by s.rdb$field_position",
+       soci::use(table, "t"));
+  for (const std::string& c : rows) columns += (columns.empty() ? "" : ",") + c;
+  db.commit();
+  return columns;
+}
+
 class UpgradeTest : public SignInTest {};
 
 }  // namespace
@@ -134,6 +157,63 @@ TEST_F(UpgradeTest, NumberingGeneratorsAreAddedCarryingOnAfterTheStoredNumbers) 
     EXPECT_EQ(CatalogPrivileges(*admin, "MARVEK_SUITE", generator), std::set<std::string>{"G"}) << generator;
   }
   admin->commit();
+}
+
+TEST_F(UpgradeTest, ATableWithASixteenBitKeyIsRebuiltWithAWholeNumberKeyKeepingItsRows) {
+  auto admin = Admin();
+  std::string pk;
+  *admin << "select trim(rdb$constraint_name) from rdb$relation_constraints where rdb$relation_name = 'SUCURSALES' "
+            "and rdb$constraint_type = 'PRIMARY KEY'",
+      soci::into(pk);
+  admin->commit();
+  const std::string dropPk = "ALTER TABLE Sucursales DROP CONSTRAINT " + pk;
+  RunAll(*admin, {"Delete From Sucursales", dropPk.c_str(), "ALTER TABLE Sucursales DROP ClaveSucursal",
+                  "ALTER TABLE Sucursales ADD ClaveSucursal SMALLINT NOT NULL",
+                  "ALTER TABLE Sucursales ADD CONSTRAINT PK_VIEJA PRIMARY KEY (ClaveSucursal)",
+                  "Insert Into Sucursales (ClaveSucursal, DescripcionSucursal) Values (7, 'Norte')"});
+  ASSERT_EQ(ColumnType(*admin, "SUCURSALES", "CLAVESUCURSAL"), "SMALLINT");
+
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  state_.Disconnect();
+  EXPECT_TRUE(host_.Boxes().empty()) << ::testing::PrintToString(host_.events);
+  EXPECT_EQ(ColumnType(*admin, "SUCURSALES", "CLAVESUCURSAL"), "INTEGER");
+  EXPECT_EQ(PrimaryKeyColumns(*admin, "SUCURSALES"), "CLAVESUCURSAL");
+  EXPECT_EQ(Count(*admin, "from Sucursales where ClaveSucursal = 7 and DescripcionSucursal = 'Norte'"), 1);
+  RunAll(*admin, {"Insert Into Sucursales (ClaveSucursal, DescripcionSucursal) Values (40000, 'Sur')"});
+  EXPECT_EQ(Count(*admin, "from Sucursales"), 2);
+}
+
+TEST_F(UpgradeTest, TheShortIncidenceDescriptionIsWidenedTo80KeepingItsTexts) {
+  auto admin = Admin();
+  RunAll(*admin, {"ALTER TABLE CatalogoIncidencias DROP DescripcionIncidenciaCorta",
+                  "ALTER TABLE CatalogoIncidencias ADD DescripcionIncidenciaCorta VARCHAR(10)",
+                  "Update CatalogoIncidencias Set DescripcionIncidenciaCorta = 'F' || ClaveIncidencia"});
+  ASSERT_EQ(ColumnType(*admin, "CATALOGOINCIDENCIAS", "DESCRIPCIONINCIDENCIACORTA"), "VARCHAR(10)");
+  const int rows = Count(*admin, "from CatalogoIncidencias");
+  ASSERT_GT(rows, 0);
+
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  state_.Disconnect();
+  EXPECT_TRUE(host_.Boxes().empty()) << ::testing::PrintToString(host_.events);
+  EXPECT_EQ(ColumnType(*admin, "CATALOGOINCIDENCIAS", "DESCRIPCIONINCIDENCIACORTA"), "VARCHAR(80)");
+  EXPECT_EQ(Count(*admin, "from CatalogoIncidencias where DescripcionIncidenciaCorta = 'F' || ClaveIncidencia"), rows);
+}
+
+TEST_F(UpgradeTest, AColumnAnOperatorCannotAddAsksForTheAdministratorAndEndsTheProgram) {
+  auto admin = Admin();
+  RunAll(*admin, {"ALTER TABLE Terminales DROP RegistryCode"});
+  OperatorLogin op(*admin);
+  op.AddSystemUser(*admin, std::string(100, '1'), 0);
+  SignIn(op.Login(), op.Password());
+  state_.Disconnect();
+  const std::vector<std::string> boxes = host_.Boxes();
+  const auto refusal = std::find_if(boxes.begin(), boxes.end(), [](const std::string& b) {
+    return b.find("Error: Ingrese como SYSDBA.") != std::string::npos &&
+           b.find("Tabla: Terminales  Campo: RegistryCode") != std::string::npos;
+  });
+  EXPECT_NE(refusal, boxes.end()) << ::testing::PrintToString(host_.events);
+  EXPECT_TRUE(host_.Ended());
+  EXPECT_EQ(ColumnType(*admin, "TERMINALES", "REGISTRYCODE"), "");
 }
 
 TEST_F(UpgradeTest, DatabaseWithoutDatosPersonalesIsRefusedUnchanged) {
