@@ -118,7 +118,7 @@ TEST_F(UpgradeTest, OlderDatabaseIsBroughtToTheFullStructureByOneLoginAndASecond
   state_.Disconnect();
   EXPECT_EQ(Shape(*admin), full);
   EXPECT_EQ(Count(*admin, "from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'P_R_ASISTENCIA'"), 1);
-  EXPECT_EQ(Count(*admin, "from BitacoraConceptos"), 80);
+  EXPECT_EQ(Count(*admin, "from BitacoraConceptos"), 83);
   EXPECT_EQ(CatalogIndexes(*admin).count("ID_CHECADASEMPLEADOFECHA"), 1u);
   EXPECT_EQ(CatalogIndexes(*admin).count("ID_CHECADASREPEMPLEADOFECHA"), 1u);
   // The recreated tables are granted to the suite's role.
@@ -214,6 +214,20 @@ TEST_F(UpgradeTest, AColumnAnOperatorCannotAddAsksForTheAdministratorAndEndsTheP
   EXPECT_NE(refusal, boxes.end()) << ::testing::PrintToString(host_.events);
   EXPECT_TRUE(host_.Ended());
   EXPECT_EQ(ColumnType(*admin, "TERMINALES", "REGISTRYCODE"), "");
+}
+
+TEST_F(UpgradeTest, AnOlderAuditCatalogueGetsTheConceptsItLacksAndKeepsItsOwnTexts) {
+  auto admin = Admin();
+  RunAll(*admin, {"Delete From BitacoraConceptos Where ClaveConcepto In (75, 82, 83, 84)",
+                  "Update BitacoraConceptos Set DescripcionConcepto = 'Texto propio' Where ClaveConcepto = 1"});
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  state_.Disconnect();
+  EXPECT_TRUE(host_.Boxes().empty()) << ::testing::PrintToString(host_.events);
+  EXPECT_EQ(Count(*admin, "from BitacoraConceptos"), 83);
+  EXPECT_EQ(Count(*admin, "from BitacoraConceptos where ClaveConcepto = 83 and DescripcionConcepto = "
+                          "'Modificó Tipo de Documento'"),
+            1);
+  EXPECT_EQ(Count(*admin, "from BitacoraConceptos where ClaveConcepto = 1 and DescripcionConcepto = 'Texto propio'"), 1);
 }
 
 TEST_F(UpgradeTest, DatabaseWithoutDatosPersonalesIsRefusedUnchanged) {
