@@ -103,7 +103,7 @@ std::vector<CreationGroup> Build() {
                 Core("ProgramaTerminal"), Core("Roles", {Rows("Roles")}), Core("Terminales"),
                 Core("TipoProceso", {Rows("TipoProceso")}), Core("TipoVerificacion", {Rows("TipoVerificacion")}),
                 Core("UsuariosTerminal"), Core("RegFotoHuella", {Gen("NumRegFotoHuella", "Generator NumRegFotoHuella")}),
-                Core("ZonasHorarias", {Rows("ZonasHorarias")}), Core("SMS"), Core("Logs")}});
+                Core("ZonasHorarias", {Rows("ZonasHorarias")}), Core("SMS"), Core("Logs", {Gen("NumLog")})}});
   g.push_back({"10.2", true,
                {Core("TipoDia", {Rows("TipoDia")}),
                 Core("Incidencias", {Gen("NumIncidencia"), Idx("ID_IncidenciasClaveEmpleado"),
@@ -144,7 +144,7 @@ std::vector<CreationGroup> Build() {
   g.push_back({"16", false, {GrantLast("Fotos", {Gen("NumFoto")})}});
   g.push_back({"17", false, {GrantLast("Consultas", {Gen("ClaveConsulta")})}});
   g.push_back({"18", false,
-               {Core("KVProcesos"), Core("KVChecadas", {Run("punch file procedure", CreatePunchFileProcedure)})}});
+               {Core("KVProcesos", {Gen("NumKVProceso")}), Core("KVChecadas", {Run("punch file procedure", CreatePunchFileProcedure)})}});
   return g;
 }
 

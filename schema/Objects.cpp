@@ -34,6 +34,9 @@ const std::vector<GeneratorDef>& Generators() {
       {"NumProceso", "Procesos", "ID_Proceso"},
       // The access windows number the tasks they queue for terminals, so two operators never share one.
       {"NumTareasADMS", "TareasADMS", "ID"},
+      // Terminal operation logs and punch-file runs, stored from several desktops at once.
+      {"NumLog", "Logs", "NumLog"},
+      {"NumKVProceso", "KVProcesos", "ID_Proceso"},
   };
   return generators;
 }

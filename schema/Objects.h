@@ -29,7 +29,7 @@ struct IndexDef {
   std::vector<std::string_view> columns;  // ascending, not unique
 };
 
-// The 9 generators and 10 indexes of a new database.
+// The generators and indexes of a new database.
 const std::vector<GeneratorDef>& Generators();
 const std::vector<IndexDef>& Indexes();
 const GeneratorDef& Generator(std::string_view name);

@@ -181,6 +181,7 @@ SchemaUpgrade::Result SchemaUpgrade::ActualizaEstructura() {
   }
   CreaEstructura("Update Terminales Set Port = 4370 Where Port < 2;");
   if (!HasTable(tables, "Bitacora")) CreaBitacora();
+  CompletaConceptos();
   if (!HasTable(tables, "TerminalesComedor")) CreateTable(Table("TerminalesComedor"));
   if (!HasTable(tables, "ChecadasComedor")) {
     CreaEstructura(CreateTableDdl(Table("ChecadasComedor")));
@@ -211,6 +212,9 @@ SchemaUpgrade::Result SchemaUpgrade::ActualizaEstructura() {
     for (const char* t : kWebTables)
       if (!HasTable(tables, t)) CreateTable(Table(t));
   CreaArchivoZK(tables);
+  // Operation logs and punch-file runs were numbered max+1 before: carried on after the stored numbers.
+  if (HasTable(tables, "Logs") && !ExisteGeneratorlogADMS("NumLog")) CreateGeneratorAfterStored(Generator("NumLog"));
+  if (!ExisteGeneratorlogADMS("NumKVProceso")) CreateGeneratorAfterStored(Generator("NumKVProceso"));
   ActualizaTablas();
   CreaIndicesFaltantes();
   ConcedeRolDeConsulta();
@@ -268,6 +272,22 @@ void SchemaUpgrade::CreaBitacora() {
   if (!CreaEstructura(CreateTableDdl(Table("BitacoraConceptos")))) return;
   CreaEstructura(GrantTableDdl(Table("BitacoraConceptos")));
   InsertSeedRows("BitacoraConceptos");
+}
+
+void SchemaUpgrade::CompletaConceptos() {
+  std::set<int> present;
+  try {
+    soci::transaction tr(db_);
+    soci::rowset<int> rows = db_.prepare << "SELECT ClaveConcepto FROM BitacoraConceptos";
+    present.insert(rows.begin(), rows.end());
+    tr.commit();
+  } catch (const std::exception& e) {
+    RegistraError("Actualiza Estructura", "Error al leer la tabla BitacoraConceptos", ErrorText(e));
+    return;
+  }
+  for (const SchemaCreator::Statement& row :
+       RowStatements("BitacoraConceptos", [&](int key) { return !present.count(key); }))
+    CreaEstructura(row.text);
 }
 
 // The first rows come from the same data as a new database's.

@@ -35,6 +35,8 @@ public:
 
   // Steps, public for the tests.
   void CreaBitacora();
+  // Adds the audit concepts of this version that the catalogue lacks.
+  void CompletaConceptos();
   void ActualizaTablas();
   void ActualizaTablasControlMarvek();
   void ActualizaHV();

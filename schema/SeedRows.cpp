@@ -151,6 +151,14 @@ std::vector<SchemaCreator::Statement> RowStatements(std::string_view block) {
   return BlockStatements(b.file, b.table, b.objectName, KeepAll);
 }
 
+std::vector<SchemaCreator::Statement> RowStatements(std::string_view block, const std::function<bool(int key)>& keep) {
+  const Block& b = FindBlock(block);
+  return BlockStatements(b.file, b.table, b.objectName,
+                         [&](const std::vector<std::string>&, const std::vector<std::string>& row) {
+                           return keep(std::stoi(row.front()));
+                         });
+}
+
 void InsertRows(SchemaCreator& creator, std::string_view block) {
   const Block& b = FindBlock(block);
   RunBlock(creator, b.file, b.table, b.objectName, KeepAll);

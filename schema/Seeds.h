@@ -4,6 +4,7 @@
 // runs right after its table was created and reports its own failures.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace marvek::schema {
 void InsertRows(SchemaCreator& creator, std::string_view block);
 // The same INSERT statements, for a runner of another program (the upgrade).
 std::vector<SchemaCreator::Statement> RowStatements(std::string_view block);
+// Those of the rows whose first column, a whole-number key, `keep` accepts.
+std::vector<SchemaCreator::Statement> RowStatements(std::string_view block, const std::function<bool(int key)>& keep);
 // The incidence catalogue of the creator's variant, then keys 100 and 200.
 void InsertIncidenceCatalogue(SchemaCreator& creator);
 void FillDates(SchemaCreator& creator);

@@ -96,17 +96,7 @@ std::string TfrmAplicaIncidencia::DelDia() const {
 void TfrmAplicaIncidencia::btnAplicarClick() {
   const int clave = panel->Clave();
   if (Opcion == "ControlAsistencia" && clave > 0) {
-    // The limits hold here as on every other road; the slot being replaced is not counted.
-    TRegla regla;
-    if (!Lectura(state_, "Incidencias", "Error al leer la tabla", [&] {
-          regla = ReglasValidas(state_.Session(), clave, ClaveEmpleado, Fecha, Incidencia);
-        }))
-      regla = {false, "", "Error al leer la tabla"};
-    if (!regla.Valida) {
-      ErrorBox("Error al añadir la Incidencia, regla no válida. Clave Incidencia: " + std::to_string(clave) +
-               DelDia() + "\n" + regla.Mensaje);
-      return;
-    }
+    // The grid sets a slot as the operator asks: the incidence limits are not applied here.
     IncidenciaNueva n;
     n.ClaveIncidencia = clave;
     n.ClaveEmpleado = ClaveEmpleado;

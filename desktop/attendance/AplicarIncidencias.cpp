@@ -382,12 +382,11 @@ void TfraAplicarIncidencias::CorreIndividual(Corrida& c) {
   btnAplicar->SetEnabled(false);
   const ResultadoCorrida r = CorreIncidencias(state_, c);
   Anota(*mmResultados, r.lineas);
-  bActivarResultados = !r.guardado || r.rechazos;
+  bActivarResultados = r.fallos || r.rechazos;
   const std::string clave = std::to_string(c.plantilla.ClaveIncidencia), emp = std::to_string(empleado_);
-  if (r.guardado)
-    for (const std::string& l : r.lineas)
-      if (l.starts_with("Se "))
-        state_.RegBitacora(6, (c.aplicar ? "Incidencia: " : "Suprimió Incidencia: ") + clave + " al Empleado: " + emp);
+  for (const std::string& l : r.lineas)
+    if (l.starts_with("Se "))
+      state_.RegBitacora(6, (c.aplicar ? "Incidencia: " : "Suprimió Incidencia: ") + clave + " al Empleado: " + emp);
   SetMainStatus("Proceso concluido");
   OpenDataIncidenciasPorEmpleado(empleado_);
   btnAplicar->SetEnabled(true);
@@ -412,13 +411,13 @@ void TfraAplicarIncidencias::CorreBloque(Corrida& c) {
   }
   const ResultadoCorrida r = CorreIncidencias(state_, c);
   Anota(*mmResultados, r.lineas);
-  bActivarResultados = !r.guardado || r.rechazos;
+  bActivarResultados = r.fallos || r.rechazos;
   for (std::size_t i = 0; i < filas.size(); ++i)
     if (auto it = r.estado.find(c.empleados[i]); it != r.estado.end()) gcEmpleados->SetCell(filas[i], colStatus, it->second);
   SetMainStatus("Proceso concluido");
   OpenDataIncidencias(c.desde, c.hasta);
   pcEmpleados->SetActivePage(*tsPorBloque);
-  if (r.guardado)
+  if (!r.conCambios.empty())
     state_.RegBitacora(6, (c.aplicar ? "Incidencia: " : "Suprimió Incidencia: ") +
                               std::to_string(c.plantilla.ClaveIncidencia) + " Empleados Varios");
   btnAplicar->SetEnabled(true);

@@ -2,6 +2,8 @@
 
 #include <soci/soci.h>
 
+#include <optional>
+
 #include "AplicaIncidencia.h"
 #include "MainState.h"
 #include "ModuleWindow.h"
@@ -20,52 +22,56 @@ std::string Sufijo(int empleado, const DateTime& dia) {
 ResultadoCorrida CorreIncidencias(MainState& state, const Corrida& c) {
   ResultadoCorrida r;
   const std::string clave = std::to_string(c.plantilla.ClaveIncidencia);
-  int empleado = 0;
-  DateTime dia;
   soci::session& db = state.Session();
-  r.guardado = EnTransaccion(
-      db, "Aplicar Incidencias",
-      c.aplicar ? "Error al actualizar las Incidencias en la DB" : "Error al actualizar Incidencias en la DB", [&] {
-        r = ResultadoCorrida{};
-        for (int e : c.empleados) {
-          empleado = e;
-          bool cambio = false;
-          for (dia = c.desde.DatePart(); dia <= c.hasta.DatePart(); dia = dia.AddDays(1)) {
-            if (!c.aplicar) {
-              SuprimeIncidencia(db, e, c.plantilla.Incidencia, dia, c.plantilla.ClaveIncidencia);
-              r.lineas.push_back("Se suprimió la Incidencia : " + clave + Sufijo(e, dia));
-              r.estado[e] = "Ok";
-              cambio = true;
-              continue;
-            }
-            const TRegla regla = ReglasValidas(db, c.plantilla.ClaveIncidencia, e, dia);
-            if (!regla.Valida) {
-              r.lineas.push_back("Error al añadir la Incidencia, regla no válida. Clave Incidencia: " + clave +
-                                 Sufijo(e, dia));
-              r.lineas.push_back(regla.Mensaje);
-              if (c.bloque) r.lineas.push_back("");
-              r.rechazos = true;
-              continue;
-            }
-            IncidenciaNueva n = c.plantilla;
-            n.ClaveEmpleado = e;
-            n.Fecha = dia;
-            EscribeIncidencia(db, n);
-            r.lineas.push_back("Se añadió Incidencia : " + clave + Sufijo(e, dia));
-            r.estado[e] = "Ok";
-            cambio = true;
-          }
-          if (cambio) r.conCambios.push_back(e);
+  const char* texto = c.aplicar ? "Error al actualizar las Incidencias en la DB" : "Error al actualizar Incidencias en la DB";
+  for (int e : c.empleados) {
+    bool cambio = false;
+    for (DateTime dia = c.desde.DatePart(); dia <= c.hasta.DatePart(); dia = dia.AddDays(1)) {
+      // Each day commits on its own: a failed day leaves the days already written.
+      std::optional<TRegla> rechazo;
+      bool revisando = false;
+      const bool ok = EnTransaccion(db, "Aplicar Incidencias", texto, [&] {
+        if (!c.aplicar) return SuprimeIncidencia(db, e, c.plantilla.Incidencia, dia, c.plantilla.ClaveIncidencia);
+        revisando = true;
+        const TRegla regla = ReglasValidas(db, c.plantilla.ClaveIncidencia, e, dia);
+        revisando = false;
+        if (!regla.Valida) {
+          rechazo = regla;
+          return;
         }
+        IncidenciaNueva n = c.plantilla;
+        n.ClaveEmpleado = e;
+        n.Fecha = dia;
+        EscribeIncidencia(db, n);
       });
-  if (r.guardado) return r;
-  // Nothing of the run was kept: say where it failed and mark every employee of the run.
-  ResultadoCorrida fallo;
-  fallo.lineas.push_back((c.aplicar ? "Error al añadir la Incidencia : " : "Error al suprimir la Incidencia : ") +
-                         clave + Sufijo(empleado, dia));
-  fallo.lineas.push_back("No se guardó ningún cambio de este proceso");
-  for (int e : c.empleados) fallo.estado[e] = "Error";
-  return fallo;
+      if (rechazo) {
+        r.lineas.push_back("Error al añadir la Incidencia, regla no válida. Clave Incidencia: " + clave +
+                           Sufijo(e, dia));
+        r.lineas.push_back(rechazo->Mensaje);
+        if (c.bloque) r.lineas.push_back("");
+        r.rechazos = true;
+        continue;
+      }
+      if (!ok) {
+        r.lineas.push_back((c.aplicar ? "Error al añadir la Incidencia : " : "Error al suprimir la Incidencia : ") +
+                           clave + Sufijo(e, dia));
+        r.estado[e] = "Error";
+        r.fallos = true;
+        // The limits could not be read: the run ends here, keeping what it wrote.
+        if (revisando) {
+          if (cambio) r.conCambios.push_back(e);
+          return r;
+        }
+        continue;
+      }
+      r.lineas.push_back((c.aplicar ? "Se añadió Incidencia : " : "Se suprimió la Incidencia : ") + clave +
+                         Sufijo(e, dia));
+      r.estado[e] = "Ok";
+      cambio = true;
+    }
+    if (cambio) r.conCambios.push_back(e);
+  }
+  return r;
 }
 
 }  // namespace marvek

@@ -1,7 +1,7 @@
 // Applying or removing one incidence for some employees over a range of
-// days: every day checked against the incidence's limits, the whole
-// operator action in one transaction (a failed write keeps nothing of the
-// run), the results lines as the incidence module shows them.
+// days: every day checked against the incidence's limits and written in a
+// transaction of its own (a failed day keeps the days already done), the
+// results lines as the incidence module shows them.
 #pragma once
 
 #include <map>
@@ -24,7 +24,7 @@ struct Corrida {
 };
 
 struct ResultadoCorrida {
-  bool guardado = false;  // the transaction committed
+  bool fallos = false;    // some day's write failed (its line says which)
   bool rechazos = false;  // some day was refused by a limit
   std::vector<std::string> lineas;
   std::map<int, std::string> estado;  // employee -> "Ok" / "Error"

@@ -481,10 +481,11 @@ void TfrmHerramientasEmpleados::RunTool(const Tool& tool) {
       }
       for (const auto& [name, value] : values) update.BindValue(name, value);
       update.Bind("ClaveEmpleado", clave);
-      if (EnTransaccion(state_.Session(), tool.logModule, "", [&] { update.Execute(state_.Session()); }))
-        ++done;
-      else
+      long long changed = 0;
+      if (!EnTransaccion(state_.Session(), tool.logModule, "", [&] { changed = update.Execute(state_.Session()); }))
         failed.push_back(clave);
+      else if (changed > 0)  // a row outside the scope, or without a terminal user, is not updated
+        ++done;
     }
     btnCancelar->SetEnabled(false);
     running_ = false;

@@ -72,7 +72,11 @@ TfrmSeleccionarEmpleados::TfrmSeleccionarEmpleados(MainState& state)
                                 {"ClavePuesto", "Clave Puesto"},
                                 {"DescripcionPuesto", "Descripción Puesto"},
                                 {"ClaveDepartamento", "Clave Departamento"},
-                                {"DescripcionDepartamento", "Descripción Departamento"}});
+                                {"DescripcionDepartamento", "Descripción Departamento"},
+                                {"ClaveSucursal", "Clave Sucursal", false},
+                                {"DescripcionSucursal", "Descripción Sucursal", false},
+                                {"ClaveCentroDeCosto", "Clave Centro de Costo", false},
+                                {"DescripcionCentroDeCosto", "Descripción Centro de Costo", false}});
   edNombre->OnEnterKey = [this] { OpenData(); };
   sbSeleccionaEmpleado->OnClick = [this] { OpenData(); };
   gcEmpleados->OnDblClick = [this] { gcEmpleadosDBTableViewDblClick(); };
@@ -92,7 +96,8 @@ bool TfrmSeleccionarEmpleados::OpenData() {
   SqlCommand query(
       "Select E.ClaveEmpleado, E.Referencia, "
       "Coalesce(E.Nombre, '') || ' ' || Coalesce(E.ApellidoPaterno, '') || ' ' || Coalesce(E.ApellidoMaterno, ''), "
-      "E.ClavePuesto, P.DescripcionPuesto, E.ClaveDepartamento, D.DescripcionDepartamento "
+      "E.ClavePuesto, P.DescripcionPuesto, E.ClaveDepartamento, D.DescripcionDepartamento, "
+      "E.ClaveSucursal, S.DescripcionSucursal, E.ClaveCentroDeCosto, C.DescripcionCentroDeCosto "
       "From Empleados E "
       "Left Join Puestos P On P.ClavePuesto = E.ClavePuesto "
       "Left Join Departamentos D On D.ClaveDepartamento = E.ClaveDepartamento "

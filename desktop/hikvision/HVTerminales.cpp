@@ -388,11 +388,13 @@ void TfrmHVTerminales::CambiarIP() {
   const std::string nueva = Trim(edNuevaIP->Text());
   const auto stored = LeeTerminal(state_, estacion, "Terminales");
   if (!stored) return pnlStatus->SetCaption("La estación ya ha sido suprimida o no existe");
-  // The terminal keeps its port: the command carries the stored one, which devices.dat reaches it by.
-  if (!PuertoValido(stored->port)) return ui::ShowMessage("El puerto de la terminal no es válido");
+  // The command carries the panel's port (what the terminal is to listen on);
+  // devices.dat reaches the terminal by the stored one.
+  const long long port = edPort->IntValue();
+  if (!PuertoValido(port)) return ui::ShowMessage("El puerto de la terminal no es válido");
   HVJob job;
   if (!job.AddDevice(DeviceOf(*stored))) return;
-  const JobEnd end = job.Run("setIP", {nueva, std::to_string(stored->port)}, TextosConectando(false),
+  const JobEnd end = job.Run("setIP", {nueva, std::to_string(port)}, TextosConectando(false),
                              static_cast<int>(edSegundos->IntValue()), [this](const std::string& t) { Status(t); });
   if (end != JobEnd::Answered) return;
   const std::string answer = job.TrimmedAnswer();

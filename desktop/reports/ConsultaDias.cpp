@@ -128,14 +128,26 @@ void SelectYFromDias(employees::SqlCommand& command, ReporteDeDias r, const Date
 
 void FromDias(employees::SqlCommand& command, ReporteDeDias r, const DateTime& fechaINI, const DateTime& fechaFIN) {
   command << EmpleadosPorDia();
-  command << "Left Outer Join Asistencia A ON (A.ClaveEmpleado = E.ClaveEmpleado and A.Fecha = E.Fecha) ";
-  command << JoinIncidencia("IA", "A") << JoinIncidencia("IB", "B") << JoinIncidencia("IC", "C");
-  command << "Left Outer Join PlanAsistenciaMaestro PM ON (PM.ClavePlan = E.ClavePlan) ";
-  command << "Left Outer Join PlanAsistenciaDetalle PD ON (PD.ClavePlan = E.ClavePlan and PD.Fecha = E.Fecha";
-  // The incomplete days read the plan only on days without an attendance row.
-  command << (r == ReporteDeDias::DiasIncompletos ? " and A.NumAsistencia is null) " : ") ");
+  if (r == ReporteDeDias::TiempoLaborado) {
+    // Worked time counts a day only when it kept the plan's entry, the plan's
+    // entry is open (00:00) or the day was set by hand.
+    command << "Left Outer Join PlanAsistenciaMaestro PM ON (PM.ClavePlan = E.ClavePlan) ";
+    command << "Left Outer Join PlanAsistenciaDetalle PD ON (PD.ClavePlan = E.ClavePlan and PD.Fecha = E.Fecha) ";
+    command << "Left Outer Join Horarios HP ON (HP.ClaveHorario = PD.ClaveHorario) ";
+    command << "Left Outer Join Asistencia A ON (A.ClaveEmpleado = E.ClaveEmpleado and A.Fecha = E.Fecha and "
+               "(Cast(HP.Entrada As Time) = Cast(A.Entrada As Time) or Cast(HP.Entrada As Time) = Time '00:00:00' "
+               "or A.Modificado = 1)) ";
+    command << JoinIncidencia("IA", "A") << JoinIncidencia("IB", "B") << JoinIncidencia("IC", "C");
+  } else {
+    command << "Left Outer Join Asistencia A ON (A.ClaveEmpleado = E.ClaveEmpleado and A.Fecha = E.Fecha) ";
+    command << JoinIncidencia("IA", "A") << JoinIncidencia("IB", "B") << JoinIncidencia("IC", "C");
+    command << "Left Outer Join PlanAsistenciaMaestro PM ON (PM.ClavePlan = E.ClavePlan) ";
+    command << "Left Outer Join PlanAsistenciaDetalle PD ON (PD.ClavePlan = E.ClavePlan and PD.Fecha = E.Fecha";
+    // The incomplete days read the plan only on days without an attendance row.
+    command << (r == ReporteDeDias::DiasIncompletos ? " and A.NumAsistencia is null) " : ") ");
+  }
   command << "Left Outer Join Horarios H ON (H.ClaveHorario = A.ClaveHorario) ";
-  command << "Left Outer Join Horarios HP ON (HP.ClaveHorario = PD.ClaveHorario) ";
+  if (r != ReporteDeDias::TiempoLaborado) command << "Left Outer Join Horarios HP ON (HP.ClaveHorario = PD.ClaveHorario) ";
   command.Bind("DiaINI", fechaINI.DatePart().ToTm()).Bind("DiaFIN", fechaFIN.DatePart().ToTm());
 }
 

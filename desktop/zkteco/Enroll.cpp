@@ -269,7 +269,7 @@ void TfrmEnroll::btnConectarClick() {
     sdk.GetProductCode(1, Modelo);
     sdk.GetFirmwareVersion(1, ProductVersion);
     isTFTMachine = sdk.IsTFTMachine(1);
-    FirmwareVersion = zkem::FirmwareNumber(ProductVersion);
+    FirmwareVersion = zkem::FirmwareLevel(ProductVersion);
     lblIP->SetCaption("IP: " + IP + "      Firmware Version: " + FirmwareText() + "      SDK Version: " +
                       EngineVersion + "     Algoritmo: " + std::to_string(ZKAlgoritmo));
     lblModelo->SetCaption(Modelo);

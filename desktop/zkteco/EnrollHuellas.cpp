@@ -17,7 +17,6 @@ namespace marvek::zkteco {
 namespace {
 
 constexpr const char* kModule = "Enroll";
-constexpr double kExtendedTemplates = 6.6;
 
 }  // namespace
 
@@ -51,7 +50,7 @@ void TfrmEnroll::BuildHuellas(ui::TabSheet& page) {
 void TfrmEnroll::btnIniciaEnrollClick() {
   const int id = UserNumber();
   if (id == 0 || !isConnectedTerminal) return;
-  if (isTFTMachine && FirmwareVersion < kExtendedTemplates &&
+  if (isTFTMachine && FirmwareVersion < zkem::kExtendedTemplatesFirmware &&
       !Ask("¡ Es probable que su terminal no soporte esta característica !\r\nSe suguiere que inicie el enrol desde "
              "la terminal\r\n¿Desea continuar de todas formas?",
              "Enroll"))

@@ -160,9 +160,14 @@ void TfrmEnroll::btnLeerTerminalClick() {
 void TfrmEnroll::LeeHuellasTerminal(int id) {
   if (!isConnectedTerminal || !CanReadFingers(Terminal())) return;
   const int algorithm = StoredAlgorithm(Terminal());
-  auto& entries = algorithm == 10 ? Templates.template10 : Templates.template9;
-  for (int f = 0; f < kFingerCount; ++f)
-    entries[f] = ReadFingerTemplate(connection_->Sdk(), Terminal(), id, f).value_or("");
+  // As the bulk read: a finger the terminal does not hold is cleared, a failed read keeps the stored set.
+  const auto held = ReadFingerSet(connection_->Sdk(), Terminal(), id);
+  if (!held) {
+    LogLine(std::string("|") + kModule + "|Error al recuperar las huellas de la terminal|ID: " + std::to_string(id));
+    ShowMessageLine("Error al recuperar los datos de la terminal");
+    return;
+  }
+  (algorithm == 10 ? Templates.template10 : Templates.template9) = *held;
   bool stored = true;
   for (int f = 0; f < kFingerCount; ++f) stored = UpdateHuella(id, f, algorithm) && stored;
   if (!stored) ShowMessageLine("Error al guardar el template en la DB");

@@ -48,10 +48,23 @@ int TfrmEstacionesFree::MaxEstacion() { return kTable.NextEstacion(host_.state.S
 
 bool TfrmEstacionesFree::ExisteEstacion(int estacion) { return kTable.Exists(host_.state.Session(), estacion); }
 
+std::string TfrmEstacionesFree::StampShown() const { return StampText(MomentOf(dtStamp->Date(), stampTime_)); }
+
+bool TfrmEstacionesFree::PushSettingsChange(int estacion) {
+  int adms = 0;
+  std::string stamp, opStamp, photoStamp;
+  soci::session& db = host_.state.Session();
+  db << "select ADMS, Stamp, OpStamp, PhotoStamp from Terminales where Estacion = :Estacion", soci::use(estacion),
+      soci::into(adms), soci::into(stamp), soci::into(opStamp), soci::into(photoStamp);
+  const std::string shown = StampShown();
+  return !db.got_data() || adms != (cbADMS->Checked() ? 1 : 0) || Trim(stamp) != shown || Trim(opStamp) != shown ||
+         Trim(photoStamp) != shown;
+}
+
 void TfrmEstacionesFree::WriteRow(const std::string& sql, int estacion) {
   StationValues values = Values();
   values.password = StoredKeyText(Trim(values.password));
-  const std::string stamp = StampText(MomentOf(dtStamp->Date(), stampTime_));
+  const std::string stamp = StampShown();
   const int adms = cbADMS->Checked() ? 1 : 0;
   WriteStationRow(host_.state.Session(), sql, values, estacion, soci::use(adms, "ADMS"), soci::use(stamp, "Stamp"),
                   soci::use(stamp, "OpStamp"), soci::use(stamp, "PhotoStamp"));
@@ -68,9 +81,12 @@ bool TfrmEstacionesFree::InsertEstacion(int estacion) {
 
 bool TfrmEstacionesFree::UpdateEstacion(int estacion) {
   return WriteGuarded(host_.state.Session(), kModule, "Error al modificar la estación", [&] {
-    WriteRow("update Terminales set Descripcion = :Descripcion, IP = :IP, Port = :Port, Modelo = :Modelo, "
-             "Serial = :Serial, Password = :Password, ADMS = :ADMS, Stamp = :Stamp, OpStamp = :OpStamp, "
-             "PhotoStamp = :PhotoStamp, RegistryCode = '' where Estacion = :Estacion",
+    // A push terminal registers again only when its push settings change; a plain re-save keeps its registration.
+    const bool again = PushSettingsChange(estacion);
+    WriteRow(std::string("update Terminales set Descripcion = :Descripcion, IP = :IP, Port = :Port, Modelo = :Modelo, "
+                         "Serial = :Serial, Password = :Password, ADMS = :ADMS, Stamp = :Stamp, OpStamp = :OpStamp, "
+                         "PhotoStamp = :PhotoStamp") +
+                 (again ? ", RegistryCode = ''" : "") + " where Estacion = :Estacion",
              estacion);
   });
 }

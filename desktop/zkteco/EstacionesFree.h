@@ -35,6 +35,10 @@ public:
 private:
   // Runs an insert or update with the window's values bound.
   void WriteRow(const std::string& sql, int estacion);
+  // The stamp the date field stands for, as the row stores it.
+  std::string StampShown() const;
+  // Whether saving changes the row's push mode or any of its stamps.
+  bool PushSettingsChange(int estacion);
 
   ui::Time stampTime_{12, 0, 0};  // the date field shows the date only; Nuevo sets 12:00
 };

@@ -74,16 +74,15 @@ soci::session* TfrmLecturaArchivoZK::Second() {
   return second_.get();
 }
 
-int TfrmLecturaArchivoZK::MaxIDProceso() {
+int TfrmLecturaArchivoZK::NextIDProceso() {
   try {
     soci::session* db = Second();
     if (!db) return -1;
     soci::transaction tr(*db);
-    int max = 0;
-    soci::indicator ind = soci::i_null;
-    *db << "select max(ID_Proceso) from KVProcesos", soci::into(max, ind);
+    long long next = 0;
+    *db << "select gen_id(NumKVProceso, 1) from rdb$database", soci::into(next);
     tr.commit();
-    return (ind == soci::i_ok ? max : 0) + 1;
+    return static_cast<int>(next);
   } catch (const std::exception& e) {
     EscribeBitacora(BitacoraError(kModule, "Error al leer la tabla KVProcesos", e.what()));
     return -1;
@@ -199,7 +198,7 @@ void TfrmLecturaArchivoZK::Run(const std::string& file, bool leerTodos, const Da
   run_.total = CuentaLineas(file);
   bCancelar = false;
   const DateTime start = Now();
-  const int idProceso = MaxIDProceso();
+  const int idProceso = NextIDProceso();
   // Without its run row no punch could be told apart from another run's.
   if (idProceso <= 0 || !InsertProceso(idProceso)) {
     pnlStatus->SetCaption("");

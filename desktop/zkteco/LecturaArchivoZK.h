@@ -47,7 +47,7 @@ public:
   bool bCancelar = false;
 
   void btnIniciarProcesoClick();
-  int MaxIDProceso();
+  int NextIDProceso();
   bool InsertProceso(int idProceso);
   bool UpdateProceso(int idProceso, int estacion, int status);
   int Nuevos(int idProceso);

@@ -218,12 +218,10 @@ void TfrmLeerUserInfo::btnActualizaHuellasClick() {
 bool TfrmLeerUserInfo::UpdateHuella(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& identity, int id) {
   // The stored set mirrors the terminal: a finger it does not hold is cleared;
   // a finger it failed to give leaves the user's fingers untouched.
+  const auto held = ReadFingerSet(sdk, identity, id);
+  if (!held) return false;
   std::array<std::string, kFingerCount> texts;
-  for (int f = 0; f < kFingerCount; ++f) {
-    const auto templ = ReadFingerTemplate(sdk, identity, id, f);
-    if (templ) texts[f] = StoredTextOf(identity, *templ);
-    else if (!NothingHeld(sdk)) return false;
-  }
+  for (int f = 0; f < kFingerCount; ++f) texts[f] = StoredTextOf(identity, (*held)[f]);
   const int algorithm = StoredAlgorithm(identity);
   soci::session& db = host_.state.Session();
   return WriteGuarded(db, kModule, "Error al actualizar el template del usuario", [&] {

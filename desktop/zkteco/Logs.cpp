@@ -137,12 +137,11 @@ std::optional<bool> TfrmLogs::ExisteLog(const LogRecord& r) {
   }
 }
 
-int TfrmLogs::MaxNumLog() {
+int TfrmLogs::NextNumLog() {
   try {
-    int max = 0;
-    soci::indicator ind = soci::i_null;
-    batch.Db() << "select max(NumLog) from Logs", soci::into(max, ind);
-    return (ind == soci::i_ok ? max : 0) + 1;
+    long long next = 0;
+    batch.Db() << "select gen_id(NumLog, 1) from rdb$database", soci::into(next);
+    return static_cast<int>(next);
   } catch (const std::exception& e) {
     EscribeBitacora(BitacoraError(kModule, "Error al leer la tabla Logs", e.what()));
     return -1;
@@ -150,7 +149,7 @@ int TfrmLogs::MaxNumLog() {
 }
 
 bool TfrmLogs::InsertLog(const LogRecord& r) {
-  const int numLog = MaxNumLog();
+  const int numLog = NextNumLog();
   if (numLog <= 0) return false;
   return WriteGuarded(batch.Db(), kModule, "Error al insertar en la tabla Logs", [&] {
     const std::tm fecha = r.fecha.ToTm();

@@ -51,7 +51,8 @@ public:
   void RefreshDatos();
   // Empty when the look-up fails (logged).
   std::optional<bool> ExisteLog(const LogRecord& r);
-  int MaxNumLog();
+  // The next operation-log number, from its generator; -1 when it cannot be read.
+  int NextNumLog();
   bool InsertLog(const LogRecord& r);
 
 private:

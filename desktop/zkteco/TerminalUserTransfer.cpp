@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kMachine = 1;
 constexpr int kWholeUser = 12;  // backup number of DeleteEnrollData: the user with everything
-constexpr double kExtendedTemplates = 6.6;
 
 std::string Zones(const std::array<int, 3>& zones) {
   std::string text;
@@ -58,7 +57,7 @@ void WriteFingers(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal, int
     if (templ.empty()) continue;
     bool ok = false;
     if (terminal.isTFTMachine) {
-      ok = terminal.firmwareVersion >= kExtendedTemplates ? sdk.SetUserTmpExStr(kMachine, text, f, 1, templ)
+      ok = terminal.firmwareVersion >= zkem::kExtendedTemplatesFirmware ? sdk.SetUserTmpExStr(kMachine, text, f, 1, templ)
                                                           : sdk.SSR_SetUserTmpStr(kMachine, text, f, templ);
     } else {
       ok = algorithm == 10 ? sdk.SetUserTmpExStr(kMachine, text, f, 1, templ) : sdk.SetUserTmpStr(kMachine, id, f, templ);
@@ -99,7 +98,7 @@ UserAccessWrite WriteUserAccess(zkem::TCZKEM& sdk, const zkem::TerminalIdentity&
 
 std::string TemplateRefusedText(const zkem::TerminalIdentity& terminal) {
   std::ostringstream firmware;
-  firmware << zkem::FirmwareNumber(terminal.productVersion);
+  firmware << zkem::FirmwareLevel(terminal.productVersion);
   return std::string("Error al actualizar el template, TFT: ") + (terminal.isTFTMachine ? "Si" : "No") +
          ", Firmware: " + firmware.str() + ", Algoritmo: " + (StoredAlgorithm(terminal) == 10 ? "10" : "9");
 }
@@ -191,6 +190,17 @@ bool WriteUserState(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal, i
   if (terminal.isTFTMachine)
     return sdk.SSR_SetUserInfo(kMachine, std::to_string(id), name, user.password, user.privilege, enabled);
   return sdk.SetUserInfo(kMachine, id, name, user.password, user.privilege, enabled);
+}
+
+std::optional<std::array<std::string, kFingerCount>> ReadFingerSet(zkem::TCZKEM& sdk,
+                                                                   const zkem::TerminalIdentity& terminal, int id) {
+  std::array<std::string, kFingerCount> texts;
+  for (int f = 0; f < kFingerCount; ++f) {
+    const auto templ = ReadFingerTemplate(sdk, terminal, id, f);
+    if (templ) texts[f] = *templ;
+    else if (!NothingHeld(sdk)) return std::nullopt;
+  }
+  return texts;
 }
 
 bool NothingHeld(zkem::TCZKEM& sdk) {

@@ -68,6 +68,10 @@ int ReadUserGroup(zkem::TCZKEM& sdk, int id);
 // One finger's template by the terminal's algorithm; none when the terminal has no such finger.
 std::optional<std::string> ReadFingerTemplate(zkem::TCZKEM& sdk, const zkem::TerminalIdentity& terminal, int id,
                                               int finger);
+// The user's ten fingers as the terminal holds them, empty for a finger it
+// does not hold; none when a read failed, so that the stored set is kept.
+std::optional<std::array<std::string, kFingerCount>> ReadFingerSet(zkem::TCZKEM& sdk,
+                                                                   const zkem::TerminalIdentity& terminal, int id);
 // Whether the terminal's fingers can be read back into the record: not
 // algorithm 12, whose templates the record has no columns for.
 bool CanReadFingers(const zkem::TerminalIdentity& terminal);

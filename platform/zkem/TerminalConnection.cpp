@@ -9,16 +9,6 @@ namespace marvek::zkem {
 
 int CommKeyOf(std::string_view stored) { return WholeNumber(Trim(stored)).value_or(0); }
 
-double FirmwareNumber(const std::string& firmware) {
-  const auto point = firmware.find('.');
-  const std::string digits =
-      point == std::string::npos || point == 0 ? firmware.substr(0, 3) : firmware.substr(point - 1, 3);
-  double value = 0;
-  const auto* end = digits.data() + digits.size();
-  auto [ptr, ec] = std::from_chars(digits.data(), end, value);
-  return ec == std::errc() && ptr == end && !digits.empty() ? value : 0;
-}
-
 double FirmwareLevel(const std::string& firmware) {
   const auto point = firmware.find('.');
   if (point == std::string::npos) return 0;

@@ -16,13 +16,12 @@ namespace marvek::zkem {
 
 // A stored key text as the terminal takes it: trimmed, a whole number, else 0.
 int CommKeyOf(std::string_view stored);
-// The 3 characters that start one before the first "." (the first 3 without a
-// point), as a decimal number; 0 when that is not a number. "Ver 6.60 ..." gives 6.6.
-double FirmwareNumber(const std::string& firmware);
-// The firmware number a call choice depends on: the whole number that ends at
-// the first "." with the digits after it, so "Ver 10.2" is 10.2 where
-// FirmwareNumber would give 0.2. 0 when there is no such number.
+// The firmware number that every reading and call choice rests on: the whole
+// number that ends at the first "." with the digits after it, so "Ver 10.2"
+// is 10.2 and "Ver 6.60" 6.6. 0 when there is no such number.
 double FirmwareLevel(const std::string& firmware);
+// Colour terminals from this firmware on take templates with their flag (SetUserTmpExStr).
+inline constexpr double kExtendedTemplatesFirmware = 6.6;
 
 struct TerminalIdentity {
   std::string modelo;          // product code, "SinModelo" when blank

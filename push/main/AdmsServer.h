@@ -22,7 +22,7 @@ struct ServerSettings {
 };
 
 // Reads section Server of the settings file of the working folder; prints
-// the Part's message and keeps the defaults when there is none.
+// the port-5000 notice and keeps the defaults when there is none.
 ServerSettings ReadServerSettings();
 
 // Runs the server until the shutdown route, SIGINT or SIGTERM stops it; the exit status.

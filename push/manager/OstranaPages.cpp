@@ -442,10 +442,12 @@ bool TfrmMainOstrana::MayRun(int code) {
     ui::MessageInformation("No tiene permiso para asignar esta tarea", kServerTitle);
     return false;
   }
-  if (!bActivo)
-    return ui::AskYesNo("¡Para aplicar la tarea active el servidor!\r\n¿Desea asignar la tarea de todos modos?",
-                        kQuestionTitle, ui::Answer::No) == ui::Answer::Yes;
   return true;
+}
+
+void TfrmMainOstrana::WarnIfStopped() {
+  // A task waits in its terminal's slot until the server hands it over, so it is written all the same.
+  if (!bActivo) ui::MessageInformation("¡Para aplicar la tarea active el servidor!", kServerTitle);
 }
 
 TaskRange TfrmMainOstrana::CurrentRange(int code) const {
@@ -482,6 +484,7 @@ std::vector<int> TfrmMainOstrana::TickedKeys(const ui::Grid& grid) const {
 
 void TfrmMainOstrana::RunReadRecords(int code) {
   if (!MayRun(code)) return;
+  WarnIfStopped();
   std::vector<int> estaciones = TickedKeys(*grdTerminales);
   for (int e : estaciones) Status("Asignando Tarea a la estación " + std::to_string(e) + "...");
   const RunResult r = TaskQueue(state_.Session()).AssignTasks(code, estaciones, CurrentRange(code));
@@ -511,6 +514,7 @@ void TfrmMainOstrana::btnIniciarLecturaClick() {
     return;
   }
   if (!MayRun(TareaLeerUsuarios)) return;
+  WarnIfStopped();
   const RunResult r =
       TaskQueue(state_.Session()).ReadUsers(terminal, IdsOfList(memIDs->Text()), CurrentRange(TareaLeerUsuarios));
   ShowRun(r, "Proceso concluido. Se asignaron una tarea para " + std::to_string(r.rows) + " usurios.");
@@ -533,6 +537,7 @@ void TfrmMainOstrana::btnIniciarEnrollClick() {
   if (terminal.estacion == 0) return ui::MessageInformation("Seleccione un Estación", kServerTitle);
   if (clave == 0) return ui::MessageInformation("Seleccione un Empleado", kServerTitle);
   if (!MayRun(TareaEnrolar)) return;
+  WarnIfStopped();
   ShowRun(TaskQueue(state_.Session())
               .Enroll(terminal, clave, cbDedo->ItemIndex(), cbTipoEnroll->ItemIndex(), CurrentRange(TareaEnrolar)),
           "Proceso concluido.");

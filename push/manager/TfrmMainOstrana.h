@@ -151,9 +151,11 @@ private:
   void Reload();
   void LoadGrid(ui::Grid& grid, const std::string& sql, bool ticked, const char* module, const char* loadError,
                 const char* callerError);
-  // The operator may write tasks of this code: right, no scope, and a server
-  // that runs or an operator who writes them all the same.
+  // The operator may write tasks of this code: the right and no scope.
   bool MayRun(int code);
+  // Reading punches, photos or users by list and remote enrolment tell the
+  // operator that a stopped server holds the task back.
+  void WarnIfStopped();
   TaskRange CurrentRange(int code) const;
   void RunReadRecords(int code);
   void ShowRun(const RunResult& result, const std::string& done);

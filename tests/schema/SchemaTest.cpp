@@ -64,7 +64,7 @@ TEST(SchemaDefinition, HoldsEveryTableOnceWithItsKeyAmongItsColumns) {
     }
   }
   for (const AddedColumn& a : UpgradeAddedColumns()) EXPECT_NO_THROW(Table(a.table)) << a.table;
-  EXPECT_EQ(Generators().size(), 13u);
+  EXPECT_EQ(Generators().size(), 15u);
   EXPECT_EQ(Indexes().size(), 11u);
 }
 

@@ -56,7 +56,7 @@ TEST_F(SeedTest, NewDatabaseGetsEveryFirstRowRelativeToTheClock) {
   const std::pair<const char*, int> counts[] = {
       {"Empresa", 1}, {"Departamentos", 17}, {"Roles", 4}, {"TipoProceso", 5}, {"TipoVerificacion", 16},
       {"TipoDia", 5}, {"TipoChecada", 5}, {"Sucursales", 6}, {"Puestos", 28}, {"TipoDocumento", 5},
-      {"Estados", 32}, {"ZonasHorarias", 6}, {"BitacoraConceptos", 80}, {"CatalogoIncidencias", 18},
+      {"Estados", 32}, {"ZonasHorarias", 6}, {"BitacoraConceptos", 83}, {"CatalogoIncidencias", 18},
       {"Horarios", 7}, {"CalendarioMaestro", 5}, {"CalendarioDetalle", 49}, {"ReglaVacacionalMaestro", 1},
       {"ReglaVacacionalDetalle", 34}, {"Nacionalidades", 172}, {"Continentes", 8}, {"Paises", 234},
       {"Religiones", 30}, {"Idiomas", 13}, {"Deportes", 57}, {"Pasatiempos", 34}, {"Fechas", 2190},

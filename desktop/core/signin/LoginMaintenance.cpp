@@ -139,11 +139,14 @@ void LoginMaintenance::ChecadasRepetidas() {
 void LoginMaintenance::UpdatePasswordHV() {
   soci::session& db = state_.Session();
   std::vector<int> estaciones;
-  {
+  try {
     soci::transaction tr(db);
     soci::rowset<int> rows = db.prepare << "Select Estacion From HVTerminales Order By Estacion";
     estaciones.assign(rows.begin(), rows.end());
     tr.commit();
+  } catch (const std::exception& e) {
+    RegistraError("Empresa", "Error al actualizar el Password HV", schema::ErrorText(e));
+    return;
   }
   if (estaciones.empty()) return;
   for (const int estacion : estaciones) {

@@ -62,18 +62,18 @@ TEST_F(AplicaIncidenciaTest, SettingASlotReplacesOnlyThatLetterAndIsAudited) {
   EXPECT_EQ(Audit(), std::vector<std::string>{"6|Incidencia: 51 al Empleado: 7"});
 }
 
-TEST_F(AplicaIncidenciaTest, ALimitRefusesAndTheDialogStaysOpenWithoutWriting) {
-  AddRow(7, 51, "A", D(2026, 6, 9));
+TEST_F(AplicaIncidenciaTest, TheGridsDialogWritesASlotWhateverTheIncidencesLimits) {
+  // A fourth day in a row of an incidence allowed three consecutive days.
+  AddIncidence(53, "VAC", 0, {.consecutivos = 3});
+  for (int day = 7; day <= 9; ++day) AddRow(7, 53, "A", D(2026, 6, day));
   auto d = Dialog("A", D(2026, 6, 10));
-  d->TraeIncidencia(51, "", 0);
+  d->TraeIncidencia(53, "", 0);
   ui.Click(*d->btnAplicar);
-  EXPECT_TRUE(RowsOn(7, D(2026, 6, 10)).empty());
-  EXPECT_EQ(stub_.row, "sin cambio");
-  EXPECT_TRUE(d->IsShown());
-  ASSERT_EQ(ui.MessageTexts().size(), 1u);
-  EXPECT_NE(ui.MessageTexts()[0].find("¡La regla de días consecutivos no permite aplicar esta incidencia!"),
-            std::string::npos);
-  EXPECT_TRUE(Audit().empty());
+  EXPECT_EQ(RowsOn(7, D(2026, 6, 10)), std::vector<std::string>{"53/A"});
+  EXPECT_EQ(stub_.row, "A|53|VAC|Incidencia VAC");
+  EXPECT_FALSE(d->IsShown());
+  EXPECT_TRUE(ui.MessageTexts().empty());
+  EXPECT_EQ(Audit(), std::vector<std::string>{"6|Incidencia: 53 al Empleado: 7"});
 }
 
 TEST_F(AplicaIncidenciaTest, AFailedWriteKeepsTheStoredSlotAndTheOpenersRowAndSaysSo) {

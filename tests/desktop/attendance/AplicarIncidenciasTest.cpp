@@ -111,21 +111,47 @@ TEST_F(AplicarIncidenciasTest, ABlockRunWritesTheTickedEmployeesAndOneAuditEvent
   EXPECT_EQ(w->pcEmpleados->ActivePage(), w->tsPorBloque);
 }
 
-TEST_F(AplicarIncidenciasTest, AFailedWriteKeepsNothingOfTheRunAndSaysSo) {
+TEST_F(AplicarIncidenciasTest, AFailedDayKeepsTheDaysAlreadyWrittenAndSaysWhichFailed) {
   AddRow(7, 3, "A", D(2026, 6, 2));
-  FailInserts("Incidencias");
+  // Writes fail for one day of Eva and for every day of Luis.
+  Db().commit();
+  Db() << "Create Exception TEST_FALLA 'falla de prueba'";
+  Db() << "Create Trigger TF_UN_DIA For Incidencias Before Insert As Begin "
+          "If ((new.ClaveEmpleado = 7 And Cast(new.FechaIncidencia As Date) = Date '2026-06-02') "
+          "Or new.ClaveEmpleado = 8) Then Exception TEST_FALLA; End";
+  Db().commit();
+
   Incidence(52);
   Employee(7);
   Range(D(2026, 6, 1), D(2026, 6, 3));
   ui.Click(*w->btnAplicar);
-  EXPECT_EQ(Count("Select Count(*) From Incidencias"), 1);
-  EXPECT_EQ(RowsOn(7, D(2026, 6, 2)), std::vector<std::string>{"3/A"});
-  EXPECT_TRUE(ResultsHave("Error al añadir la Incidencia : 52 al Empleado: 7 con Fecha: 01/jun/2026"));
-  EXPECT_TRUE(ResultsHave("No se guardó ningún cambio de este proceso"));
-  EXPECT_FALSE(ResultsHave("Se añadió"));
+  EXPECT_EQ(RowsOn(7, D(2026, 6, 1)), std::vector<std::string>{"52/A"});
+  EXPECT_EQ(RowsOn(7, D(2026, 6, 2)), std::vector<std::string>{"3/A"});  // the failed day keeps its slot
+  EXPECT_EQ(RowsOn(7, D(2026, 6, 3)), std::vector<std::string>{"52/A"});
+  EXPECT_TRUE(ResultsHave("Se añadió Incidencia : 52 al Empleado: 7 con Fecha: 01/jun/2026\n"
+                          "Error al añadir la Incidencia : 52 al Empleado: 7 con Fecha: 02/jun/2026\n"
+                          "Se añadió Incidencia : 52 al Empleado: 7 con Fecha: 03/jun/2026\n"));
   EXPECT_TRUE(LogHas("|Aplicar Incidencias|Error al actualizar las Incidencias en la DB|"));
-  EXPECT_TRUE(Audit().empty());
+  EXPECT_EQ(Audit(), (std::vector<std::string>{"6|Incidencia: 52 al Empleado: 7", "6|Incidencia: 52 al Empleado: 7"}));
   EXPECT_EQ(w->pcEmpleados->ActivePage(), w->tsResultados);
+
+  // A block run goes on past the employee whose write fails.
+  ui.ChoosePage(*w->pcEmpleados, 1);
+  ui.Click(*w->btnRefreshBloque);
+  ASSERT_EQ(w->gcEmpleados->RowCount(), 3);
+  ui.Toggle(*w->cbSel);
+  ui.Choose(*w->cbModo, 0);
+  w->dtFechaINI->SetDate(ToUiDate(D(2026, 6, 5)));
+  ui.Click(*w->btnAplicar);
+  EXPECT_EQ(RowsOn(7, D(2026, 6, 5)), std::vector<std::string>{"52/A"});
+  EXPECT_TRUE(RowsOn(8, D(2026, 6, 5)).empty());
+  EXPECT_EQ(RowsOn(9, D(2026, 6, 5)), std::vector<std::string>{"52/A"});
+  const int status = w->gcEmpleados->ColumnIndex("Status");
+  std::vector<std::string> statuses;
+  for (int row = 0; row < 3; ++row) statuses.push_back(ui::ValueText(w->gcEmpleados->Cell(row, status)));
+  EXPECT_EQ(statuses, (std::vector<std::string>{"Ok", "Error", "Ok"}));
+  EXPECT_TRUE(ResultsHave("Error al añadir la Incidencia : 52 al Empleado: 8 con Fecha: 05/jun/2026"));
+  EXPECT_EQ(Audit().back(), "6|Incidencia: 52 Empleados Varios");
 }
 
 TEST_F(AplicarIncidenciasTest, ScopeAndMissingChoicesRefuseBeforeAnythingIsWritten) {

@@ -86,6 +86,34 @@ TEST_F(EmployeePickersTest, ListPickerSearchesAnywhereInTheNameWithinTheScope) {
   EXPECT_EQ(Listed("a"), (std::vector<long long>{3}));
 }
 
+TEST_F(EmployeePickersTest, ListPickerRowsCarryTheBranchAndCostCentreBesideTheShownColumns) {
+  Db() << "Insert Into CentrosDeCosto (ClaveCentroDeCosto, DescripcionCentroDeCosto) Values (9, 'Planta')";
+  Db() << "Update Empleados Set ClaveCentroDeCosto = 9 Where ClaveEmpleado = 1";
+  Db().commit();
+  TfrmSeleccionarEmpleados picker(state_);
+  picker.Show();
+  ui.Type(*picker.edNombre, "Pérez");
+  ui.PressEnter(*picker.edNombre);
+  ui::Grid& grid = *picker.gcEmpleados;
+  ASSERT_EQ(grid.RowCount(), 1);
+  const struct {
+    const char* column;
+    std::string value;
+  } cells[] = {
+      {"ClaveSucursal", "1"},
+      {"DescripcionSucursal", Text("Select DescripcionSucursal From Sucursales Where ClaveSucursal = 1")},
+      {"ClaveCentroDeCosto", "9"},
+      {"DescripcionCentroDeCosto", "Planta"},
+  };
+  for (const auto& c : cells) {
+    const int column = grid.ColumnIndex(c.column);
+    ASSERT_GE(column, 0) << c.column;
+    EXPECT_EQ(ui::ValueText(grid.Cell(0, column)), c.value) << c.column;
+    EXPECT_FALSE(grid.ColumnAt(column).visible) << c.column;
+  }
+  EXPECT_TRUE(grid.ColumnAt(grid.ColumnIndex("DescripcionDepartamento")).visible);
+}
+
 TEST_F(EmployeePickersTest, SearchFindsByKeyNameRfcCurpAndReference) {
   TfrmFiltrarPorEmpleado search(state_);
   search.Show();

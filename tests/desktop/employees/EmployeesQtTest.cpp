@@ -6,7 +6,11 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 #include "CataloguePickers.h"
 #include "Departamentos.h"
@@ -143,6 +147,25 @@ TEST_F(EmployeesQtTest, TheRecordShowsEachTabAndTheToolsTheirList) {
     QApplication::processEvents();
     Save(pages->window(), "TfrmExpedientes-" + std::to_string(page + 1));
   }
+  // The list picker shows its seven columns; the branch and cost centre ride along hidden.
+  int shown = -1, rows = -1;
+  test::ShootModal(
+      SCREENSHOT_DIR, "TfrmSeleccionarEmpleados", "Seleccionar Empleados", [&] { record->sbSeleccionaEmpleado->Click(); },
+      [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* name = modal->findChild<QLineEdit*>("edNombre");
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, "ana");
+        QTest::keyClick(name, Qt::Key_Return);
+        QApplication::processEvents();
+        auto* view = modal->findChild<QTableView*>();
+        ASSERT_NE(view, nullptr);
+        rows = view->model()->rowCount();
+        shown = 0;
+        for (int c = 0; c < view->model()->columnCount(); ++c) shown += view->horizontalHeader()->isSectionHidden(c) ? 0 : 1;
+      });
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(shown, 7);
   record->Close();
   QApplication::processEvents();
 

@@ -4,6 +4,8 @@
 
 #include "EmployeesFixture.h"
 #include "HerramientasEmpleados.h"
+#include "MainMarvek.h"
+#include "ModuleWindow.h"
 
 using namespace marvek;
 using namespace marvek::employees;
@@ -14,6 +16,7 @@ namespace {
 class HerramientasEmpleadosTest : public EmployeesTest {
 protected:
   HerramientasEmpleadosTest() {
+    main_.State = &state_;  // the tools report in the main window's status bar
     AddEmployee({1, "Ana", "Ruiz", "Paz", 2});
     AddEmployee({2, "Eva", "Sol", "Mar", 2});
     AddEmployee({3, "Leo", "Luna", "Rio", 3});
@@ -31,6 +34,7 @@ protected:
     ui.Toggle(*tools_.cbSel);
   }
   std::string LastMessage() const { return ui.MessageTexts().empty() ? "" : ui.MessageTexts().back(); }
+  TfrmMainMarvek main_;
   TfrmHerramientasEmpleados tools_{state_};
 };
 
@@ -86,6 +90,16 @@ TEST_F(HerramientasEmpleadosTest, TheScopeLimitsTheListTheKeysAndTheWrites) {
   ui.PressEnter(*tools_.departamento.edClave);
   EXPECT_EQ(LastMessage(), "Solo puede definir empleados del departamento 2");
   EXPECT_EQ(tools_.departamento.Key(), 0);
+
+  // An employee moved out of the scope after the load is not written nor counted as updated.
+  Db() << "Update Empleados Set ClaveDepartamento = 3 Where ClaveEmpleado = 2";
+  Db().commit();
+  TickAll();
+  tools_.edSalario->SetValue(50);
+  ui.AnswerMessages({ui::Answer::Yes});
+  ui.Click(*tools_.Apply("btnSalario"));
+  EXPECT_EQ(Count("Select Count(*) From Empleados Where Salario = 50"), 1);
+  EXPECT_EQ(MainStatus(), "Fin del Proceso. Se actualizaron 1 de 2 empleados");
 }
 
 TEST_F(HerramientasEmpleadosTest, NamesGoToExistingTerminalUsersOnly) {
@@ -98,6 +112,7 @@ TEST_F(HerramientasEmpleadosTest, NamesGoToExistingTerminalUsersOnly) {
   ui.Click(*tools_.Apply("btnNombreToNombre"));
   EXPECT_EQ(Text("Select Nombre From UsuariosTerminal Where ID = 1"), "Ana Paz");
   EXPECT_EQ(Count("Select Count(*) From UsuariosTerminal"), 1);
+  EXPECT_EQ(MainStatus(), "Fin del Proceso. Se actualizaron 1 de 3 empleados");
   tools_.cbApellidoPaterno->SetChecked(true);
   EXPECT_EQ(tools_.NombreTerminal("Ana", "", "Paz"), "Ana  Paz");
   EXPECT_EQ(tools_.NombreTerminal(std::string(120, 'x'), "", "").size(), 100u);

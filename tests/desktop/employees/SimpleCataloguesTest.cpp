@@ -92,6 +92,10 @@ TEST_P(SimpleCatalogueTest, NewSaveEditAndDeleteWithTheirAuditEvents) {
   EXPECT_EQ(w.StatusText(), Definition().texts.deleted);
   EXPECT_EQ(w.gcLista->RowCount(), rows);
   EXPECT_EQ(Count("Select Count(*) From Bitacora Where ClaveConcepto = " + std::to_string(Definition().auditDelete)), 1);
+  // Every event written has its concept's text in the catalogue.
+  EXPECT_EQ(Count("Select Count(*) From Bitacora B Where Not Exists (Select 1 From BitacoraConceptos C "
+                  "Where C.ClaveConcepto = B.ClaveConcepto)"),
+            0);
 }
 
 TEST_P(SimpleCatalogueTest, DeleteOfAReferencedKeyIsRefusedNamingWhatRefersToIt) {

@@ -77,13 +77,13 @@ TEST_F(HVTerminalesTest, SerialAnswersOtherThanASerialLeaveThePanel) {
   }
 }
 
-TEST_F(HVTerminalesTest, TheAddressChangeSendsTheStoredPortAndStoresTheNewAddress) {
+TEST_F(HVTerminalesTest, TheAddressChangeSendsThePanelsPortAndStoresTheNewAddress) {
   AddTerminal(3, "127.0.0.20", 8100);
   TfrmHVTerminales w(state);
   w.Show();
   ASSERT_EQ(w.lblEstacion->Caption(), "3");
   EXPECT_EQ(w.edPassword->Text(), "clave-admin");
-  ui.Type(*w.edPort, 9000);  // typed, not saved
+  ui.Type(*w.edPort, 9000);  // typed, not saved: the command carries it, devices.dat the stored port
 
   ui.Type(*w.edNuevaIP, "10.0.0.300");
   ui.Click(*w.btnCambiarIP);
@@ -97,7 +97,7 @@ TEST_F(HVTerminalesTest, TheAddressChangeSendsTheStoredPortAndStoresTheNewAddres
 
   ui.AnswerMessages({ui::Answer::Yes});
   ui.Click(*w.btnCambiarIP);
-  EXPECT_EQ(Seen(1, "argv"), "setIP\n127.0.0.21\n8100\n");
+  EXPECT_EQ(Seen(1, "argv"), "setIP\n127.0.0.21\n9000\n");
   EXPECT_EQ(Seen(1, "devices.dat"), "127.0.0.20\tadmin\tclave-admin\t8100\tyes\tyes\tyes\tyes\r\n");
   EXPECT_EQ(w.pnlStatus->Caption(), "¡ La IP ha sido cambiada !");
   EXPECT_EQ(Text("select IP from HVTerminales where Estacion = 3"), "127.0.0.21");

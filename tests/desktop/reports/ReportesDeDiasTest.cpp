@@ -120,22 +120,29 @@ TEST_F(ReportesDeDiasTest, OvertimeListsAuthorisedDaysWithBothPunchesAndTotalsEa
 TEST_F(ReportesDeDiasTest, WorkedTimeReadsTheRecordedTimeAndTheTimeBetweenPunches) {
   DescontarComida(9102);
   AddJornada(9101, 0, {.entrada = "08:00:00", .salida = "16:30:00", .minutos = 480});
-  // Expected at 09:00 while the plan's schedule enters at 08:00: the day still counts.
-  AddJornada(9101, 1, {.entrada = "09:00:00", .salida = "17:00:00", .esperada = "09:00:00", .minutos = 480});
+  // Expected at 09:00 while the plan's schedule enters at 08:00: the day counts only when set by hand
+  // or when the plan's schedule is open (enters at 00:00).
+  const Jornada nueve{.entrada = "09:00:00", .salida = "17:00:00", .esperada = "09:00:00", .minutos = 480};
+  AddJornada(9101, 1, nueve);
   AddJornada(9101, 2, {.ss = 'N'});
   AddJornada(9101, 3, {.entrada = "08:00:00", .salida = "09:00:00", .minutos = 1500, .dias = 1});  // 25 hours
+  Jornada aMano = nueve;
+  aMano.modificado = 1;
+  AddJornada(9101, 4, aMano);
+  PlanDia(20, 6);
+  AddJornada(9101, 20, nueve);
   AddJornada(9102, 0, {.minutos = 480, .comida = 45});
   TfraReporteTiempoLaborado r(state_);
-  Carga(r, 0, 4);
-  EXPECT_EQ(Dias(r, 9101), (std::vector<int>{0, 1, 3}));
-  EXPECT_EQ(Columna(r, "MinutosEntreChecadas", 9101), (std::vector<std::string>{"510", "480", "1500"}));
+  Carga(r, 0, 20);
+  EXPECT_EQ(Dias(r, 9101), (std::vector<int>{0, 3, 4, 20}));
+  EXPECT_EQ(Columna(r, "MinutosEntreChecadas", 9101), (std::vector<std::string>{"510", "1500", "480", "480"}));
   EXPECT_EQ(Celda(r, "Tiempo Entre Checadas", 9101, Dia(3)), "01:00:00");
   EXPECT_EQ(Celda(r, "Tiempo Trabajado", 9102, Dia(0)), "07:15:00");
   EXPECT_EQ(Celda(r, "Tiempo Entre Checadas", 9102, Dia(0)), "08:00:00") << "never less lunch";
   const auto totales = r.TotalesPorGrupo();
   ASSERT_EQ(totales.size(), 2u);
   EXPECT_EQ(totales[0].totales, (std::vector<std::pair<std::string, std::string>>{
-                                    {"Tiempo Trabajado", "41:00"}, {"Tiempo Entre Checadas", "41:30"}}));
+                                    {"Tiempo Trabajado", "49:00"}, {"Tiempo Entre Checadas", "49:30"}}));
   EXPECT_EQ(totales[1].totales[0].second, "07:15");
 }
 

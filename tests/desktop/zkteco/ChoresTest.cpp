@@ -225,6 +225,10 @@ TEST_F(ChoresTest, OperationLogsAreStoredOnceAndListedWithTheirDescriptions) {
   AddTerminal(2, Fresh("127.0.61.31", false));  // an empty operation log
   AddUnreachable(3, 4);
 
+  // Another desktop has taken log number 1 and not yet stored its row: this one numbers after it.
+  long long taken = 0;
+  Sql() << "select gen_id(NumLog, 1) from rdb$database", soci::into(taken);
+  Sql().commit();
   auto frm = Shown(std::make_unique<TfrmLogs>(host));
   ui.Click(*frm->btnActualizarDB);  // nothing ticked: the list is still refreshed and the run recorded
   EXPECT_EQ(frm->batch.pnlStatus->Caption(), "Proceso concluido");
@@ -238,6 +242,8 @@ TEST_F(ChoresTest, OperationLogsAreStoredOnceAndListedWithTheirDescriptions) {
   EXPECT_EQ(StatusOf(frm->batch, 4), "Sin conexión");
   EXPECT_EQ(Cuenta("from Logs where Estacion = 1 and Serial = 'EMUTFT0001' and Modelo = 'EMU-TFT'"), 5);
   EXPECT_EQ(Cuenta("from Logs where Operacion = 9 and ID_User = 26 and Param1 = 26"), 1);
+  EXPECT_EQ(Cuenta("from Logs where NumLog = 1"), 0);
+  EXPECT_EQ(Cuenta("from Logs where NumLog between 2 and 6"), 5);
   ui.Click(*frm->btnActualizarDB);
   EXPECT_EQ(StatusOf(frm->batch, 1), "OK. Leidos: 6 Nuevos: 0");
   EXPECT_EQ(Cuenta("from Logs"), 5);

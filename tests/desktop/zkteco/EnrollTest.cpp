@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "Enroll.h"
+#include "TerminalUserTransfer.h"
 #include "IniFile.h"
 #include "TerminalEventPump.h"
 #include "EnrolmentSide.h"
@@ -113,6 +114,19 @@ protected:
   static std::string Device(const emu::TerminalState& s, const std::string& sdkVersion) {
     return s.productCode + "\r\n" + s.firmware + "\r\n" + s.serial + "\r\n" + sdkVersion + "\r\n";
   }
+
+  // A colour terminal holding the user with finger 2, while the record holds finger 4.
+  emu::TerminalState ReadBackTerminal(const std::string& address) {
+    emu::TerminalState s = Emulated(address, true);
+    const std::string id = std::to_string(kId);
+    s.users.push_back({{3, id, "Luisa T", "77", 1, true, 0, 3}, false, 0, 0, 0});
+    s.templates.push_back({id, 2, 1, emu::SampleTemplate(id, 2)});
+    const std::string finger4 = kStoredFinger4;
+    Sql() << "update UsuariosTerminal set Template104 = :t where ID = :id", soci::use(finger4, "t"), soci::use(kId, "id");
+    Sql().commit();
+    return s;
+  }
+  static constexpr const char* kStoredFinger4 = "M\r\nF\r\nS\r\nV\r\nDEDO4";
 };
 
 struct Kind {
@@ -343,15 +357,11 @@ TEST_F(EnrollTest, ATerminalGoneInTheMiddleFailsEachOperationPlainly) {
 }
 
 TEST_F(EnrollTest, AUserIsReadBackThenDeletedWithFingersAndFace) {
-  emu::TerminalState s = Emulated("127.0.30.6", true);
+  emu::TerminalState s = ReadBackTerminal("127.0.30.6");
   s.algorithm = 10;
   const std::string id = std::to_string(kId);
-  s.users.push_back({{3, id, "Luisa T", "77", 1, true, 0, 3}, false, 0, 0, 0});
-  s.templates.push_back({id, 2, 1, emu::SampleTemplate(id, 2)});
   emu::EnrolFace(s, id);
   emu::TerminalEmulator& t = AddEnrolTerminal(s);
-  Sql() << "update UsuariosTerminal set Template104 = 'M\r\nF\r\nS\r\nV\r\nDEDO4' where ID = :id", soci::use(kId);
-  Sql().commit();
   auto w = Open();
   ui.Click(*w->btnConectar);
 
@@ -384,6 +394,21 @@ TEST_F(EnrollTest, AUserIsReadBackThenDeletedWithFingersAndFace) {
   }
   EXPECT_EQ(Face(), "NULL");
   EXPECT_EQ(Column("TemplateFace"), "");
+}
+
+TEST_F(EnrollTest, AReadBackThatLosesTheTerminalKeepsTheStoredFingers) {
+  emu::TerminalState s = ReadBackTerminal("127.0.30.10");
+  s.faults.dropOnTemplateRead = true;
+  AddEnrolTerminal(s);
+  auto w = Open();
+  ui.Click(*w->btnConectar);
+  ui.AnswerMessages({ui::Answer::Yes});
+  ui.Click(*w->btnLeerTerminal);
+  EXPECT_EQ(Column("Nombre"), "Luisa T");
+  EXPECT_EQ(Column("Template104"), kStoredFinger4);
+  EXPECT_EQ(w->pnlMensaje->Caption(), "Error al recuperar los datos de la terminal");
+  EXPECT_NE(Bitacora().find("|Enroll|Error al recuperar las huellas de la terminal|ID: " + std::to_string(kId)),
+            std::string::npos);
 }
 
 TEST_F(EnrollTest, MendedFaults) {
@@ -481,14 +506,16 @@ TEST_F(EnrollTest, WritingTheUserFillsWhatTheProfileLeavesEmpty) {
   }
 }
 
-TEST_F(EnrollTest, AnOlderColourTerminalWarnsBeforeACapture) {
+TEST_F(EnrollTest, OnlyAnOlderColourTerminalWarnsBeforeACaptureByTheFirmwareNumberEveryWindowReads) {
   struct Case {
     const char* firmware;
     bool colour;
     bool warns;
+    const char* shown;  // the firmware number the window reads
   };
-  for (const Case& c : {Case{"Ver 6.50 Jan 10 2015", true, true}, Case{"Ver 6.60 Apr 28 2017", true, false},
-                        Case{"Ver 6.50 Jan 10 2015", false, false}}) {
+  for (const Case& c : {Case{"Ver 6.50 Jan 10 2015", true, true, "6.5"}, Case{"Ver 6.60 Apr 28 2017", true, false, "6.6"},
+                        Case{"Ver 10.5 Mar 3 2021", true, false, "10.5"},
+                        Case{"Ver 6.50 Jan 10 2015", false, false, "6.5"}}) {
     SCOPED_TRACE(std::string(c.firmware) + (c.colour ? " colour" : " black-and-white"));
     Sql() << "delete from Terminales";
     Sql() << "update UsuariosTerminal set Template101 = '' where ID = :id", soci::use(kId);
@@ -499,6 +526,9 @@ TEST_F(EnrollTest, AnOlderColourTerminalWarnsBeforeACapture) {
     AddEnrolTerminal(s);
     auto w = Open();
     ui.Click(*w->btnConectar);
+    // The label and the call choices read the firmware by the same rule.
+    EXPECT_NE(w->lblIP->Caption().find("Firmware Version: " + std::string(c.shown) + " "), std::string::npos);
+    EXPECT_NE(zkteco::TemplateRefusedText(w->Terminal()).find(", Firmware: " + std::string(c.shown) + ","), std::string::npos);
     ui.ClearMessages();
     ui.AnswerMessages({ui::Answer::No});
     ui.Click(*w->btnIniciaEnroll);

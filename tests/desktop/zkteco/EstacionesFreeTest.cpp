@@ -48,9 +48,16 @@ TEST_F(EstacionesFreeTest, RegistersChangesAndDeletesATerminalReadFromTheNetwork
             "EMUTFT0001|Almacén|1514808000|1514808000");
   EXPECT_EQ(zkteco::PlainKeyText(Text("select Password from Terminales where Estacion = 5")), "31");
 
+  // A registered push terminal keeps its registration through a plain re-save, and registers again
+  // when its push settings change.
+  Sql() << "update Terminales set RegistryCode = 'REG-5' where Estacion = 5";
+  Sql().commit();
   ui.Type(*frm.edDescripcion, "Almacén 2");
   ui.Click(*frm.btnGuardar);
-  EXPECT_EQ(Text("select Descripcion from Terminales where Estacion = 5"), "Almacén 2");
+  EXPECT_EQ(Text("select Descripcion || '|' || RegistryCode from Terminales where Estacion = 5"), "Almacén 2|REG-5");
+  ui.Toggle(*frm.cbADMS);
+  ui.Click(*frm.btnGuardar);
+  EXPECT_EQ(Text("select ADMS || '|' || RegistryCode from Terminales where Estacion = 5"), "1|");
   EXPECT_EQ(Cuenta("from Terminales"), 2);
 
   ui.AnswerMessages({ui::Answer::Yes});

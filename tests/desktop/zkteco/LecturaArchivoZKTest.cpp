@@ -158,6 +158,14 @@ TEST_F(ArchivoZKTest, ARunHandsOnTheRecordsInRangeAndCountsEveryOtherLine) {
   EXPECT_EQ(Cuenta("from KVProcesos where ID_Proceso = 2 and Status = 1"), 1);
   EXPECT_EQ(ui.BeepCount(), 2);
 
+  // A run number another desktop has taken, before its row is stored, is not taken again.
+  long long taken = 0;
+  Sql() << "select gen_id(NumKVProceso, 1) from rdb$database", soci::into(taken);
+  Sql().commit();
+  ui.Click(*frm->btnIniciarProceso);
+  EXPECT_EQ(Cuenta("from KVProcesos where ID_Proceso = 3"), 0);
+  EXPECT_EQ(Cuenta("from KVProcesos where ID_Proceso = 4 and Status = 1"), 1);
+
   // Read everything: the range is no longer looked at, even reversed.
   frm->dtFechaINI->SetDate({2024, 3, 8});
   ui.Toggle(*frm->cbLeerTodos);

@@ -7,22 +7,18 @@
 using namespace marvek::zkem;
 using namespace marvek::zkem::testing;
 
-TEST(ConnectionRules, KeyTextAndFirmwareNumber) {
+TEST(ConnectionRules, KeyText) {
   const std::pair<const char*, int> keys[] = {{"", 0}, {"   ", 0}, {"0", 0}, {"abc", 0}, {" 42 ", 42}, {"4 2", 0}};
   for (const auto& [text, key] : keys) EXPECT_EQ(CommKeyOf(text), key) << "'" << text << "'";
-  const std::pair<const char*, double> firmwares[] = {
-      {"Ver 6.60 Apr 28 2017", 6.6}, {"Ver 6.50 Jan 1 2012", 6.5}, {"Ver 6.4.1", 6.4}, {"sin punto", 0}, {"", 0}};
-  for (const auto& [text, number] : firmwares) EXPECT_DOUBLE_EQ(FirmwareNumber(text), number) << text;
 }
 
-// The number a call choice rests on keeps every digit before the point.
+// The firmware number keeps every digit before the point.
 TEST(ConnectionRules, FirmwareLevelKeepsTheWholeNumber) {
   const std::pair<const char*, double> firmwares[] = {{"Ver 10.2 Mar 3 2021", 10.2}, {"Ver 6.60 Apr 28 2017", 6.6},
-                                                      {"Ver 6.4.1", 6.4},           {"12.0", 12},
-                                                      {"sin punto", 0},             {"Ver .5", 0},
-                                                      {"", 0}};
+                                                      {"Ver 6.50 Jan 1 2012", 6.5}, {"Ver 6.4.1", 6.4},
+                                                      {"12.0", 12},                 {"sin punto", 0},
+                                                      {"Ver .5", 0},                {"", 0}};
   for (const auto& [text, number] : firmwares) EXPECT_DOUBLE_EQ(FirmwareLevel(text), number) << text;
-  EXPECT_DOUBLE_EQ(FirmwareNumber("Ver 10.2 Mar 3 2021"), 0.2);  // the shown reading stays as it was
 }
 
 TEST(ConnectionRules, OutcomeAndFailureTexts) {

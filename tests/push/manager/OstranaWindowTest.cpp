@@ -113,31 +113,44 @@ TEST_F(OstranaWindowTest, SelectionsSurviveActivationAndTheIdRangeFillsTheList) 
   EXPECT_EQ(w.memIDs->Text(), "");
 }
 
-TEST_F(OstranaWindowTest, ARunAsksWhileTheServerIsStoppedAndReportsOnlyWhatItWrote) {
+TEST_F(OstranaWindowTest, AStoppedServerIsAWarningOnlyForTheRunsThatReadAndTheTaskIsWrittenAllTheSame) {
   TfrmMainOstrana& w = *w_;
+  constexpr const char* kWarning = "¡Para aplicar la tarea active el servidor!";
+  // Punches: warned, then written to the ticked terminal's slot.
+  ui_.ClickCell(*w.grdTerminales, 1, 0);
+  ui_.Click(*w.btnChecadas);
+  ASSERT_EQ(ui_.MessageTexts(), std::vector<std::string>{kWarning});
+  auto s = db_.Open();
+  int task = 0;
+  *s << "SELECT TareaADMS FROM Terminales WHERE Estacion = 3", soci::into(task);
+  EXPECT_EQ(task, TareaLeerChecadas);
+
+  // Time zones: only the run's own question, no warning.
+  ui_.ClearMessages();
   ui_.ChoosePage(*w.pgcPrincipal, 4);
   ui_.ClickCell(*w.grdTerminalesZH, 0, 0);
   ui_.ClickCell(*w.grdTerminalesZH, 1, 0);
-  // Confirmed, then refused at the stopped-server question: nothing written.
-  ui_.AnswerMessages({ui::Answer::Yes, ui::Answer::No});
+  ui_.AnswerMessages({ui::Answer::Yes});
   ui_.Click(*w.btnPropagarZH);
-  auto s = db_.Open();
-  int rows = -1;
-  *s << "SELECT COUNT(*) FROM ZHADMSPropagar", soci::into(rows);
-  EXPECT_EQ(rows, 0);
-  ASSERT_EQ(ui_.Messages().size(), 2u);
-  EXPECT_EQ(ui_.Messages()[1].request.text,
-            "¡Para aplicar la tarea active el servidor!\r\n¿Desea asignar la tarea de todos modos?");
-
-  ui_.AnswerMessages({ui::Answer::Yes, ui::Answer::Yes});
-  ui_.Click(*w.btnPropagarZH);
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0].request.text.find(kWarning), std::string::npos);
   EXPECT_EQ(w.StatusBar1->PanelText(0), "Proceso concluido. Se asignaron 4 tareas.");
   s = db_.Open();  // a snapshot after the run
+  int rows = -1;
   *s << "SELECT COUNT(*) FROM ZHADMSPropagar", soci::into(rows);
   EXPECT_EQ(rows, 4);
-  int task = 0;
   *s << "SELECT TareaADMS FROM Terminales WHERE Estacion = 2", soci::into(task);
   EXPECT_EQ(task, TareaPropagarZH);
+
+  // A refused confirmation still writes nothing.
+  ui_.ClearMessages();
+  *s << "DELETE FROM ZHADMSPropagar";
+  s->commit();
+  ui_.AnswerMessages({ui::Answer::No});
+  ui_.Click(*w.btnPropagarZH);
+  s = db_.Open();
+  *s << "SELECT COUNT(*) FROM ZHADMSPropagar", soci::into(rows);
+  EXPECT_EQ(rows, 0);
 }
 
 TEST_F(OstranaWindowTest, LookUpsFillTheChosenTerminalOrSayItIsMissing) {
@@ -191,7 +204,7 @@ TEST_F(OstranaWindowTest, OnlyAnOperatorWithTheRightAndNoScopeWritesTasks) {
     ASSERT_EQ(w.grdTerminalesZH->RowCount(), 2) << ::testing::PrintToString(ui_.MessageTexts());
     ui_.ChoosePage(*w.pgcPrincipal, 4);
     ui_.ClickCell(*w.grdTerminalesZH, 0, 0);
-    ui_.AnswerMessages({ui::Answer::Yes, ui::Answer::Yes});
+    ui_.AnswerMessages({ui::Answer::Yes});
     ui_.Click(*w.btnPropagarZH);
     auto s = db_.Open();
     int rows = -1;
@@ -222,8 +235,8 @@ TEST_F(OstranaWindowTest, TheTerminalPickerHandsItsChoiceToThePageThatOpenedIt) 
   EXPECT_EQ(w.lblEstacionEnroll->Caption(), "");
   // With the chosen terminal, the id list is queued for it.
   ui_.Type(*w.memIDs, "5\nx\n0\n7\n");
-  ui_.AnswerMessages({ui::Answer::Yes});
   ui_.Click(*w.btnIniciarLectura);
+  EXPECT_EQ(ui_.MessageTexts().back(), "¡Para aplicar la tarea active el servidor!");
   EXPECT_EQ(w.StatusBar1->PanelText(0), "Proceso concluido. Se asignaron una tarea para 2 usurios.");
 }
 

@@ -59,6 +59,29 @@ int Count(soci::session& db, const std::string& fromWhere) {
   return n;
 }
 
+// The column's type as the DDL writes it; empty when the table lacks it.
+std::string ColumnType(soci::session& db, const std::string& table, const std::string& column) {
+  std::string type;
+  for (const CatalogColumn& c : CatalogColumns(db, table))
+    if (c.name == column) type = c.type;
+  db.commit();
+  return type;
+}
+
+// The columns of the table's primary key, in order, joined by ",".
+std::string PrimaryKeyColumns(soci::session& db, const std::string& table) {
+  std::string columns;
+  soci::rowset<std::string> rows =
+      (db.prepare << "select trim(s.rdb$field_name) from rdb$relation_constraints c "
+                     "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
+                     "where c.rdb$relation_name = :t and c.rdb$constraint_type = 'PRIMARY KEY' "
+                     "order by s.rdb$field_position",
+       soci::use(table, "t"));
+  for (const std::string& c : rows) columns += (columns.empty() ? "" : ",") + c;
+  db.commit();
+  return columns;
+}
+
 class UpgradeTest : public SignInTest {};
 
 }  // namespace
@@ -95,7 +118,7 @@ TEST_F(UpgradeTest, OlderDatabaseIsBroughtToTheFullStructureByOneLoginAndASecond
   state_.Disconnect();
   EXPECT_EQ(Shape(*admin), full);
   EXPECT_EQ(Count(*admin, "from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'P_R_ASISTENCIA'"), 1);
-  EXPECT_EQ(Count(*admin, "from BitacoraConceptos"), 80);
+  EXPECT_EQ(Count(*admin, "from BitacoraConceptos"), 83);
   EXPECT_EQ(CatalogIndexes(*admin).count("ID_CHECADASEMPLEADOFECHA"), 1u);
   EXPECT_EQ(CatalogIndexes(*admin).count("ID_CHECADASREPEMPLEADOFECHA"), 1u);
   // The recreated tables are granted to the suite's role.
@@ -116,21 +139,95 @@ TEST_F(UpgradeTest, OlderDatabaseIsBroughtToTheFullStructureByOneLoginAndASecond
 TEST_F(UpgradeTest, NumberingGeneratorsAreAddedCarryingOnAfterTheStoredNumbers) {
   auto admin = Admin();
   RunAll(*admin, {"DROP GENERATOR NumProgramaDia", "DROP GENERATOR NumProceso", "DROP GENERATOR TareaADMS",
-                  "DROP GENERATOR NumTareasADMS", "Insert Into ProgramaDia (ID_ProgramaDia) Values (41)",
+                  "DROP GENERATOR NumTareasADMS", "DROP GENERATOR NumLog", "DROP GENERATOR NumKVProceso",
+                  "Insert Into ProgramaDia (ID_ProgramaDia) Values (41)",
                   "Insert Into Procesos (ID_Proceso, ID_ProgramaDia) Values (17, 41)",
                   "Insert Into UsersADMSPropagar (Tarea, Estacion, ID) Values (9, 1, 5)",
-                  "Insert Into TareasADMS (ID) Values (9)"});
+                  "Insert Into TareasADMS (ID) Values (9)", "Insert Into Logs (NumLog) Values (63)",
+                  "Insert Into KVProcesos (ID_Proceso) Values (25)"});
   ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
   EXPECT_TRUE(host_.Boxes().empty()) << ::testing::PrintToString(host_.events);
   state_.Disconnect();
   for (const auto& [generator, next] :
-       {std::pair{"NUMPROGRAMADIA", 42}, {"NUMPROCESO", 18}, {"TAREAADMS", 10}, {"NUMTAREASADMS", 10}}) {
+       {std::pair{"NUMPROGRAMADIA", 42}, {"NUMPROCESO", 18}, {"TAREAADMS", 10}, {"NUMTAREASADMS", 10},
+        {"NUMLOG", 64}, {"NUMKVPROCESO", 26}}) {
     int value = 0;
     *admin << "select gen_id(" + std::string(generator) + ", 1) from rdb$database", soci::into(value);
     EXPECT_EQ(value, next) << generator;
     EXPECT_EQ(CatalogPrivileges(*admin, "MARVEK_SUITE", generator), std::set<std::string>{"G"}) << generator;
   }
   admin->commit();
+}
+
+TEST_F(UpgradeTest, ATableWithASixteenBitKeyIsRebuiltWithAWholeNumberKeyKeepingItsRows) {
+  auto admin = Admin();
+  std::string pk;
+  *admin << "select trim(rdb$constraint_name) from rdb$relation_constraints where rdb$relation_name = 'SUCURSALES' "
+            "and rdb$constraint_type = 'PRIMARY KEY'",
+      soci::into(pk);
+  admin->commit();
+  const std::string dropPk = "ALTER TABLE Sucursales DROP CONSTRAINT " + pk;
+  RunAll(*admin, {"Delete From Sucursales", dropPk.c_str(), "ALTER TABLE Sucursales DROP ClaveSucursal",
+                  "ALTER TABLE Sucursales ADD ClaveSucursal SMALLINT NOT NULL",
+                  "ALTER TABLE Sucursales ADD CONSTRAINT PK_VIEJA PRIMARY KEY (ClaveSucursal)",
+                  "Insert Into Sucursales (ClaveSucursal, DescripcionSucursal) Values (7, 'Norte')"});
+  ASSERT_EQ(ColumnType(*admin, "SUCURSALES", "CLAVESUCURSAL"), "SMALLINT");
+
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  state_.Disconnect();
+  EXPECT_TRUE(host_.Boxes().empty()) << ::testing::PrintToString(host_.events);
+  EXPECT_EQ(ColumnType(*admin, "SUCURSALES", "CLAVESUCURSAL"), "INTEGER");
+  EXPECT_EQ(PrimaryKeyColumns(*admin, "SUCURSALES"), "CLAVESUCURSAL");
+  EXPECT_EQ(Count(*admin, "from Sucursales where ClaveSucursal = 7 and DescripcionSucursal = 'Norte'"), 1);
+  RunAll(*admin, {"Insert Into Sucursales (ClaveSucursal, DescripcionSucursal) Values (40000, 'Sur')"});
+  EXPECT_EQ(Count(*admin, "from Sucursales"), 2);
+}
+
+TEST_F(UpgradeTest, TheShortIncidenceDescriptionIsWidenedTo80KeepingItsTexts) {
+  auto admin = Admin();
+  RunAll(*admin, {"ALTER TABLE CatalogoIncidencias DROP DescripcionIncidenciaCorta",
+                  "ALTER TABLE CatalogoIncidencias ADD DescripcionIncidenciaCorta VARCHAR(10)",
+                  "Update CatalogoIncidencias Set DescripcionIncidenciaCorta = 'F' || ClaveIncidencia"});
+  ASSERT_EQ(ColumnType(*admin, "CATALOGOINCIDENCIAS", "DESCRIPCIONINCIDENCIACORTA"), "VARCHAR(10)");
+  const int rows = Count(*admin, "from CatalogoIncidencias");
+  ASSERT_GT(rows, 0);
+
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  state_.Disconnect();
+  EXPECT_TRUE(host_.Boxes().empty()) << ::testing::PrintToString(host_.events);
+  EXPECT_EQ(ColumnType(*admin, "CATALOGOINCIDENCIAS", "DESCRIPCIONINCIDENCIACORTA"), "VARCHAR(80)");
+  EXPECT_EQ(Count(*admin, "from CatalogoIncidencias where DescripcionIncidenciaCorta = 'F' || ClaveIncidencia"), rows);
+}
+
+TEST_F(UpgradeTest, AColumnAnOperatorCannotAddAsksForTheAdministratorAndEndsTheProgram) {
+  auto admin = Admin();
+  RunAll(*admin, {"ALTER TABLE Terminales DROP RegistryCode"});
+  OperatorLogin op(*admin);
+  op.AddSystemUser(*admin, std::string(100, '1'), 0);
+  SignIn(op.Login(), op.Password());
+  state_.Disconnect();
+  const std::vector<std::string> boxes = host_.Boxes();
+  const auto refusal = std::find_if(boxes.begin(), boxes.end(), [](const std::string& b) {
+    return b.find("Error: Ingrese como SYSDBA.") != std::string::npos &&
+           b.find("Tabla: Terminales  Campo: RegistryCode") != std::string::npos;
+  });
+  EXPECT_NE(refusal, boxes.end()) << ::testing::PrintToString(host_.events);
+  EXPECT_TRUE(host_.Ended());
+  EXPECT_EQ(ColumnType(*admin, "TERMINALES", "REGISTRYCODE"), "");
+}
+
+TEST_F(UpgradeTest, AnOlderAuditCatalogueGetsTheConceptsItLacksAndKeepsItsOwnTexts) {
+  auto admin = Admin();
+  RunAll(*admin, {"Delete From BitacoraConceptos Where ClaveConcepto In (75, 82, 83, 84)",
+                  "Update BitacoraConceptos Set DescripcionConcepto = 'Texto propio' Where ClaveConcepto = 1"});
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  state_.Disconnect();
+  EXPECT_TRUE(host_.Boxes().empty()) << ::testing::PrintToString(host_.events);
+  EXPECT_EQ(Count(*admin, "from BitacoraConceptos"), 83);
+  EXPECT_EQ(Count(*admin, "from BitacoraConceptos where ClaveConcepto = 83 and DescripcionConcepto = "
+                          "'Modificó Tipo de Documento'"),
+            1);
+  EXPECT_EQ(Count(*admin, "from BitacoraConceptos where ClaveConcepto = 1 and DescripcionConcepto = 'Texto propio'"), 1);
 }
 
 TEST_F(UpgradeTest, DatabaseWithoutDatosPersonalesIsRefusedUnchanged) {
@@ -218,6 +315,23 @@ TEST_F(UpgradeTest, AFailureNoStepHandlesEndsTheUpgradeButNotTheSignIn) {
   EXPECT_EQ(host_.Count("error:Marvek:Error al actualizar la DB: "), 1) << ::testing::PrintToString(host_.events);
   EXPECT_FALSE(host_.Ended());
   EXPECT_NE(dir_.Read("Bitacora/Bitacora.txt").find("|Marvek|Error al actualizar la DB|Error: |"), std::string::npos);
+}
+
+TEST_F(UpgradeTest, AnUnreadableHikvisionTerminalListIsLoggedAndTheLaterStepsStillRun) {
+  auto admin = Admin();
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  state_.Disconnect();
+  // A station key that is not a number cannot be read as one.
+  RunAll(*admin, {"DROP TABLE HVTerminales", "CREATE TABLE HVTerminales (Estacion VARCHAR(20) NOT NULL PRIMARY KEY)",
+                  "Insert Into HVTerminales (Estacion) Values ('Norte')",
+                  "Insert Into Empleados (ClaveEmpleado, Nombre) Values (601, 'Ana')"});
+  host_.events.clear();
+  ASSERT_EQ(SignIn("sysdba", AdminPassword()), PasswordLogic::Outcome::SignedIn);
+  state_.Disconnect();
+  EXPECT_NE(dir_.Read("Bitacora/Bitacora.txt").find("|Empresa|Error al actualizar el Password HV|Error: |"),
+            std::string::npos);
+  EXPECT_EQ(host_.Count("error:Marvek:Error al actualizar la DB: "), 0) << ::testing::PrintToString(host_.events);
+  EXPECT_EQ(Count(*admin, "from HVUsuariosTerminal where ID = 601"), 1);  // the terminal users step ran after it
 }
 
 TEST_F(UpgradeTest, HikvisionSecondPasswordsAreEmptiedAndAFailedTerminalUserLeavesTheOthers) {
