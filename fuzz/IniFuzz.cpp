@@ -1,18 +1,15 @@
 // A settings file: every section and key it names read back, and a key written.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "IniFile.h"
 #include "Settings.h"
+#include "TempInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/marvek-fuzz-" + std::to_string(::getpid()) + ".ini";
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  static const marvek::fuzz::TempInput file(".ini");
+  const std::string& path = file.Write(data, size);
   const marvek::Settings settings(path);
   for (const char* section : {"Firebird", "Server", "Marvek", "Consultas"})
     for (const char* key : {"Server", "Password", "Port", "TiempoMaximo"}) {
