@@ -39,6 +39,9 @@ std::string RandomFrom(const char* alphabet, std::size_t count) {
   return out;
 }
 
+constexpr const char* kQueryPasswordKey = "PasswordConsultas";
+constexpr const char* kPasswordAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
+
 std::mutex gMutex;
 std::unique_ptr<Installation> gCurrent;
 
@@ -60,6 +63,7 @@ Installation Installation::Load(const std::string& path) {
   inst.defaultDbPassword = need("PasswordDB");
   inst.scrambleTable = need("TablaOfusca");
   inst.supremaArgument = need("ArgumentoSuprema");
+  inst.queryLoginPassword = Trim(ini.ReadString(kSection, kQueryPasswordKey));
   if (inst.passwordPassphrase.size() != 6 || !AllOf(inst.passwordPassphrase, std::isxdigit))
     throw InstallationError("ClavePasswords debe tener 6 caracteres hexadecimales en " + path);
   if (inst.rightsPassphrase.size() != 8 || !AllOf(inst.rightsPassphrase, std::isxdigit))
@@ -75,7 +79,8 @@ Installation Installation::Generate() {
   Installation inst;
   inst.passwordPassphrase = RandomFrom("0123456789ABCDEF", 6);
   inst.rightsPassphrase = RandomFrom("0123456789ABCDEF", 8);
-  inst.defaultDbPassword = RandomFrom("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789", 16);
+  inst.defaultDbPassword = RandomFrom(kPasswordAlphabet, 16);
+  inst.queryLoginPassword = RandomFrom(kPasswordAlphabet, 20);
   inst.scrambleTable = RandomFrom("0123456789", 104);
   const std::string hex = RandomFrom("0123456789ABCDEF", 32);
   inst.supremaArgument = hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
@@ -95,7 +100,16 @@ void Installation::Save(const std::string& path) const {
   ini.Write(kSection, "PasswordDB", defaultDbPassword);
   ini.Write(kSection, "TablaOfusca", scrambleTable);
   ini.Write(kSection, "ArgumentoSuprema", supremaArgument);
+  ini.Write(kSection, kQueryPasswordKey, queryLoginPassword);
   ::chmod(path.c_str(), 0600);
+}
+
+bool Installation::AddMissingValues(const std::string& path) {
+  IniFile ini(path);
+  if (!ini.Exists() || !Trim(ini.ReadString(kSection, kQueryPasswordKey)).empty()) return false;
+  ini.Write(kSection, kQueryPasswordKey, RandomFrom(kPasswordAlphabet, 20));
+  ::chmod(path.c_str(), 0600);
+  return true;
 }
 
 const Installation& CurrentInstallation() {

@@ -24,12 +24,17 @@ struct Installation {
   std::string defaultDbPassword;
   std::string scrambleTable;       // 104 decimal digits
   std::string supremaArgument;     // 36 characters in GUID form
+  // The password of the server login of the custom queries. Files made before
+  // it existed lack it: Load leaves it empty and the folder preparation adds it.
+  std::string queryLoginPassword;
 
   // Reads and checks the file; throws InstallationError naming the path and the problem.
   static Installation Load(const std::string& path);
   // Fresh random values for a new installation.
   static Installation Generate();
   void Save(const std::string& path) const;
+  // Adds a fresh query login password to a file that lacks one; true when it did.
+  static bool AddMissingValues(const std::string& path);
 };
 
 // The installation of the running program, read once from AppPath().

@@ -49,6 +49,7 @@ PreparedFolder PrepareProgramFolder(const ProgramFolderOptions& options) {
     Installation::Generate().Save(instPath);
     out.installationCreated = true;
   }
+  Installation::AddMissingValues(instPath);
   const Installation inst = Installation::Load(instPath);
 
   const std::string iniPath = dir + "Marvek.ini";

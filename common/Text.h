@@ -17,6 +17,8 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 std::vector<std::string> Split(std::string_view text, char separator);
 // Digits only, after an optional leading "-", once trimmed.
 bool IsWholeNumberText(std::string_view text);
+// 'text' with every single quote doubled: an SQL string literal.
+std::string QuotedLiteral(std::string_view text);
 
 // UTF-8 to code points; invalid bytes decode as U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);

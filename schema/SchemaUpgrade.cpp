@@ -4,6 +4,7 @@
 
 #include "Bitacora.h"
 #include "CreateSchema.h"
+#include "Installation.h"
 #include "Objects.h"
 #include "PunchFileProcedure.h"
 #include "Seeds.h"
@@ -243,6 +244,63 @@ void SchemaUpgrade::ConcedeRolDeConsulta() {
       if (present.count(stored) && !granted.count(stored))
         CreaEstructura("GRANT SELECT ON " + TableName(table) + " TO ROLE " + kQueryRole);
     }
+  PreparaLoginDeConsulta();
+}
+
+namespace {
+
+struct EstadoLoginConsulta {
+  bool administrador = false;  // the server's administrator or the database's owner is upgrading
+  bool existe = false;
+  bool tieneRol = false;
+};
+
+EstadoLoginConsulta LeeEstadoLoginConsulta(soci::session& db) {
+  EstadoLoginConsulta e;
+  soci::transaction tr(db);
+  std::string user, owner;
+  db << "select trim(current_user), trim(mon$owner) from mon$database", soci::into(user), soci::into(owner);
+  e.administrador = user == "SYSDBA" || user == owner;
+  const std::string login = kQueryLogin, role = kQueryRole;
+  int n = 0;
+  if (e.administrador) {
+    db << "select count(*) from sec$users where sec$user_name = :l", soci::use(login, "l"), soci::into(n);
+    e.existe = n > 0;
+  }
+  db << "select count(*) from rdb$user_privileges where trim(rdb$user) = :l and trim(rdb$relation_name) = :r "
+        "and rdb$privilege = 'M'",
+      soci::use(login, "l"), soci::use(role, "r"), soci::into(n);
+  e.tieneRol = n > 0;
+  tr.commit();
+  return e;
+}
+
+}  // namespace
+
+void SchemaUpgrade::PreparaLoginDeConsulta() {
+  EstadoLoginConsulta estado;
+  try {
+    estado = LeeEstadoLoginConsulta(db_);
+  } catch (const std::exception& e) {
+    EscribeBitacora(BitacoraEvento({"Crea Estructura", "Login de consultas", ErrorText(e)}));
+    return;
+  }
+  if (!estado.administrador || (estado.existe && estado.tieneRol)) return;
+  // A server whose logins this program cannot manage (the embedded engine
+  // without its security database) still takes the grant: the log says why
+  // the login is missing, and sign-ins are not stopped by a box.
+  if (!estado.existe) {
+    std::string error;
+    try {
+      const std::string password = CurrentInstallation().queryLoginPassword;
+      if (password.empty()) error = "Falta PasswordConsultas en " + std::string(Installation::kFileName);
+      else error = RunAlone(db_, std::string("CREATE USER ") + kQueryLogin + " PASSWORD " + QuotedLiteral(password));
+    } catch (const InstallationError& e) {
+      error = e.what();
+    }
+    if (!error.empty()) EscribeBitacora(BitacoraEvento({"Crea Estructura", "Login de consultas", error}));
+  }
+  if (!estado.tieneRol) CreaEstructura(std::string("GRANT ") + kQueryRole + " TO USER " + kQueryLogin);
 }
 
 // The run tables and the procedure of the punch-file window, each when missing.

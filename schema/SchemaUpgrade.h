@@ -44,6 +44,9 @@ public:
   void CreaIndicesFaltantes();
   // The read-only role and its SELECT on every table of the suite that lacks it.
   void ConcedeRolDeConsulta();
+  // The login of the custom queries with the read-only role, made when an
+  // administrator upgrades and it is missing.
+  void PreparaLoginDeConsulta();
 
   // One statement in its own transaction; a failure is logged, shown and rolled back.
   bool CreaEstructura(const std::string& statement);

@@ -32,6 +32,8 @@ LoginCheck CheckLogin(const std::string& login) {
   const std::string lower = ToLowerAscii(login);
   for (const char* r : kReserved)
     if (lower == r) return LoginCheck::Reserved;
+  // The login of the custom queries is the installation's, not an operator's.
+  if (lower == ToLowerAscii(schema::kQueryLogin)) return LoginCheck::Reserved;
   return LoginCheck::Ok;
 }
 
@@ -44,15 +46,6 @@ std::string LoginCheckMessage(LoginCheck check) {
     case LoginCheck::Ok: break;
   }
   return {};
-}
-
-std::string QuotedLiteral(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    quoted += c;
-    if (c == '\'') quoted += '\'';
-  }
-  return quoted + "'";
 }
 
 void ServerLogins::Run(const std::string& statement) {

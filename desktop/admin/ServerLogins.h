@@ -23,9 +23,6 @@ LoginCheck CheckLogin(const std::string& login);
 // The refusal shown for a failed check; empty for Ok.
 std::string LoginCheckMessage(LoginCheck check);
 
-// 'text' with every single quote doubled.
-std::string QuotedLiteral(const std::string& text);
-
 // A failed server statement; what() never holds the statement (it may carry a password).
 class ServerLoginError : public std::runtime_error {
 public:

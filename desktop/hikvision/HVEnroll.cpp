@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "Bitacora.h"
 #include "HVFiles.h"
@@ -54,6 +55,15 @@ DateTime FromValue(const ui::Value& v, const DateTime& fallback) {
 }
 
 std::vector<std::uint8_t> BytesOf(const std::string& path) { return LeeBytes(path); }
+
+// A file the operator chose, by the path it stands at: the readers of job
+// files do not follow links, and the operator's choice may be one.
+std::optional<std::string> ChosenFile(const std::optional<std::string>& chosen) {
+  if (!chosen) return std::nullopt;
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(*chosen, ec);
+  return ec ? *chosen : real.string();
+}
 
 }  // namespace
 
@@ -520,7 +530,7 @@ void TfrmHVEnroll::btnIniciaEnrollFaceClick() {
 }
 
 void TfrmHVEnroll::btnGetFileFaceClick() {
-  const auto file = ui::OpenFileDialog("", kJpeg);
+  const auto file = ChosenFile(ui::OpenFileDialog("", kJpeg));
   if (!file) return;
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(*file, ec);
@@ -587,7 +597,7 @@ bool UpdateFoto(MainState& state, int id, const std::string& file, int activa) {
           soci::use(id, "ID");
     });
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular) return false;
   const std::vector<std::uint8_t> bytes = LeeBytes(file);
   return EnTransaccion(db, "MarvekEnroll", "Error al actualizar la foto del usuario", [&] {
     soci::blob blob(db);
@@ -609,7 +619,7 @@ bool UpdateFotoActiva(MainState& state, int id, int activa) {
 }  // namespace
 
 void TfrmHVEnroll::FotoFileClick(int n) {
-  const auto file = ui::OpenFileDialog("", kJpeg);
+  const auto file = ChosenFile(ui::OpenFileDialog("", kJpeg));
   if (!file || Clave() <= 0) return;
   imgFotos[n - 1]->SetData(BytesOf(*file));
   imgFoto->SetData(imgFotos[n - 1]->Data());

@@ -7,8 +7,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "AppPath.h"
@@ -50,10 +48,14 @@ std::string Fields(const std::string& line, std::size_t blanked) {
   return out;
 }
 
-bool WriteOwnerOnly(const std::string& path, const std::string& bytes, bool append) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0600);
+// Every file of a job is opened without following a link; a new one is
+// created with O_EXCL, so nothing planted in its place is written through.
+bool WriteJobFile(const std::string& path, const std::string& bytes, bool create) {
+  const int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT | O_EXCL : O_APPEND);
+  const int fd = ::open(path.c_str(), flags, 0600);
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0600) == 0;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, 0600) == 0;
   std::size_t done = 0;
   while (ok && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -61,6 +63,26 @@ bool WriteOwnerOnly(const std::string& path, const std::string& bytes, bool appe
     else done += static_cast<std::size_t>(n);
   }
   return ::close(fd) == 0 && ok;
+}
+
+// Appends to a file of this job, creating it when it is not there yet.
+bool AppendJobFile(const std::string& path, const std::string& bytes) {
+  struct stat st {};
+  const bool exists = ::lstat(path.c_str(), &st) == 0;
+  return WriteJobFile(path, bytes, !exists);
+}
+
+// The exchange folder, made or kept readable by the owner only; a link or a
+// file in its place is refused.
+bool PrepareFolder(const std::string& folder) {
+  const std::string path = folder.substr(0, folder.size() - 1);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    if (::mkdir(path.c_str(), 0700) != 0 || ::lstat(path.c_str(), &st) != 0) return false;
+  }
+  return S_ISDIR(st.st_mode) && ::chmod(path.c_str(), 0700) == 0;
 }
 
 std::string StripLineEnd(std::string line) {
@@ -110,9 +132,12 @@ void HVJob::SetRoundWait(RoundWait wait) { CustomWait() = std::move(wait); }
 HVJob::HVJob(std::string programFolder)
     : programFolder_(WithTrailingSeparator(programFolder.empty() ? AppPath() : std::move(programFolder))),
       folder_(programFolder_ + "HVTmp/") {
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
-  lockFd_ = ::open(PathOf(kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (!PrepareFolder(folder_)) {
+    EscribeBitacoraLog("Error al preparar la carpeta HVTmp");
+    return;
+  }
+  // Shared by every job, so made once and never with O_EXCL; never through a link.
+  lockFd_ = ::open(PathOf(kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
     ::close(lockFd_);
     lockFd_ = -1;
@@ -136,7 +161,7 @@ std::string HVJob::HelperPath() const { return programFolder_ + kHelperName; }
 
 bool HVJob::Append(const std::string& name, const std::string& line, const std::string& failureText) {
   if (!Held()) return false;  // another job has the folder; the operator was told
-  if (WriteOwnerOnly(PathOf(name), Utf8ToCp1252(line) + "\r\n", true)) return true;
+  if (AppendJobFile(PathOf(name), Utf8ToCp1252(line) + "\r\n")) return true;
   EscribeBitacoraLog(failureText);
   return false;
 }
@@ -164,7 +189,8 @@ bool HVJob::AddRango(const std::string& numero) {
 bool HVJob::AddBinary(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   const std::string data(bytes.begin(), bytes.end());
   if (!Held()) return false;
-  if (WriteOwnerOnly(PathOf(name), data, false)) return true;
+  RemoveFile(name);
+  if (WriteJobFile(PathOf(name), data, true)) return true;
   EscribeBitacoraLog("Error al escribir el archivo " + name);
   return false;
 }
@@ -176,30 +202,37 @@ void HVJob::RemoveFile(const std::string& name) const {
 
 bool HVJob::Exists(const std::string& name) const {
   std::error_code ec;
-  return fs::is_regular_file(PathOf(name), ec);
+  return fs::symlink_status(PathOf(name), ec).type() == fs::file_type::regular;
 }
 
-std::vector<std::string> HVJob::Names(const std::string& prefix, const std::string& extension) const {
+std::vector<std::string> HVJob::Entries(const std::string& prefix, const std::string& extension, bool links) const {
   std::vector<std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (it->is_regular_file(ec) && HasPrefixAndExtension(name, prefix, extension)) names.push_back(name);
+    const fs::file_type type = it->symlink_status(ec).type();
+    const bool wanted = type == fs::file_type::regular || (links && type == fs::file_type::symlink);
+    if (wanted && HasPrefixAndExtension(name, prefix, extension)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
+std::vector<std::string> HVJob::Names(const std::string& prefix, const std::string& extension) const {
+  return Entries(prefix, extension, false);
+}
+
 void HVJob::Clean() const {
   if (!Held()) return;
+  // Links too, dangling or not: the link goes, never what it points to.
   for (const char* ext : {".dat", ".jpg"})
-    for (const std::string& name : Names("", ext)) RemoveFile(name);
+    for (const std::string& name : Entries("", ext, true)) RemoveFile(name);
   RemoveFile(kResultFile);
 }
 
 bool HVJob::FreshAnswer() const {
   struct stat result {}, start {};
-  if (::stat(PathOf(kResultFile).c_str(), &result) != 0 || !S_ISREG(result.st_mode)) return false;
+  if (::lstat(PathOf(kResultFile).c_str(), &result) != 0 || !S_ISREG(result.st_mode)) return false;
   if (::fstat(lockFd_, &start) != 0) return false;
   const auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
   return ns(result.st_mtim) >= ns(start.st_mtim);
@@ -264,8 +297,16 @@ JobEnd HVJob::Run(const std::string& command, const std::vector<std::string>& ar
 }
 
 std::vector<std::uint8_t> LeeBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::uint8_t> bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    std::uint8_t buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return bytes;
 }
 
 std::vector<std::string> LeeLineas(const std::string& path) {

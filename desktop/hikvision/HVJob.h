@@ -6,7 +6,8 @@
 // starts the helper from the program folder with an argument vector, waits
 // for result.txt round by round (cancel and time-out), reads it, lets its
 // window import the answer files, and cleans the folder when it ends,
-// whatever the end was.
+// whatever the end was. The folder is the owner's alone (0700), its files are
+// never opened through a link, and cleaning removes links of any kind.
 #pragma once
 
 #include <functional>
@@ -58,7 +59,7 @@ public:
   // The helper program: the program folder + "Mirabex".
   std::string HelperPath() const;
 
-  // Request files (appended, created readable by the owner only). A failed
+  // Request files (appended, created with O_EXCL readable by the owner only). A failed
   // write goes to the fallback log without the password field and gives false.
   bool AddDevice(const DeviceLine& device);
   bool AddUser(const UserLine& user);
@@ -89,6 +90,8 @@ public:
   static void SetRoundWait(RoundWait wait);
 
 private:
+  // Names of the folder by pattern: regular files, and links of any kind when asked.
+  std::vector<std::string> Entries(const std::string& prefix, const std::string& extension, bool links) const;
   bool Append(const std::string& name, const std::string& line, const std::string& failureText);
   bool FreshAnswer() const;
 
@@ -103,6 +106,7 @@ private:
 std::vector<std::string> LeeLineas(const std::string& path);
 // result.txt: UTF-8, or UTF-16 when it starts with that byte-order mark.
 std::vector<std::string> LeeResultado(const std::string& path);
+// The bytes of a regular file, never read through a link (empty then).
 std::vector<std::uint8_t> LeeBytes(const std::string& path);
 
 }  // namespace marvek::hikvision

@@ -20,7 +20,7 @@ std::string HuellaColumn(int dedo) { return "Huella" + std::to_string(dedo); }
 bool UpdateBlob(MainState& state, const std::string& column, int id, const std::string& archivo,
                 const char* message) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(archivo, ec)) return false;
+  if (std::filesystem::symlink_status(archivo, ec).type() != std::filesystem::file_type::regular) return false;
   const std::vector<std::uint8_t> bytes = LeeBytes(archivo);
   soci::session& db = state.Session();
   return EnTransaccion(db, kEnrollHV, message, [&] {

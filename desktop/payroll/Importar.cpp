@@ -93,7 +93,8 @@ void TfrmImportar::btnAbrirArchivoClick() {
 bool TfrmImportar::CargaLibro(const std::string& path) {
   std::vector<sheets::Sheet> libro;
   try {
-    libro = sheets::ReadWorkbook(path, kFilas + 1);  // the titles' row and the grid's rows
+    // The titles' row and the grid's rows of the pages' sheets.
+    libro = sheets::ReadWorkbook(path, sheets::ReadBounds{kFilas + 1, {kHojasImportar.begin(), kHojasImportar.end()}});
   } catch (const std::exception& e) {
     RegistraError("Importar Datos", "Error al abrir el archivo", e.what());
     ErrorBox(std::string("No se pudo abrir el archivo.\r\r") + e.what());

@@ -4,12 +4,16 @@
 
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <thread>
 
+#include "Installation.h"
 #include "Objects.h"
+#include "Settings.h"
 #include "Text.h"
 
 namespace marvek::reports {
@@ -168,7 +172,129 @@ void Prepara(Descriptor& d) {
   }
 }
 
+bool EsDeNombre(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$'; }
+
+bool EmpiezaLiteralQ(const std::string& sql, std::size_t i) {
+  return (sql[i] == 'q' || sql[i] == 'Q') && (i == 0 || !EsDeNombre(sql[i - 1])) && i + 2 < sql.size() &&
+         sql[i + 1] == '\'' && !std::isspace(static_cast<unsigned char>(sql[i + 2]));
+}
+
+char CierreDeQ(char open) {
+  switch (open) {
+    case '(': return ')';
+    case '[': return ']';
+    case '{': return '}';
+    case '<': return '>';
+    default: return open;
+  }
+}
+
+// The time-out: a watcher that stops the run when its time is up, unless the run ended first.
+class Plazo {
+public:
+  Plazo(CancelacionConsulta& cancelacion, std::chrono::milliseconds tiempo)
+      : thread_([this, &cancelacion, tiempo] {
+          std::unique_lock lock(mutex_);
+          if (!wake_.wait_for(lock, tiempo, [this] { return terminado_; })) cancelacion.VencePlazo();
+        }) {}
+  ~Plazo() {
+    {
+      std::lock_guard lock(mutex_);
+      terminado_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  Plazo(const Plazo&) = delete;
+  Plazo& operator=(const Plazo&) = delete;
+
+private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool terminado_ = false;
+  std::thread thread_;
+};
+
+// The attachment open to the cancel call for as long as it lives.
+class RegistroCancelable {
+public:
+  RegistroCancelable(CancelacionConsulta& cancelacion, isc_db_handle* db) : cancelacion_(cancelacion) {
+    cancelacion_.Conecta([db] {
+      ISC_STATUS_ARRAY s{};
+      fb_cancel_operation(s, db, fb_cancel_raise);
+    });
+  }
+  ~RegistroCancelable() { cancelacion_.Desconecta(); }
+  RegistroCancelable(const RegistroCancelable&) = delete;
+  RegistroCancelable& operator=(const RegistroCancelable&) = delete;
+
+private:
+  CancelacionConsulta& cancelacion_;
+};
+
+[[noreturn]] void Interrumpida(const CancelacionConsulta& cancelacion, const LimitesConsulta& limites) {
+  if (cancelacion.PorPlazo())
+    throw ConsultaInterrumpida("La consulta se detuvo al llegar al tiempo máximo de " +
+                               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limites.tiempoMaximo).count()) +
+                               " segundos");
+  throw ConsultaInterrumpida("Consulta cancelada");
+}
+
 }  // namespace
+
+bool CancelacionConsulta::Detenida() const {
+  std::lock_guard lock(mutex_);
+  return detenida_;
+}
+
+bool CancelacionConsulta::PorPlazo() const {
+  std::lock_guard lock(mutex_);
+  return plazo_;
+}
+
+void CancelacionConsulta::Detiene(bool plazo) {
+  std::lock_guard lock(mutex_);
+  if (detenida_) return;
+  detenida_ = true;
+  plazo_ = plazo;
+  if (cancela_) cancela_();
+}
+
+void CancelacionConsulta::Conecta(std::function<void()> cancela) {
+  std::lock_guard lock(mutex_);
+  cancela_ = std::move(cancela);
+  if (detenida_) cancela_();
+}
+
+void CancelacionConsulta::Desconecta() {
+  std::lock_guard lock(mutex_);
+  cancela_ = nullptr;
+}
+
+LimitesConsulta LeeLimitesConsulta() {
+  const Settings settings;
+  LimitesConsulta limites;
+  const int segundos = settings.GetInt("Consultas", "TiempoMaximo", 0);
+  if (segundos > 0) limites.tiempoMaximo = std::chrono::seconds(segundos);
+  const int filas = settings.GetInt("Consultas", "FilasMaximas", 0);
+  if (filas > 0) limites.filasMaximas = static_cast<std::size_t>(filas);
+  return limites;
+}
+
+ConnectionParams ConexionDeConsulta(ConnectionParams params) {
+  std::string password;
+  try {
+    password = CurrentInstallation().queryLoginPassword;
+  } catch (const InstallationError& e) {
+    throw DatabaseError(e.what());
+  }
+  if (password.empty())
+    throw DatabaseError("Falta la contraseña de las consultas (PasswordConsultas) en " +
+                        std::string(Installation::kFileName));
+  params.user = schema::kQueryLogin;
+  params.password = password;
+  return params;
+}
 
 void RecorreTexto(const std::string& sql, const std::function<void(Tramo, std::string_view)>& tramo) {
   std::size_t i = 0, code = 0;
@@ -183,7 +309,12 @@ void RecorreTexto(const std::string& sql, const std::function<void(Tramo, std::s
   };
   while (i < sql.size()) {
     const char ch = sql[i];
-    if (ch == '\'' || ch == '"') {
+    if (EmpiezaLiteralQ(sql, i)) {
+      // q'<d>...<d>' ends only at its closing delimiter and a quote.
+      flushCode();
+      const char open = sql[i + 2];
+      until(Tramo::Cadena, i + 3, std::string(1, CierreDeQ(open)) + "'");
+    } else if (ch == '\'' || ch == '"') {
       flushCode();
       until(Tramo::Cadena, i + 1, std::string(1, ch));
     } else if (sql.compare(i, 2, "--") == 0) {
@@ -244,16 +375,11 @@ bool UsaGeneradoresOBloques(const std::string& sql) {
   return false;
 }
 
-ResultadoConsulta EjecutaSoloLectura(ConnectionParams params, const std::string& sql) {
-  // Generators live outside transactions, so a read-only one would not keep
-  // them; blocks could build such a statement out of pieces.
-  if (UsaGeneradoresOBloques(sql)) throw ConsultaNoPermitida("Este comando no esta permitido");
-  int parametros = 0;
-  const std::string texto = MarcadoresPosicionales(sql, parametros);
-  Conexion c;
-  const std::string dpb = Dpb(params);
-  const std::string service = params.Service();
-  Check(c.status, isc_attach_database(c.status, 0, service.c_str(), &c.db, static_cast<short>(dpb.size()), dpb.data()));
+namespace {
+
+// The statement on the open attachment: prepared, checked, run and fetched.
+Consulta Recorre(Conexion& c, const std::string& texto, int parametros, const LimitesConsulta& limites,
+                 const CancelacionConsulta& cancelacion) {
   static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                              isc_tpb_nowait};
   Check(c.status, isc_start_transaction(c.status, &c.tr, 1, &c.db, static_cast<unsigned short>(sizeof tpb), tpb));
@@ -289,9 +415,11 @@ ResultadoConsulta EjecutaSoloLectura(ConnectionParams params, const std::string&
     }
     if (in->sqld > 0) entrada.nulls[0] = 0;
   }
+  if (cancelacion.Detenida()) Interrumpida(cancelacion, limites);
   Check(c.status, isc_dsql_execute(c.status, &c.tr, &c.stmt, SQL_DIALECT_V6, in));
 
-  ResultadoConsulta resultado;
+  Consulta consulta;
+  ResultadoConsulta& resultado = consulta.resultado;
   for (int i = 0; i < columnas; ++i) {
     const XSQLVAR& v = salida.da()->sqlvar[i];
     resultado.columnas.emplace_back(v.aliasname, static_cast<std::size_t>(v.aliasname_length));
@@ -300,12 +428,43 @@ ResultadoConsulta EjecutaSoloLectura(ConnectionParams params, const std::string&
     const ISC_STATUS r = isc_dsql_fetch(c.status, &c.stmt, SQL_DIALECT_V6, salida.da());
     if (r == 100) break;
     Check(c.status, r != 0);
+    if (cancelacion.Detenida()) Interrumpida(cancelacion, limites);
+    // One row past the cap tells that there were more.
+    if (resultado.filas.size() == limites.filasMaximas) {
+      consulta.recortada = true;
+      break;
+    }
     std::vector<ui::Value> fila;
     fila.reserve(static_cast<std::size_t>(columnas));
     for (int i = 0; i < columnas; ++i) fila.push_back(Valor(c, salida.da()->sqlvar[i]));
     resultado.filas.push_back(std::move(fila));
   }
-  return resultado;
+  return consulta;
+}
+
+}  // namespace
+
+Consulta EjecutaSoloLectura(ConnectionParams params, const std::string& sql, const LimitesConsulta& limites,
+                            CancelacionConsulta& cancelacion) {
+  // Generators live outside transactions, so a read-only one would not keep
+  // them; blocks could build such a statement out of pieces.
+  if (UsaGeneradoresOBloques(sql)) throw ConsultaNoPermitida("Este comando no esta permitido");
+  int parametros = 0;
+  const std::string texto = MarcadoresPosicionales(sql, parametros);
+  Conexion c;
+  const std::string dpb = Dpb(params);
+  const std::string service = params.Service();
+  Check(c.status, isc_attach_database(c.status, 0, service.c_str(), &c.db, static_cast<short>(dpb.size()), dpb.data()));
+  // Both end before the attachment does.
+  const RegistroCancelable registro(cancelacion, &c.db);
+  const Plazo plazo(cancelacion, limites.tiempoMaximo);
+  try {
+    return Recorre(c, texto, parametros, limites, cancelacion);
+  } catch (const DatabaseError&) {
+    // The server's "operation was cancelled" is told as what stopped it.
+    if (cancelacion.Detenida()) Interrumpida(cancelacion, limites);
+    throw;
+  }
 }
 
 }  // namespace marvek::reports

@@ -80,6 +80,8 @@ TfrmConsultasPersonalizadas::TfrmConsultasPersonalizadas(MainState& state)
   sbSeleccionaConsultas->SetHint("Seleccionar Consultas");
   bbEjecutar = top->Add<ui::Button>("bbEjecutar");
   bbEjecutar->SetHint("Ejecutar Consulta");
+  btnCancelar = top->Add<ui::Button>("btnCancelar", "Cancelar");
+  btnCancelar->SetEnabled(false);
 
   auto* middle = Add<ui::Panel>("pnlSQL", ui::Layout::Row);
   pnlEstructura = middle->Add<ui::Panel>("pnlEstructura", ui::Layout::Column);
@@ -118,6 +120,9 @@ TfrmConsultasPersonalizadas::TfrmConsultasPersonalizadas(MainState& state)
   ui::AddButtonKeys(*this, "actSuprimir", "Ctrl+Del", *btnSuprimir);
   sbSeleccionaConsultas->OnClick = [this] { sbSeleccionaConsultasClick(); };
   bbEjecutar->OnClick = [this] { bbEjecutarClick(); };
+  btnCancelar->OnClick = [this] {
+    if (enCurso_) enCurso_->Cancela();
+  };
   btnSeleccionaTablasYCampos->OnClick = [this] { btnSeleccionaTablasYCamposClick(); };
   btnSeleccionarArchivo->OnClick = [this] { btnSeleccionarArchivoClick(); };
   btnExportaXML->OnClick = [this] { btnExportaXMLClick(); };
@@ -285,22 +290,47 @@ bool TfrmConsultasPersonalizadas::RevisaTexto(const std::string& text) const {
 }
 
 void TfrmConsultasPersonalizadas::bbEjecutarClick() {
+  if (enCurso_) return;
   if (!PuedeEscribir()) return Mensaje("No tiene permiso para ejecutar consultas");
   const std::string text = mmSQL->Text();
   if (!RevisaTexto(text)) return;
   resultado_ = {};
   cxGridConsulta->Clear();
+  ConnectionParams params;
   try {
-    ui::WaitCursor wait;
-    resultado_ = EjecutaSoloLectura(state_.Params(), text);
-  } catch (const ConsultaNoPermitida& e) {
-    return Mensaje(e.what());
+    params = ConexionDeConsulta(state_.Params());
   } catch (const std::exception& e) {
-    resultado_ = {};
+    RegistraError(kModulo, "Error al ejecutar la consulta", e.what());
     return ErrorDeDatos(e.what());
   }
+  enCurso_ = std::make_unique<ConsultaEnSegundoPlano>(params, text, LeeLimitesConsulta(),
+                                                      [this](DesenlaceConsulta d) { TerminaConsulta(std::move(d)); });
+  MuestraEjecutando(true);
+}
+
+void TfrmConsultasPersonalizadas::MuestraEjecutando(bool ejecutando) {
+  bbEjecutar->SetEnabled(!ejecutando);
+  btnCancelar->SetEnabled(ejecutando);
+}
+
+void TfrmConsultasPersonalizadas::TerminaConsulta(DesenlaceConsulta desenlace) {
+  enCurso_.reset();
+  MuestraEjecutando(false);
+  try {
+    if (desenlace.error) std::rethrow_exception(desenlace.error);
+  } catch (const ConsultaNoPermitida& e) {
+    return Mensaje(e.what());
+  } catch (const ConsultaInterrumpida& e) {
+    RegistraError(kModulo, "Consulta detenida", e.what());
+    return Mensaje(e.what());
+  } catch (const std::exception& e) {
+    return ErrorDeDatos(e.what());
+  }
+  resultado_ = std::move(desenlace.consulta.resultado);
   if (resultado_.filas.empty()) return Mensaje("Su consulta no tiene resultados");
   MuestraResultado();
+  if (desenlace.consulta.recortada)
+    Mensaje("Se muestran los primeros " + std::to_string(resultado_.filas.size()) + " registros");
 }
 
 void TfrmConsultasPersonalizadas::MuestraResultado() {

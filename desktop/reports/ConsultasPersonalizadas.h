@@ -3,8 +3,10 @@
 // under a number and a description in Consultas.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "ConsultaEnSegundoPlano.h"
 #include "ConsultaSoloLectura.h"
 #include "DataSet.h"
 #include "SeleccionarConsultas.h"
@@ -31,6 +33,7 @@ public:
   ui::Edit* edDescripcionConsulta = nullptr;
   ui::Button* sbSeleccionaConsultas = nullptr;
   ui::Button* bbEjecutar = nullptr;
+  ui::Button* btnCancelar = nullptr;  // stops the query that is running
   ui::Memo* mmSQL = nullptr;
   ui::Panel* pnlEstructura = nullptr;
   ui::ListBox* lbTablas = nullptr;
@@ -70,6 +73,8 @@ public:
   void mnuGuardarComoClick();
 
   const ResultadoConsulta& Datos() const { return resultado_; }
+  // A query is running (bbEjecutar then waits, btnCancelar stops it).
+  bool Ejecutando() const { return enCurso_ != nullptr; }
   // The result as "frxDBDataset" and the variables of "frxUserDataSet".
   report::ReportData DatosReporte() const;
 
@@ -77,8 +82,12 @@ private:
   bool PuedeEscribir() const;
   bool RevisaTexto(const std::string& text) const;
   void MuestraResultado();
+  void TerminaConsulta(DesenlaceConsulta desenlace);
+  void MuestraEjecutando(bool ejecutando);
   MainState& state_;
   ResultadoConsulta resultado_;
+  // Last member: it goes first, cancelling a run before the rest goes.
+  std::unique_ptr<ConsultaEnSegundoPlano> enCurso_;
 };
 
 }  // namespace marvek::reports

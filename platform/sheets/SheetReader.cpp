@@ -24,10 +24,14 @@ std::unique_ptr<WorkbookReader> ReaderFor(const std::string& path) {
   return nullptr;
 }
 
-std::vector<Sheet> ReadWorkbook(const std::string& path, std::size_t maxRows) {
+std::vector<Sheet> ReadWorkbook(const std::string& path, const ReadBounds& bounds) {
   const std::unique_ptr<WorkbookReader> reader = ReaderFor(path);
   if (!reader) throw SheetError("Solo se pueden abrir libros .xls y .xlsx: " + path);
-  return reader->Read(path, maxRows);
+  return reader->Read(path, bounds);
+}
+
+std::vector<Sheet> ReadWorkbook(const std::string& path, std::size_t maxRows) {
+  return ReadWorkbook(path, ReadBounds{maxRows, {}});
 }
 
 void PutCell(Sheet& sheet, std::size_t row, std::size_t column, Cell cell) {

@@ -1,6 +1,6 @@
 // Reading the sheets of a workbook file: one interface, one reader per file
 // format (Excel 97-2003 .xls and Excel 2007 .xlsx), chosen by the file's
-// extension. Every sheet comes back whole as rows of cells, row 1 first.
+// extension. Each sheet read comes back as rows of cells, row 1 first.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DateTime.h"
+#include "ReadBounds.h"
 
 namespace marvek::sheets {
 
@@ -35,13 +36,17 @@ public:
 class WorkbookReader {
 public:
   virtual ~WorkbookReader() = default;
-  // The sheets in the workbook's order, each with at most maxRows rows. Throws SheetError.
-  virtual std::vector<Sheet> Read(const std::string& path, std::size_t maxRows) const = 0;
+  // The sheets the bounds choose, in the workbook's order, each with at most
+  // maxRows rows and kMaxColumnsRead columns. Throws SheetError, also for a
+  // file past a budget of ReadBounds.h.
+  virtual std::vector<Sheet> Read(const std::string& path, const ReadBounds& bounds) const = 0;
 };
 
 // The reader of the file's format by its extension (".xls", ".xlsx", in any case); null for others.
 std::unique_ptr<WorkbookReader> ReaderFor(const std::string& path);
 // Reads the file with the reader of its format; throws SheetError, also for an unknown format.
+std::vector<Sheet> ReadWorkbook(const std::string& path, const ReadBounds& bounds);
+// The first sheets of the workbook.
 std::vector<Sheet> ReadWorkbook(const std::string& path, std::size_t maxRows);
 
 // Puts a cell at row and column (zero-based), growing the sheet as needed.

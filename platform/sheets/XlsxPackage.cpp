@@ -3,6 +3,7 @@
 #include <libxml/xmlreader.h>
 #include <zip.h>
 
+#include "ReadBounds.h"
 #include "SheetReader.h"
 
 namespace marvek::sheets {
@@ -14,8 +15,8 @@ std::string_view View(const xmlChar* text) {
 
 }  // namespace
 
-XmlPart::XmlPart(zip_file* file, std::string path, std::string name)
-    : file_(file), path_(std::move(path)), name_(std::move(name)) {
+XmlPart::XmlPart(zip_file* file, std::string path, std::string name, ReadBudget& budget)
+    : file_(file), path_(std::move(path)), name_(std::move(name)), budget_(budget) {
   // No network and no messages on the console: a broken part is reported through SheetError.
   reader_ = xmlReaderForIO(&XmlPart::ReadChunk, nullptr, this, name_.c_str(), nullptr,
                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -34,16 +35,23 @@ int XmlPart::ReadChunk(void* context, char* buffer, int length) {
   auto* self = static_cast<XmlPart*>(context);
   const zip_int64_t read = zip_fread(self->file_, buffer, static_cast<zip_uint64_t>(length));
   if (read < 0) self->zipFailed_ = true;
+  try {
+    if (read > 0) self->budget_.AddBytesRead(static_cast<std::size_t>(read));
+  } catch (...) {
+    self->overBudget_ = std::current_exception();
+    return -1;
+  }
   return static_cast<int>(read);
 }
 
 void XmlPart::Broken() const {
+  if (overBudget_) std::rethrow_exception(overBudget_);
   ThrowSheetError(path_, zipFailed_ ? "el archivo está dañado (" + name_ + ")" : "el XML de " + name_ + " está dañado");
 }
 
 bool XmlPart::Next() {
   const int rc = xmlTextReaderRead(reader_);
-  if (rc < 0 || zipFailed_) Broken();
+  if (rc < 0 || zipFailed_ || overBudget_) Broken();
   return rc == 1;
 }
 
@@ -77,7 +85,7 @@ std::string XmlPart::Text() const {
   }
 }
 
-XlsxPackage::XlsxPackage(std::string path) : path_(std::move(path)) {
+XlsxPackage::XlsxPackage(std::string path, ReadBudget& budget) : path_(std::move(path)), budget_(budget) {
   int error = 0;
   archive_ = zip_open(path_.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (archive_) return;
@@ -97,7 +105,7 @@ bool XlsxPackage::Has(const std::string& name) const { return zip_name_locate(ar
 std::unique_ptr<XmlPart> XlsxPackage::Open(const std::string& name) const {
   zip_file* file = zip_fopen(archive_, name.c_str(), 0);
   if (!file) ThrowSheetError(path_, "falta " + name + " en el libro");
-  return std::make_unique<XmlPart>(file, path_, name);
+  return std::make_unique<XmlPart>(file, path_, name, budget_);
 }
 
 }  // namespace marvek::sheets

@@ -3,6 +3,7 @@
 // in memory and reading can stop at any row.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,9 +14,12 @@ struct _xmlTextReader;
 
 namespace marvek::sheets {
 
+class ReadBudget;
+
 class XmlPart {
 public:
-  XmlPart(zip_file* file, std::string path, std::string name);
+  // Every byte taken out of the archive counts against the budget.
+  XmlPart(zip_file* file, std::string path, std::string name, ReadBudget& budget);
   ~XmlPart();
   XmlPart(const XmlPart&) = delete;
   XmlPart& operator=(const XmlPart&) = delete;
@@ -36,14 +40,16 @@ private:
   [[noreturn]] void Broken() const;
   zip_file* file_;
   std::string path_, name_;
+  ReadBudget& budget_;
   bool zipFailed_ = false;
+  std::exception_ptr overBudget_;  // kept here: nothing may be thrown through libxml2
   _xmlTextReader* reader_ = nullptr;
 };
 
 class XlsxPackage {
 public:
   // Throws SheetError when the file is no zip archive.
-  explicit XlsxPackage(std::string path);
+  XlsxPackage(std::string path, ReadBudget& budget);
   ~XlsxPackage();
   XlsxPackage(const XlsxPackage&) = delete;
   XlsxPackage& operator=(const XlsxPackage&) = delete;
@@ -55,6 +61,7 @@ public:
 
 private:
   std::string path_;
+  ReadBudget& budget_;
   zip* archive_ = nullptr;
 };
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "CellRef.h"
+#include "ReadBounds.h"
 #include "Settings.h"
 #include "Worksheet.h"
 #include "XlsxPackage.h"
@@ -21,6 +21,21 @@ std::optional<double> Number(const std::string& text) {
   double out = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() ? std::optional<double>(out) : std::nullopt;
+}
+
+struct CellAddress {
+  long long row = 0, col = 0;
+};
+
+// "B12" as row 11, column 1: any address of an .xlsx sheet, not only those a BIFF8 sheet holds.
+std::optional<CellAddress> ParseAddress(std::string_view text) {
+  CellAddress at;
+  std::size_t i = 0;
+  for (; i < text.size() && i < 3 && text[i] >= 'A' && text[i] <= 'Z'; ++i) at.col = at.col * 26 + (text[i] - 'A' + 1);
+  const std::size_t digits = i;
+  for (; i < text.size() && i - digits < 7 && text[i] >= '0' && text[i] <= '9'; ++i) at.row = at.row * 10 + (text[i] - '0');
+  if (digits == 0 || i == digits || i != text.size() || at.row == 0) return std::nullopt;
+  return CellAddress{at.row - 1, at.col - 1};
 }
 
 struct SheetEntry {
@@ -73,12 +88,15 @@ std::string ReadStringItem(XmlPart& part, std::string_view end) {
   return text;
 }
 
-std::vector<std::string> ReadSharedStrings(const XlsxPackage& package) {
+std::vector<std::string> ReadSharedStrings(const XlsxPackage& package, ReadBudget& budget) {
   std::vector<std::string> strings;
   if (!package.Has(kSharedStrings)) return strings;
   const auto part = package.Open(kSharedStrings);
   while (part->Next())
-    if (part->IsStart("si")) strings.push_back(part->IsEmptyElement() ? std::string() : ReadStringItem(*part, "si"));
+    if (part->IsStart("si")) {
+      strings.push_back(part->IsEmptyElement() ? std::string() : ReadStringItem(*part, "si"));
+      budget.AddSharedString(strings.back().size());
+    }
   return strings;
 }
 
@@ -110,7 +128,13 @@ struct Context {
   const std::vector<std::string>& strings;
   const std::set<int>& dateStyles;
   bool date1904;
+  ReadBudget& budget;
 };
+
+std::size_t TextBytes(const Cell& cell) {
+  const auto* text = std::get_if<std::string>(&cell);
+  return text ? text->size() : 0;
+}
 
 Cell ValueOf(const std::string& type, const std::string& value, int style, const Context& ctx) {
   if (type == "s") {
@@ -148,21 +172,26 @@ Sheet ReadSheet(const XlsxPackage& package, const std::string& name, const std::
   sheet.name = name;
   const auto part = package.Open(partName);
   long long row = -1, column = -1;
+  bool inRow = false;
   while (part->Next()) {
     if (part->IsStart("row")) {
       const int r = ToIntDef(part->Attribute("r"), 0);
       row = r > 0 ? r - 1 : row + 1;
       column = -1;
+      inRow = !part->IsEmptyElement();
+      // Rows come in order: past the rows asked for, nothing more is read.
       if (row >= static_cast<long long>(maxRows)) break;
+    } else if (part->IsEnd("row")) {
+      inRow = false;
     } else if (part->IsStart("c")) {
-      const std::optional<xls::CellRef> ref = xls::ParseCellRef(part->Attribute("r"));
+      const std::optional<CellAddress> ref = ParseAddress(part->Attribute("r"));
+      // A cell belongs inside its row; one elsewhere could make the reader run on past every bound.
+      if (!inRow || (ref && ref->row != row)) ThrowSheetError(package.Path(), "el archivo está dañado (" + partName + ")");
       column = ref ? ref->col : column + 1;
-      const long long at = ref ? ref->row : row;
       Cell cell = ReadCell(*part, ctx);
-      // Past a BIFF8 sheet's columns or the rows asked for: nothing the callers read.
-      if (at < 0 || at >= static_cast<long long>(maxRows) || column >= xls::kMaxColumns) continue;
-      if (!std::holds_alternative<std::monostate>(cell))
-        PutCell(sheet, static_cast<std::size_t>(at), static_cast<std::size_t>(column), std::move(cell));
+      if (column >= static_cast<long long>(kMaxColumnsRead) || std::holds_alternative<std::monostate>(cell)) continue;
+      ctx.budget.AddCell(TextBytes(cell));
+      PutCell(sheet, static_cast<std::size_t>(row), static_cast<std::size_t>(column), std::move(cell));
     }
   }
   return sheet;
@@ -194,18 +223,22 @@ bool IsDateFormat(int id, const std::string& code) {
   return false;
 }
 
-std::vector<Sheet> XlsxReader::Read(const std::string& path, std::size_t maxRows) const {
-  const XlsxPackage package(path);
+std::vector<Sheet> XlsxReader::Read(const std::string& path, const ReadBounds& bounds) const {
+  ReadBudget budget(path);
+  const XlsxPackage package(path, budget);
   const Workbook book = ReadWorkbookPart(package);
   const std::map<std::string, std::string> relations = ReadRelations(package);
-  const std::vector<std::string> strings = ReadSharedStrings(package);
+  const std::vector<std::string> strings = ReadSharedStrings(package, budget);
   const std::set<int> dateStyles = ReadDateStyles(package);
-  const Context ctx{strings, dateStyles, book.date1904};
+  const Context ctx{strings, dateStyles, book.date1904, budget};
+  std::vector<std::string> names;
+  for (const SheetEntry& entry : book.sheets) names.push_back(entry.name);
   std::vector<Sheet> sheets;
-  for (const SheetEntry& entry : book.sheets) {
+  for (const std::size_t i : ChooseSheets(names, bounds)) {
+    const SheetEntry& entry = book.sheets[i];
     const auto target = relations.find(entry.relation);
     if (target == relations.end()) ThrowSheetError(path, "la hoja " + entry.name + " no tiene su parte en el libro");
-    sheets.push_back(ReadSheet(package, entry.name, target->second, maxRows, ctx));
+    sheets.push_back(ReadSheet(package, entry.name, target->second, bounds.maxRows, ctx));
   }
   return sheets;
 }

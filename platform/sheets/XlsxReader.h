@@ -8,7 +8,7 @@ namespace marvek::sheets {
 
 class XlsxReader : public WorkbookReader {
 public:
-  std::vector<Sheet> Read(const std::string& path, std::size_t maxRows) const override;
+  std::vector<Sheet> Read(const std::string& path, const ReadBounds& bounds) const override;
 };
 
 // Whether a number format shows a date or time: the built-in ones by id, others by their code.

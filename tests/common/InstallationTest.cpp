@@ -33,3 +33,23 @@ TEST(Installation, MissingOrMalformedFileIsAClearError) {
     EXPECT_NE(std::string(e.what()).find("ClavePasswords"), std::string::npos);
   }
 }
+
+// A file made before the query login's password existed still loads, and the
+// folder preparation adds a fresh password to it, once.
+TEST(Installation, AnOlderFileGetsTheQueryLoginPasswordAdded) {
+  TempDir dir;
+  const std::string path = dir.File("Instalacion.ini");
+  Installation older = Installation::Generate();
+  ASSERT_FALSE(older.queryLoginPassword.empty());
+  EXPECT_NE(older.queryLoginPassword, Installation::Generate().queryLoginPassword);
+  older.queryLoginPassword.clear();
+  older.Save(path);
+  EXPECT_EQ(Installation::Load(path).queryLoginPassword, "");
+
+  EXPECT_TRUE(Installation::AddMissingValues(path));
+  const Installation added = Installation::Load(path);
+  EXPECT_GE(added.queryLoginPassword.size(), 16u);
+  EXPECT_EQ(added.defaultDbPassword, older.defaultDbPassword);
+  EXPECT_FALSE(Installation::AddMissingValues(path));
+  EXPECT_EQ(Installation::Load(path).queryLoginPassword, added.queryLoginPassword);
+}

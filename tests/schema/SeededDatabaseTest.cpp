@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <set>
+
 #include "CreateSchema.h"
 #include "Objects.h"
 #include "Tables.h"
@@ -71,4 +73,35 @@ TEST(SeededDatabase, NewDatabaseHasTheCompleteStructureAndAnUpgradeFindsNothingT
   creator.Disconnect();
   EXPECT_TRUE(recorder.boxes.empty()) << recorder.boxes.front().text;
   EXPECT_EQ(folder.Read("Bitacora/Bitacora.txt"), "");
+}
+
+// The login of the custom queries holds the read-only role and nothing else;
+// an administrator's upgrade gives the role back when it is gone.
+TEST(SeededDatabase, TheQueryLoginHoldsOnlyTheReadOnlyRoleAndTheUpgradeRestoresIt) {
+  TempDir folder;
+  PrepareProgramFolder(folder);
+  SeededDatabase db;
+  auto s = db.Open();
+  const auto heldBy = [&] {
+    std::set<std::string> held;
+    soci::rowset<soci::row> rows = (s->prepare << "select trim(rdb$relation_name), trim(rdb$privilege) from rdb$user_privileges "
+                                                  "where trim(rdb$user) = :u",
+                                    soci::use(std::string(schema::kQueryLogin), "u"));
+    for (const soci::row& r : rows) held.insert(r.get<std::string>(0) + ":" + r.get<std::string>(1));
+    s->commit();
+    return held;
+  };
+  const std::set<std::string> roleOnly = {std::string(schema::kQueryRole) + ":M"};
+  EXPECT_EQ(heldBy(), roleOnly);
+  *s << "REVOKE " + std::string(schema::kQueryRole) + " FROM USER " + schema::kQueryLogin;
+  s->commit();
+  EXPECT_TRUE(heldBy().empty());
+
+  Recorder recorder;
+  schema::SchemaCreator creator(recorder);
+  creator.SetConnection(db.Params());
+  EXPECT_TRUE(creator.UpgradeSchema());
+  creator.Disconnect();
+  EXPECT_TRUE(recorder.boxes.empty());
+  EXPECT_EQ(heldBy(), roleOnly);
 }

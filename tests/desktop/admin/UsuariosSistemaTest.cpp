@@ -141,6 +141,7 @@ TEST_F(UsuariosSistemaTest, SaveChecksComeInOrderAndWriteNothing) {
       {"ana", "Ana", "x", "y", "El primer password no es igual al segundo"},
       {"SysDba", "Ana", "x", "x", "Este Login esta reservado"},
       {"Supervisor", "Ana", "x", "x", "Este Login esta reservado"},
+      {"Marvek_Lector", "Ana", "x", "x", "Este Login esta reservado"},
   };
   TfrmUsuariosSistema w(state_);
   w.Show();

@@ -139,3 +139,53 @@ TEST_F(HVJobTest, ACancelEndsTheWaitInItsRound) {
   EXPECT_EQ(rounds, 2);
   EXPECT_EQ(shown.back(), "Se acabó el tiempo");
 }
+
+// The folder is the owner's alone; a link planted where a job writes is never
+// written through, a link among the answers is neither listed nor read, and
+// clean-up removes links, dangling or not, without touching what they name.
+TEST_F(HVJobTest, NoFileOfAJobIsWrittenOrReadThroughALink) {
+  const std::string folder = Carpeta().File("HVTmp");
+  const std::string outside = Carpeta().File("fuera.txt");
+  const std::string kept = Carpeta().File("guardado.txt");
+  Write(kept, "original");
+  fs::create_directories(folder);
+  ::chmod(folder.c_str(), 0755);
+  // Planted before the job: gone with its first clean-up, so the request is a file of its own.
+  fs::create_symlink(outside, Exchange("devices.dat"));
+  {
+    HVJob job;
+    ASSERT_TRUE(job.Held());
+    EXPECT_EQ(PermissionsOf(folder), 0700u);
+    EXPECT_EQ(RunSetTime(job, 10), JobEnd::Answered);
+    EXPECT_EQ(Seen(1, "devices.dat"), "127.0.0.1\tadmin\ts3cr3t\t8000\tyes\tyes\tyes\tyes\r\n");
+
+    // Planted while the job runs: writes fail rather than follow.
+    fs::create_symlink(outside, Exchange("users.dat"));
+    fs::create_symlink(kept, Exchange("rango.dat"));
+    fs::create_symlink(outside, Exchange("face1.jpg"));
+    EXPECT_FALSE(job.AddUserNumber("7"));
+    EXPECT_FALSE(job.AddRango("8"));
+    // A binary file replaces whatever stood at its name with a new file.
+    EXPECT_TRUE(job.AddBinary("face1.jpg", {1, 2, 3}));
+    EXPECT_EQ(fs::symlink_status(Exchange("face1.jpg")).type(), fs::file_type::regular);
+    fs::create_symlink(kept, Exchange("card1.dat"));
+    EXPECT_TRUE(job.Names("card", ".dat").empty());
+    EXPECT_FALSE(job.Exists("card1.dat"));
+    EXPECT_TRUE(LeeBytes(Exchange("card1.dat")).empty());
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+  EXPECT_EQ(Read(kept), "original");
+  EXPECT_TRUE(ExchangeFiles().empty());
+  EXPECT_TRUE(fs::exists(kept));
+}
+
+TEST_F(HVJobTest, AFolderThatIsALinkIsRefused) {
+  const std::string elsewhere = Carpeta().File("otra");
+  fs::create_directories(elsewhere);
+  fs::remove_all(Carpeta().File("HVTmp"));
+  fs::create_directory_symlink(elsewhere, Carpeta().File("HVTmp"));
+  HVJob job;
+  EXPECT_FALSE(job.Held());
+  EXPECT_FALSE(job.AddDevice({"127.0.0.1", "admin", "s3cr3t", 8000, "yes", "yes", "yes"}));
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+}

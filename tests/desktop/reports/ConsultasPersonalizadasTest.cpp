@@ -1,14 +1,22 @@
 // The custom queries on the test server: an operator of the suite, with and
 // without the right of the window, runs texts that try to change the
 // database, plainly and hidden from the word checks; none changes anything,
-// also for the administrator. A SELECT works, with its parameter, and the
-// saved queries go through the picker, the save and the delete.
+// also for the administrator, as every run goes through the query login. A
+// SELECT works, with its parameter; a long one ends at the time-out or at
+// "Cancelar", a big one at the row cap; the saved queries go through the
+// picker, the save and the delete.
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ConsultasPersonalizadas.h"
+#include "Installation.h"
 #include "ModuleFixture.h"
+#include "Objects.h"
 #include "SignInFixture.h"
+#include "Text.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -22,8 +30,16 @@ std::string Derechos(bool consultas) {
   return rights;
 }
 
+// Many rows, slowly: a cross join of the catalogue with itself.
+const std::string kConsultaLarga =
+    "Select Count(*) From rdb$relation_fields a, rdb$relation_fields b, rdb$relation_fields c, rdb$relation_fields d";
+
 class ConsultasTest : public ModuleTest {
  protected:
+  ConsultasTest() {
+    UseQueryLogin(Db(), seeded_->Params().password);
+    Db().begin();
+  }
   // A state signed in as an operator of the suite (or the administrator), with or without the right.
   std::unique_ptr<MainState> Estado(bool comoOperador, bool conDerecho) {
     auto s = std::make_unique<MainState>(boxes_);
@@ -54,12 +70,26 @@ class ConsultasTest : public ModuleTest {
                                              "rdb$relation_name = 'PUESTOS'"));
     return text;
   }
+  // Lets the window thread run until the query ends (bounded).
+  void Espera(TfrmConsultasPersonalizadas& w) {
+    const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (w.Ejecutando() && std::chrono::steady_clock::now() < hasta) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ui.ProcessMessages();
+    }
+    EXPECT_FALSE(w.Ejecutando());
+  }
   std::string Ejecuta(TfrmConsultasPersonalizadas& w, const std::string& sql) {
     ui.ClearMessages();
     w.mmSQL->SetText(sql);
     w.bbEjecutar->Click();
+    Espera(w);
     const auto texts = ui.MessageTexts();
     return texts.empty() ? "" : texts.back();
+  }
+  void Limites(int segundos, int filas) {
+    dir_.Write("Marvek.ini", "[Consultas]\nTiempoMaximo=" + std::to_string(segundos) + "\nFilasMaximas=" +
+                                 std::to_string(filas) + "\n");
   }
 
   OperatorLogin operador_{Db()};
@@ -93,13 +123,21 @@ const std::vector<Intento> kIntentos = {
      "SUSPEND; END",
      "Este comando no esta permitido"},
     {"Select * From Puestos FOR UPDATE WITH LOCK", "Este comando no esta permitido"},
-    // A procedure of the database that writes, read through a select.
+    // A q'' literal holding a quote hides nothing from the scanner.
+    {"SELECT q'{'}' AS a, '--' AS b, GEN_ID(NumFoto,1) AS g FROM RDB$DATABASE", "Este comando no esta permitido"},
+    {"SELECT Q'<'>' AS a, '/*' AS b, NEXT VALUE FOR NumFoto AS g, '*/' AS c FROM RDB$DATABASE",
+     "Este comando no esta permitido"},
+    // Objects of the database that write or number, read through a select.
     {"Select N From PRUEBA_ESCRIBE", "Error al actualizar los datos"},
+    {"Select G From PRUEBA_GENERA", "Error al actualizar los datos"},
+    {"Select G From PRUEBA_VISTA_GENERA", "Error al actualizar los datos"},
 };
 
 TEST_F(ConsultasTest, NoTextChangesTheDatabaseWhateverItHolds) {
   Db() << "CREATE PROCEDURE PRUEBA_ESCRIBE RETURNS (N INTEGER) AS BEGIN "
           "UPDATE Puestos SET DescripcionPuesto = 'intruso'; N = 1; SUSPEND; END";
+  Db() << "CREATE PROCEDURE PRUEBA_GENERA RETURNS (G BIGINT) AS BEGIN G = GEN_ID(NumFoto, 1); SUSPEND; END";
+  Db() << "CREATE VIEW PRUEBA_VISTA_GENERA (G) AS SELECT GEN_ID(NumFoto, 1) FROM RDB$DATABASE";
   Db().commit();
   Db().begin();
   const std::string antes = Huella();
@@ -153,6 +191,92 @@ TEST_F(ConsultasTest, ASelectRunsAndShowsItsRowsWithTheFirstParameterAt100) {
   EXPECT_FALSE(db.empty());
   EXPECT_EQ(db.find('/'), std::string::npos);
   EXPECT_EQ(data.Variable("Empresa")->AsText(), "RFC010101AAA Empresa de Prueba");
+}
+
+TEST_F(ConsultasTest, TheScannerKnowsQuotedLiterals) {
+  const struct {
+    const char* sql;
+    bool generadores;
+  } casos[] = {
+      {"Select q'{'}' As a, '--' As b, Gen_Id(NumFoto, 1) From rdb$database", true},
+      {"Select q'(it's)' As a, Gen_Id(NumFoto, 1) From rdb$database", true},
+      {"Select q'#--#' As a, Next Value For NumFoto From rdb$database", true},
+      {"Select q'{ /* }' As a, Gen_Id(NumFoto, 1) From rdb$database -- */", true},
+      {"Select q'{'}' As a, '--' As b From rdb$database", false},
+      {"Select faq'x' From rdb$database -- Gen_Id(NumFoto, 1)", false},
+  };
+  for (const auto& c : casos) EXPECT_EQ(reports::UsaGeneradoresOBloques(c.sql), c.generadores) << c.sql;
+  // Nor is a colon inside one a parameter.
+  int parametros = 0;
+  EXPECT_EQ(reports::MarcadoresPosicionales("Select q'{:x'}' As a, :y From rdb$database", parametros),
+            "Select q'{:x'}' As a, ? From rdb$database");
+  EXPECT_EQ(parametros, 1);
+}
+
+TEST_F(ConsultasTest, EveryRunGoesThroughTheQueryLoginThatHoldsOnlyTheReadOnlyRole) {
+  auto estado = Estado(false, true);
+  TfrmConsultasPersonalizadas w(*estado);
+  EXPECT_EQ(Ejecuta(w, "Select Current_User As U, Current_Role As R From rdb$database"), "");
+  ASSERT_EQ(w.Datos().filas.size(), 1u);
+  EXPECT_EQ(Trim(ui::ValueText(w.Datos().Valor(0, "U"))), schema::kQueryLogin);
+  EXPECT_EQ(Trim(ui::ValueText(w.Datos().Valor(0, "R"))), schema::kQueryRole);
+  // It owns nothing and holds nothing but the role.
+  EXPECT_EQ(Count("Select Count(*) From rdb$relations Where Trim(rdb$owner_name) = '" + std::string(schema::kQueryLogin) + "'"),
+            0);
+  EXPECT_EQ(Count("Select Count(*) From rdb$user_privileges Where Trim(rdb$user) = '" + std::string(schema::kQueryLogin) +
+                  "' And rdb$privilege <> 'M'"),
+            0);
+  // Without the installation's password nothing runs, and the log says why.
+  Installation inst = CurrentInstallation();
+  inst.queryLoginPassword.clear();
+  SetCurrentInstallation(inst);
+  EXPECT_EQ(Ejecuta(w, "Select 1 From rdb$database").rfind("Error al actualizar los datos \r\rFalta la contraseña", 0),
+            0u);
+  EXPECT_TRUE(LogHas("PasswordConsultas"));
+}
+
+TEST_F(ConsultasTest, ALongQueryEndsAtTheTimeOutOrAtCancelar) {
+  Limites(1, 100000);
+  auto estado = Estado(true, true);
+  TfrmConsultasPersonalizadas w(*estado);
+  EXPECT_EQ(Ejecuta(w, kConsultaLarga), "La consulta se detuvo al llegar al tiempo máximo de 1 segundos");
+  EXPECT_TRUE(w.bbEjecutar->Enabled());
+  EXPECT_FALSE(w.btnCancelar->Enabled());
+  EXPECT_EQ(w.cxGridConsulta->RowCount(), 0);
+
+  Limites(600, 100000);
+  ui.ClearMessages();
+  w.mmSQL->SetText(kConsultaLarga);
+  w.bbEjecutar->Click();
+  // While it runs the window answers: a second run waits, "Cancelar" stops it.
+  EXPECT_TRUE(w.Ejecutando());
+  EXPECT_FALSE(w.bbEjecutar->Enabled());
+  ASSERT_TRUE(w.btnCancelar->Enabled());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  w.btnCancelar->Click();
+  Espera(w);
+  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Consulta cancelada"});
+  EXPECT_EQ(w.cxGridConsulta->RowCount(), 0);
+  // Closing the window while a query runs stops it too.
+  {
+    TfrmConsultasPersonalizadas otra(*estado);
+    otra.mmSQL->SetText(kConsultaLarga);
+    otra.bbEjecutar->Click();
+    EXPECT_TRUE(otra.Ejecutando());
+  }
+  ui.ProcessMessages();
+}
+
+TEST_F(ConsultasTest, AQueryKeepsAtMostTheRowCap) {
+  Limites(30, 50);
+  auto estado = Estado(true, true);
+  TfrmConsultasPersonalizadas w(*estado);
+  ASSERT_GT(Count("Select Count(*) From rdb$relation_fields"), 50);
+  EXPECT_EQ(Ejecuta(w, "Select rdb$field_name From rdb$relation_fields"), "Se muestran los primeros 50 registros");
+  EXPECT_EQ(w.cxGridConsulta->RowCount(), 50);
+  // Exactly the cap: all rows, no message.
+  EXPECT_EQ(Ejecuta(w, "Select First 50 rdb$field_name From rdb$relation_fields"), "");
+  EXPECT_EQ(w.cxGridConsulta->RowCount(), 50);
 }
 
 TEST_F(ConsultasTest, WithoutTheRightNothingRunsOrLoads) {

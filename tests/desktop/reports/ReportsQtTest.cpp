@@ -9,10 +9,17 @@
 
 #include <soci/soci.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QChartView>
 #include <QImage>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
 
 #include "Clock.h"
 #include "Estadisticas.h"
@@ -250,6 +257,64 @@ TEST_F(ReportsQtTest, EachWindowOpensFromItsEntryAndIsShot) {
     active->Close();
     QApplication::processEvents();
   }
+  guard.Stop();
+}
+
+// Lets events run until the condition holds or the seconds pass.
+bool RunEventsUntil(const std::function<bool()>& done, int seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done() && std::chrono::steady_clock::now() < until) QTest::qWait(20);
+  return done();
+}
+
+// A typed query runs while the window keeps answering: "Cancelar" (a real
+// click) stops it and the message says so.
+TEST_F(ReportsQtTest, ACustomQueryKeepsTheWindowAnsweringAndCancelarStopsIt) {
+  reports::RegisterReportsWindows();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  ModalGuard guard;
+  ASSERT_TRUE(SignInWithPassword(session, AdminPassword()));
+  UseQueryLogin(*Admin(), AdminPassword());
+  main.Show();
+  QApplication::processEvents();
+  ui::Control* entry = main.Find("btnConsultas");
+  ASSERT_NE(entry, nullptr);
+  entry->Click();
+  QApplication::processEvents();
+  QWidget* memo = Visible("mmSQL");
+  ASSERT_NE(memo, nullptr);
+  memo->window()->resize(1024, 768);
+  auto* ejecutar = dynamic_cast<QAbstractButton*>(Visible("bbEjecutar"));
+  auto* cancelar = dynamic_cast<QAbstractButton*>(Visible("btnCancelar"));
+  ASSERT_NE(ejecutar, nullptr);
+  ASSERT_NE(cancelar, nullptr);
+  EXPECT_FALSE(cancelar->isEnabled());
+
+  QTest::mouseClick(memo, Qt::LeftButton);
+  QTest::keyClicks(memo, "Select Count(*) From rdb$relation_fields a, rdb$relation_fields b, "
+                         "rdb$relation_fields c, rdb$relation_fields d");
+  QTest::mouseClick(ejecutar, Qt::LeftButton);
+  ASSERT_TRUE(RunEventsUntil([&] { return cancelar->isEnabled(); }, 5));
+  EXPECT_FALSE(ejecutar->isEnabled());
+  QTest::qWait(200);
+  SaveScreenshot(memo->window(), SCREENSHOT_DIR, "TfrmConsultasPersonalizadas-ejecutando");
+
+  std::string mensaje;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      mensaje = box->text().toStdString();
+      box->close();
+    }
+  });
+  watcher.start(20);
+  QTest::mouseClick(cancelar, Qt::LeftButton);
+  EXPECT_TRUE(RunEventsUntil([&] { return !mensaje.empty(); }, 30));
+  watcher.stop();
+  EXPECT_EQ(mensaje, "Consulta cancelada");
+  EXPECT_TRUE(ejecutar->isEnabled());
+  EXPECT_FALSE(cancelar->isEnabled());
   guard.Stop();
 }
 

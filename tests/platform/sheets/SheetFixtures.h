@@ -16,8 +16,7 @@ enum class SheetFormat { Xls, Xlsx, XlsxInlineStrings };
 // ".xls" or ".xlsx".
 std::string ExtensionOf(SheetFormat format);
 // Writes the sheets, dates with the format dd/mm/yyyy; throws std::runtime_error when writing fails.
-// Empty texts are left out, as Excel keeps no empty text in a cell (FreeXL
-// refuses a whole workbook whose shared strings hold an empty one).
+// Empty texts are left out, as Excel keeps no empty text in a cell.
 void WriteSheets(SheetFormat format, const std::string& path, const std::vector<sheets::Sheet>& sheets);
 
 }  // namespace marvek::test

@@ -99,4 +99,13 @@ PasswordLogic::Outcome SignInTest::SignIn(const std::string& login, const std::s
   return dialog->btnAceptarClick();
 }
 
+void UseQueryLogin(soci::session& admin, const std::string& runPassword) {
+  Installation inst = CurrentInstallation();
+  inst.queryLoginPassword = "L" + std::to_string(std::hash<std::string>{}(runPassword));
+  SetCurrentInstallation(inst);
+  admin << "CREATE OR ALTER USER " + std::string(schema::kQueryLogin) + " PASSWORD " +
+               QuotedLiteral(inst.queryLoginPassword);
+  admin.commit();
+}
+
 }  // namespace marvek::test

@@ -94,4 +94,10 @@ protected:
 
 std::string RandomText(std::size_t length);
 
+// The custom queries' login on the test server, with a password that every
+// test process of the run derives from the run's server password (so that
+// tests side by side do not change it under each other), made this process's
+// installation's.
+void UseQueryLogin(soci::session& admin, const std::string& runPassword);
+
 }  // namespace marvek::test
