@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "Installation.h"
 #include "Objects.h"
@@ -13,6 +15,30 @@
 #include "TextCipher.h"
 
 namespace marvek::test {
+
+namespace {
+
+// Logins live in the server's own database, which every test process of the run
+// changes: an update conflict there is waited out, not taken for a failure.
+void RunUserStatement(soci::session& admin, const std::string& statement) {
+  constexpr int kAttempts = 50;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      admin << statement;
+      admin.commit();
+      return;
+    } catch (const soci::soci_error&) {
+      try {
+        admin.rollback();
+      } catch (const soci::soci_error&) {
+      }
+      if (attempt == kAttempts) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+}
+
+}  // namespace
 
 std::string RandomText(std::size_t length) {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -43,7 +69,7 @@ std::vector<std::string> RecordingHost::Boxes() const {
 
 OperatorLogin::OperatorLogin(soci::session& admin)
     : admin_(admin), login_("OPER" + RandomText(8)), password_(RandomText(12)) {
-  admin_ << "CREATE USER " + login_ + " PASSWORD '" + password_ + "'";
+  RunUserStatement(admin_, "CREATE USER " + login_ + " PASSWORD '" + password_ + "'");
   admin_ << "GRANT " + std::string(schema::kSuiteRole) + " TO " + login_;
   admin_ << "GRANT " + std::string(schema::kQueryRole) + " TO " + login_;
   admin_.commit();
@@ -51,8 +77,7 @@ OperatorLogin::OperatorLogin(soci::session& admin)
 
 OperatorLogin::~OperatorLogin() {
   try {
-    admin_ << "DROP USER " + login_;
-    admin_.commit();
+    RunUserStatement(admin_, "DROP USER " + login_);
   } catch (const std::exception& e) {
     ADD_FAILURE() << "could not drop the operator login: " << e.what();
   }
@@ -103,9 +128,8 @@ void UseQueryLogin(soci::session& admin, const std::string& runPassword) {
   Installation inst = CurrentInstallation();
   inst.queryLoginPassword = "L" + std::to_string(std::hash<std::string>{}(runPassword));
   SetCurrentInstallation(inst);
-  admin << "CREATE OR ALTER USER " + std::string(schema::kQueryLogin) + " PASSWORD " +
-               QuotedLiteral(inst.queryLoginPassword);
-  admin.commit();
+  RunUserStatement(admin, "CREATE OR ALTER USER " + std::string(schema::kQueryLogin) + " PASSWORD " +
+                              QuotedLiteral(inst.queryLoginPassword));
 }
 
 }  // namespace marvek::test
