@@ -14,6 +14,7 @@
 #include "TfrmEstaciones.h"
 #include "Text.h"
 #include "Tools.h"
+#include "ui/SerialColumn.h"
 #include "ui/Skins.h"
 
 namespace marvek::discovery {
@@ -174,6 +175,7 @@ void TfrmMainDravik::Refresh() {
       grdTerminales->AddRow(std::move(values));
     }
     grdTerminales->FitColumns();
+    ui::FitSerialColumn(*grdTerminales);
   } catch (const std::exception& e) {
     RegistraError("Dravik", "Error al leer la tabla", e.what());
     ui::MessageError("Error al leer la tabla de Terminales", kTitle);

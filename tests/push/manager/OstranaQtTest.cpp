@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "AppPath.h"
 #include "ProgramImages.h"
@@ -24,7 +25,11 @@ char* argv[] = {program, nullptr};
 TEST(OstranaQtTest, EveryPageShows) {
   test::TempDir folder;
   test::PushDatabase db;
-  db.AddTerminal(1, "QT1");
+  {
+    auto s = db.Open();
+    *s << "INSERT INTO Terminales (Estacion, Descripcion, IP, Serial, ADMS) VALUES (1, 'Entrada', '127.0.0.21', "
+          "'EMUBW0000000021', 1)";
+  }
   SetAppPath(folder.Path());
   const ConnectionParams& p = db.Params();
   folder.Write("Marvek.ini", "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server +
@@ -43,6 +48,17 @@ TEST(OstranaQtTest, EveryPageShows) {
   EXPECT_EQ(pages->window()->windowTitle().toStdString(), TfrmMainOstrana::kCaption);
   EXPECT_EQ(pages->tabText(7).toStdString(), "Logs");
   EXPECT_EQ(window.grdTerminalesZH->RowCount(), 1);
+  // Whole serials, so that two terminals never look alike.
+  pages->setCurrentIndex(1);
+  QApplication::processEvents();
+  QTableView* grid = test::Widget<QTableView>("grdTerminales");
+  if (!grid) grid = test::Widget<QWidget>("grdTerminales")->findChild<QTableView*>();
+  ASSERT_NE(grid, nullptr);
+  int serial = -1;
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (grid->model()->headerData(c, Qt::Horizontal).toString() == "Serial ") serial = c;
+  ASSERT_GE(serial, 0);
+  EXPECT_GE(grid->columnWidth(serial), grid->fontMetrics().horizontalAdvance("EMUBW0000000021") + 6);
   for (int i = 0; i < pages->count(); ++i) {
     pages->setCurrentIndex(i);
     QApplication::processEvents();
