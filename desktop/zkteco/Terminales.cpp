@@ -101,7 +101,6 @@ void TfraTerminales::ReloadWhenChanged() {
   if (!host_.state.Connected()) return;
   std::vector<std::vector<ui::Value>> rows;
   try {
-    // A transaction of its own: the session's open one would keep showing the table as it was.
     soci::transaction tr(host_.state.Session());
     rows = Select(host_.state.Session(), kSelect).values;
     tr.commit();
@@ -220,7 +219,10 @@ void TfraTerminales::Memo(const std::string& line) {
 
 bool TfraTerminales::OpenData() {
   try {
+    // A transaction of its own: one left open would hide the rows other programs add later.
+    soci::transaction tr(host_.state.Session());
     const Rows rows = Select(host_.state.Session(), kSelect);
+    tr.commit();
     static const char* kCaptions[] = {"Estación", "Descripción", "IP", "Port", "Modelo",
                                       "Serial", "ADMS", "Stamp", "AjusteHorasADMS"};
     static const char* kNames[] = {"Estacion", "Descripcion", "IP", "Port", "Modelo",

@@ -75,6 +75,16 @@ protected:
     db->commit();
   }
 
+  // The registry from the ribbon's "Terminales" menu: its grid, or nullptr.
+  static QTableView* OpenRegistry() {
+    QTest::mouseClick(Widget<QAbstractButton>("btnTerminales"), Qt::LeftButton);
+    QApplication::processEvents();
+    if (!ClickPopupEntry("Terminales") ||
+        !QTest::qWaitFor([] { return Widget<QWidget>("gcTerminales") != nullptr; }, 30000))
+      return nullptr;
+    return TableOf(Widget<QWidget>("gcTerminales"));
+  }
+
   ui::qt::QtApplication app{argc, argv};
   ModalGuard guard_{60000};  // a window nobody closes must fail the test, not hang it
 };
@@ -94,11 +104,7 @@ TEST_F(ZktecoQtTest, RegistryQuickRegistrationAndPickerOpenFromTheRibbon) {
   SignInAndShow(main, session);
   AddTerminal(emu);
 
-  QTest::mouseClick(Widget<QAbstractButton>("btnTerminales"), Qt::LeftButton);
-  QApplication::processEvents();
-  ASSERT_TRUE(ClickPopupEntry("Terminales"));
-  ASSERT_TRUE(QTest::qWaitFor([] { return Widget<QWidget>("gcTerminales") != nullptr; }, 30000));
-  QTableView* grid = TableOf(Widget<QWidget>("gcTerminales"));
+  QTableView* grid = OpenRegistry();
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->model()->rowCount(), 1);
   EXPECT_EQ(Widget<QLineEdit>("edIP")->text().toStdString(), emu.Address());
@@ -249,11 +255,7 @@ TEST_F(ZktecoQtTest, TheRegistryTicksThePushBoxOfEachRowShowsWholeSerialsAndFoll
            "values (2, 'Patio', '127.0.0.22', 4370, 'EMU-BW', 'EMUBW0000000022', 0)";
     db->commit();
   }
-  QTest::mouseClick(Widget<QAbstractButton>("btnTerminales"), Qt::LeftButton);
-  QApplication::processEvents();
-  ASSERT_TRUE(ClickPopupEntry("Terminales"));
-  ASSERT_TRUE(QTest::qWaitFor([] { return Widget<QWidget>("gcTerminales") != nullptr; }, 30000));
-  QTableView* grid = TableOf(Widget<QWidget>("gcTerminales"));
+  QTableView* grid = OpenRegistry();
   ASSERT_NE(grid, nullptr);
   ASSERT_EQ(grid->model()->rowCount(), 2);
   auto* adms = Widget<QCheckBox>("cbADMS");
