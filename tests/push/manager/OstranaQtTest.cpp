@@ -1,15 +1,25 @@
 // The manager's window on real Qt widgets (offscreen platform): its eight
-// pages, the grids filled on activation, a screenshot of each page.
+// pages, the grids filled on activation, a screenshot of each page; a start
+// on a port another program holds, refused at once with the server's reason.
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
 #include <QTabWidget>
 #include <QTableView>
 
 #include "AppPath.h"
 #include "ProgramImages.h"
 #include "PushDatabase.h"
+#include "ServerProcess.h"
+#include "Settings.h"
 #include "QtApplication.h"
 #include "TfrmMainOstrana.h"
 #include "support/QtWidgets.h"
@@ -64,6 +74,55 @@ TEST(OstranaQtTest, EveryPageShows) {
     QApplication::processEvents();
     test::SaveScreenshot(pages->window(), SCREENSHOT_DIR, "Ostrana-" + std::to_string(i));
   }
+}
+
+}  // namespace
+}  // namespace marvek::push::manager
+
+namespace marvek::push::manager {
+namespace {
+
+TEST(OstranaQtServerTest, AStartOnATakenPortShowsTheServersReasonAtOnce) {
+  test::TempDir folder;
+  test::PushDatabase db;
+  SetAppPath(folder.Path());
+  const ConnectionParams& p = db.Params();
+  folder.Write("Marvek.ini", "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server + "\nUserName=" + p.user +
+                                 "\nPort=" + std::to_string(p.port) + "\n[Server]\nPort=5000\n");
+  std::filesystem::create_symlink(MARVEK_ADMS_BINARY, folder.File("MarvekADMS"));
+  const test::TakenPort held;
+  ui::qt::QtApplication app{argc, argv};
+  UseProgramImages();
+  TfrmMainOstrana window(ServerWaits{std::chrono::milliseconds(15000), std::chrono::milliseconds(10000),
+                                     std::chrono::milliseconds(100), std::chrono::milliseconds(60000)});
+  window.SetLogin(p.user, p.password);
+  window.Show();
+  QApplication::processEvents();
+  auto* port = test::Widget<QLineEdit>("edtPuerto");
+  ASSERT_NE(port, nullptr);
+  port->selectAll();
+  QTest::keyClicks(port, QString::number(held.Port()));
+  std::string said;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&said] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      said = box->text().toStdString();
+      test::SaveScreenshot(box, SCREENSHOT_DIR, "Ostrana-puerto-ocupado");
+      box->accept();
+    }
+  });
+  answer.start(50);
+  const auto clicked = std::chrono::steady_clock::now();
+  QTest::mouseClick(test::Widget<QAbstractButton>("btnServicio"), Qt::LeftButton);
+  answer.stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - clicked, std::chrono::seconds(8));
+  const std::string taken = std::to_string(held.Port());
+  EXPECT_EQ(said, "No se pudo iniciar el servidor en el puerto " + taken + ": No se pudo escuchar en el puerto " + taken +
+                      ": el puerto ya está en uso");
+  EXPECT_EQ(test::Widget<QAbstractButton>("btnServicio")->text().toStdString(), "Iniciar");
+  EXPECT_TRUE(port->isEnabled());
+  EXPECT_EQ(Settings(folder.File("Marvek.ini")).Get("Server", "Port"), "5000");
+  test::SaveScreenshot(port->window(), SCREENSHOT_DIR, "Ostrana-servidor");
 }
 
 }  // namespace
