@@ -259,6 +259,7 @@ void TfrmMainDravik::btnBucarUnaClick() {
 
 void TfrmMainDravik::StartSearch(std::vector<std::string> hosts, const std::string& password) {
   procesos_ = totalProcesos_ = static_cast<int>(hosts.size());
+  sharedSerials_.clear();  // those of a replaced search are not asked about
   pgcPrincipal->SetActivePage(*tsMensajes);
   lstMensajes->SetItems({});
   pbProgreso->SetRange(0, totalProcesos_);
@@ -282,6 +283,7 @@ void TfrmMainDravik::btnCancelarClick() {
   scan_.Cancel();
   procesos_ = 0;
   currentScan_ = 0;
+  sharedSerials_.clear();
   pbProgreso->SetVisible(false);
   lblStatus->SetCaption("Cancelado");
   Refresh();

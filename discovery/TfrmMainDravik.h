@@ -1,8 +1,11 @@
 // TfrmMainDravik, the discovery utility's window: the terminal registry's
-// grid, the range search and the single-host search with their messages, the
-// name look-ups of the manual page, and the deletion from the grid. The
+// grid, the range search and the single-host search with their messages
+// (a serial that another row holds is asked about, never moved unasked),
+// the ping and name look-ups of the manual page, the side of the page tabs
+// kept with the main program's, and the deletion from the grid. The
 // database login comes from the settings file (password enciphered, as in
-// the other programs); a failed connection is shown and the window stays.
+// the other programs; in clear beside the server program); a failed
+// connection is shown and the window stays.
 #pragma once
 
 #include <memory>

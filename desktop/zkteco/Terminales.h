@@ -3,6 +3,7 @@
 // one statement in its own transaction, then its audit event), the key
 // written into the terminal before it is stored, the push settings, the
 // photo, and the terminal operations (information, new address, restart).
+// Rows that other programs add or change show while the window is open.
 #pragma once
 
 #include <chrono>
