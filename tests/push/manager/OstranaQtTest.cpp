@@ -1,6 +1,7 @@
 // The manager's window on real Qt widgets (offscreen platform): its eight
-// pages, the grids filled on activation, a screenshot of each page; a start
-// on a port another program holds, refused at once with the server's reason.
+// pages, the grids filled on activation, a screenshot of each page; only push
+// terminals offered for tasks and the push page following their tasks; a
+// start on a port another program holds, refused at once with the server's reason.
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -123,6 +125,79 @@ TEST(OstranaQtServerTest, AStartOnATakenPortShowsTheServersReasonAtOnce) {
   EXPECT_TRUE(port->isEnabled());
   EXPECT_EQ(Settings(folder.File("Marvek.ini")).Get("Server", "Port"), "5000");
   test::SaveScreenshot(port->window(), SCREENSHOT_DIR, "Ostrana-servidor");
+}
+
+}  // namespace
+}  // namespace marvek::push::manager
+
+namespace marvek::push::manager {
+namespace {
+
+// The text of a cell of a grid's table, by the column's header.
+std::string CellText(QTableView* grid, int row, const QString& header) {
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (grid->model()->headerData(c, Qt::Horizontal).toString() == header)
+      return grid->model()->index(row, c).data().toString().toStdString();
+  return "?";
+}
+
+QTableView* TableOf(const char* name) {
+  QTableView* grid = test::Widget<QTableView>(name);
+  return grid ? grid : test::Widget<QWidget>(name)->findChild<QTableView*>();
+}
+
+void ChoosePage(QTabWidget* pages, int index) {
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
+  QApplication::processEvents();
+}
+
+TEST(OstranaQtTest, QueuedTasksGoOnlyToPushTerminalsAndThePushPageFollowsTheirTasks) {
+  test::TempDir folder;
+  test::PushDatabase db;
+  {
+    auto s = db.Open();
+    *s << "INSERT INTO Terminales (Estacion, Descripcion, IP, Serial, ADMS) VALUES (1, 'Entrada', '127.0.0.21', "
+          "'PUSH0001', 1)";
+    *s << "INSERT INTO Terminales (Estacion, Descripcion, IP, Serial, ADMS) VALUES (2, 'Patio', '127.0.0.22', "
+          "'SDK0002', 0)";
+  }
+  SetAppPath(folder.Path());
+  const ConnectionParams& p = db.Params();
+  folder.Write("Marvek.ini", "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server +
+                                 "\nPort=" + std::to_string(p.port) + "\n[Server]\nPort=1\n");
+  ui::qt::QtApplication app{argc, argv};
+  UseProgramImages();
+  TfrmMainOstrana window(ServerWaits{std::chrono::milliseconds(100), std::chrono::milliseconds(100),
+                                     std::chrono::milliseconds(50), std::chrono::milliseconds(50)});
+  window.SetLogin(p.user, p.password);
+  window.Show();
+  window.FormActivate();
+  QApplication::processEvents();
+  auto* pages = test::Widget<QTabWidget>("pgcPrincipal");
+  ASSERT_NE(pages, nullptr);
+  // The terminal read through the SDK is offered on no propagation page.
+  const struct {
+    int page;
+    const char* grid;
+  } offered[] = {{3, "grdTerminalesPropagar"}, {4, "grdTerminalesZH"}, {5, "grdTerminalesGrupos"}};
+  for (const auto& o : offered) {
+    ChoosePage(pages, o.page);
+    QTableView* grid = TableOf(o.grid);
+    ASSERT_NE(grid, nullptr) << o.grid;
+    ASSERT_EQ(grid->model()->rowCount(), 1) << o.grid;
+    EXPECT_EQ(CellText(grid, 0, "Serial "), "PUSH0001") << o.grid;
+  }
+  // The push server takes a task while the page is shown: the grid says so without a refresh.
+  ChoosePage(pages, 1);
+  QTableView* grid = TableOf("grdTerminales");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(CellText(grid, 0, "Status"), "Sin tarea");
+  {
+    auto s = db.Open();
+    *s << "UPDATE Terminales SET TareaADMS = 2 WHERE Estacion = 1";
+  }
+  EXPECT_TRUE(QTest::qWaitFor([grid] { return CellText(grid, 0, "Status") == "Se ejecutó: Lectura de Registros"; },
+                              10000));
 }
 
 }  // namespace
