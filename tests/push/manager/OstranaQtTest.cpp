@@ -34,32 +34,49 @@ int argc = 1;
 char program[] = "push_manager_qt_tests";
 char* argv[] = {program, nullptr};
 
-TEST(OstranaQtTest, EveryPageShows) {
-  test::TempDir folder;
-  test::PushDatabase db;
-  {
-    auto s = db.Open();
-    *s << "INSERT INTO Terminales (Estacion, Descripcion, IP, Serial, ADMS) VALUES (1, 'Entrada', '127.0.0.21', "
-          "'EMUBW0000000021', 1)";
+// A program folder whose settings file points at a test database, and Qt.
+class OstranaQt : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetAppPath(folder_.Path());
+    const ConnectionParams& p = db_.Params();
+    folder_.Write("Marvek.ini", "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server + "\nUserName=" + p.user +
+                                    "\nPort=" + std::to_string(p.port) + "\n[Server]\nPort=1\n");
+    UseProgramImages();
   }
-  SetAppPath(folder.Path());
-  const ConnectionParams& p = db.Params();
-  folder.Write("Marvek.ini", "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server +
-                                 "\nPort=" + std::to_string(p.port) + "\n[Server]\nPort=1\n");
-  ui::qt::QtApplication app{argc, argv};
-  UseProgramImages();
-  TfrmMainOstrana window(ServerWaits{std::chrono::milliseconds(100), std::chrono::milliseconds(100),
-                                     std::chrono::milliseconds(50)});
-  window.SetLogin(p.user, p.password);
-  window.Show();
-  window.FormActivate();
-  QApplication::processEvents();
+  void AddTerminal(int estacion, const std::string& serial, int adms) {
+    auto s = db_.Open();
+    *s << "INSERT INTO Terminales (Estacion, Descripcion, IP, Serial, ADMS) VALUES (:E, 'Terminal', '127.0.0.21', "
+          ":S, :A)",
+        soci::use(estacion, "E"), soci::use(serial, "S"), soci::use(adms, "A");
+  }
+  // The window with the operator's login, shown and activated.
+  std::unique_ptr<TfrmMainOstrana> Open(ServerWaits waits) {
+    auto window = std::make_unique<TfrmMainOstrana>(waits);
+    window->SetLogin(db_.Params().user, db_.Params().password);
+    window->Show();
+    window->FormActivate();
+    QApplication::processEvents();
+    return window;
+  }
+
+  test::TempDir folder_;
+  test::PushDatabase db_;
+  ui::qt::QtApplication app_{argc, argv};
+};
+
+constexpr ServerWaits kQuick{std::chrono::milliseconds(100), std::chrono::milliseconds(100),
+                             std::chrono::milliseconds(50), std::chrono::milliseconds(50)};
+
+TEST_F(OstranaQt, EveryPageShows) {
+  AddTerminal(1, "EMUBW0000000021", 1);
+  const auto window = Open(kQuick);
   auto* pages = test::Widget<QTabWidget>("pgcPrincipal");
   ASSERT_NE(pages, nullptr);
   ASSERT_EQ(pages->count(), 8);
   EXPECT_EQ(pages->window()->windowTitle().toStdString(), TfrmMainOstrana::kCaption);
   EXPECT_EQ(pages->tabText(7).toStdString(), "Logs");
-  EXPECT_EQ(window.grdTerminalesZH->RowCount(), 1);
+  EXPECT_EQ(window->grdTerminalesZH->RowCount(), 1);
   // Whole serials, so that two terminals never look alike.
   pages->setCurrentIndex(1);
   QApplication::processEvents();
@@ -84,22 +101,11 @@ TEST(OstranaQtTest, EveryPageShows) {
 namespace marvek::push::manager {
 namespace {
 
-TEST(OstranaQtServerTest, AStartOnATakenPortShowsTheServersReasonAtOnce) {
-  test::TempDir folder;
-  test::PushDatabase db;
-  SetAppPath(folder.Path());
-  const ConnectionParams& p = db.Params();
-  folder.Write("Marvek.ini", "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server + "\nUserName=" + p.user +
-                                 "\nPort=" + std::to_string(p.port) + "\n[Server]\nPort=5000\n");
-  std::filesystem::create_symlink(MARVEK_ADMS_BINARY, folder.File("MarvekADMS"));
+TEST_F(OstranaQt, AStartOnATakenPortShowsTheServersReasonAtOnce) {
+  std::filesystem::create_symlink(MARVEK_ADMS_BINARY, folder_.File("MarvekADMS"));
   const test::TakenPort held;
-  ui::qt::QtApplication app{argc, argv};
-  UseProgramImages();
-  TfrmMainOstrana window(ServerWaits{std::chrono::milliseconds(15000), std::chrono::milliseconds(10000),
-                                     std::chrono::milliseconds(100), std::chrono::milliseconds(60000)});
-  window.SetLogin(p.user, p.password);
-  window.Show();
-  QApplication::processEvents();
+  const auto window = Open(ServerWaits{std::chrono::milliseconds(15000), std::chrono::milliseconds(10000),
+                                       std::chrono::milliseconds(100), std::chrono::milliseconds(60000)});
   auto* port = test::Widget<QLineEdit>("edtPuerto");
   ASSERT_NE(port, nullptr);
   port->selectAll();
@@ -123,7 +129,7 @@ TEST(OstranaQtServerTest, AStartOnATakenPortShowsTheServersReasonAtOnce) {
                       ": el puerto ya está en uso");
   EXPECT_EQ(test::Widget<QAbstractButton>("btnServicio")->text().toStdString(), "Iniciar");
   EXPECT_TRUE(port->isEnabled());
-  EXPECT_EQ(Settings(folder.File("Marvek.ini")).Get("Server", "Port"), "5000");
+  EXPECT_EQ(Settings(folder_.File("Marvek.ini")).Get("Server", "Port"), "1");
   test::SaveScreenshot(port->window(), SCREENSHOT_DIR, "Ostrana-servidor");
 }
 
@@ -151,28 +157,10 @@ void ChoosePage(QTabWidget* pages, int index) {
   QApplication::processEvents();
 }
 
-TEST(OstranaQtTest, QueuedTasksGoOnlyToPushTerminalsAndThePushPageFollowsTheirTasks) {
-  test::TempDir folder;
-  test::PushDatabase db;
-  {
-    auto s = db.Open();
-    *s << "INSERT INTO Terminales (Estacion, Descripcion, IP, Serial, ADMS) VALUES (1, 'Entrada', '127.0.0.21', "
-          "'PUSH0001', 1)";
-    *s << "INSERT INTO Terminales (Estacion, Descripcion, IP, Serial, ADMS) VALUES (2, 'Patio', '127.0.0.22', "
-          "'SDK0002', 0)";
-  }
-  SetAppPath(folder.Path());
-  const ConnectionParams& p = db.Params();
-  folder.Write("Marvek.ini", "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server +
-                                 "\nPort=" + std::to_string(p.port) + "\n[Server]\nPort=1\n");
-  ui::qt::QtApplication app{argc, argv};
-  UseProgramImages();
-  TfrmMainOstrana window(ServerWaits{std::chrono::milliseconds(100), std::chrono::milliseconds(100),
-                                     std::chrono::milliseconds(50), std::chrono::milliseconds(50)});
-  window.SetLogin(p.user, p.password);
-  window.Show();
-  window.FormActivate();
-  QApplication::processEvents();
+TEST_F(OstranaQt, QueuedTasksGoOnlyToPushTerminalsAndThePushPageFollowsTheirTasks) {
+  AddTerminal(1, "PUSH0001", 1);
+  AddTerminal(2, "SDK0002", 0);
+  const auto window = Open(kQuick);
   auto* pages = test::Widget<QTabWidget>("pgcPrincipal");
   ASSERT_NE(pages, nullptr);
   // The terminal read through the SDK is offered on no propagation page.
@@ -193,7 +181,7 @@ TEST(OstranaQtTest, QueuedTasksGoOnlyToPushTerminalsAndThePushPageFollowsTheirTa
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(CellText(grid, 0, "Status"), "Sin tarea");
   {
-    auto s = db.Open();
+    auto s = db_.Open();
     *s << "UPDATE Terminales SET TareaADMS = 2 WHERE Estacion = 1";
   }
   EXPECT_TRUE(QTest::qWaitFor([grid] { return CellText(grid, 0, "Status") == "Se ejecutó: Lectura de Registros"; },
