@@ -1,7 +1,10 @@
 // Ostrana, the push server manager. The main program starts it and hands it
-// the operator's login on an inherited channel; without a login it ends
-// without a window. One copy per user: a second one brings the first to the front.
+// the operator's login on an inherited channel; without a login it says on
+// standard error how it is opened and ends without a window. One copy per
+// user: a second one brings the first to the front.
+#include <cstring>
 #include <exception>
+#include <iostream>
 
 #include "AppPath.h"
 #include "Bitacora.h"
@@ -12,8 +15,19 @@
 #include "TfrmMainOstrana.h"
 #include "Text.h"
 
+namespace {
+
+int Usage() {
+  std::cerr << "Ostrana se abre desde Marvek3 (ZKTeco > Terminales > ADMS > Servidor), que le entrega el usuario "
+               "de la base de datos.\n";
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using marvek::push::manager::TfrmMainOstrana;
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Usage();
   marvek::SetAppPathFromCommand(argv[0]);
   TfrmMainOstrana* shown = nullptr;
   marvek::push::manager::SingleInstance instance("Ostrana", [&shown] {
@@ -24,7 +38,7 @@ int main(int argc, char** argv) {
   });
   if (!instance.First()) return 0;
   const auto login = marvek::ReadLoginChannel();
-  if (!login || marvek::Trim(login->login).empty() || marvek::Trim(login->password).empty()) return 0;
+  if (!login || marvek::Trim(login->login).empty() || marvek::Trim(login->password).empty()) return Usage();
   marvek::ui::qt::QtApplication application(argc, argv);
   try {
     marvek::UseProgramImages();

@@ -63,14 +63,16 @@ std::string ConnectionParams::Service() const {
 
 std::string DefaultDatabasePath() { return AppPath() + "DB/MarvekDB.fdb"; }
 
-ConnectionParams ReadFirebirdSection(const Settings& settings, const std::string& passwordPassphrase) {
+ConnectionParams ReadFirebirdSection(const Settings& settings, const std::string& passwordPassphrase,
+                                     bool plainPassword) {
   ConnectionParams p;
   p.server = settings.Get("Firebird", "Server", "localhost");
   p.database = settings.Get("Firebird", "DataBase", DefaultDatabasePath());
   p.user = settings.Get("Firebird", "UserName", "sysdba");
   p.port = settings.GetInt("Firebird", "Port", ConnectionParams::kDefaultPort);
   const std::string stored = settings.Get("Firebird", "Password");
-  if (!stored.empty()) p.password = DescifraTexto(stored, passwordPassphrase);
+  if (plainPassword) p.password = stored;
+  else if (!stored.empty()) p.password = DescifraTexto(stored, passwordPassphrase);
   return p;
 }
 

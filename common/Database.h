@@ -42,7 +42,9 @@ struct ConnectionParams {
 // The Firebird section of a settings file; the password is deciphered with
 // the installation's password passphrase. A blank database path is the
 // default DB/MarvekDB.fdb beside the executable.
-ConnectionParams ReadFirebirdSection(const Settings& settings, const std::string& passwordPassphrase);
+// With `plainPassword` the password is taken as it is stored, not deciphered.
+ConnectionParams ReadFirebirdSection(const Settings& settings, const std::string& passwordPassphrase,
+                                     bool plainPassword = false);
 std::string DefaultDatabasePath();
 
 // Opens a session with character set UTF8; throws DatabaseError with the server's message.

@@ -24,6 +24,25 @@ std::optional<bool> TerminalRegistry::Exists(const char* column, const Key& key)
 
 std::optional<bool> TerminalRegistry::ExisteSerial(const std::string& serial) { return Exists("Serial", serial); }
 
+std::optional<std::pair<int, std::string>> TerminalRegistry::EstacionDeSerial(const std::string& serial) {
+  try {
+    int estacion = 0;
+    std::string ip;
+    soci::indicator ipNull = soci::i_ok;
+    soci::transaction tr(db_);
+    soci::statement st = (db_.prepare << "Select first 1 Estacion, IP From Terminales Where Serial = :Serial "
+                                         "Order By Estacion",
+                          soci::use(serial, "Serial"), soci::into(estacion), soci::into(ip, ipNull));
+    const bool found = st.execute(true);
+    tr.commit();
+    if (!found) return std::nullopt;
+    return std::pair(estacion, ipNull == soci::i_ok ? ip : std::string());
+  } catch (const std::exception& e) {
+    RegistraError(module_, "Error al leer la tabla Terminales", e.what());
+    return std::nullopt;
+  }
+}
+
 std::optional<int> TerminalRegistry::MaxEstacion() {
   try {
     int next = 0;

@@ -43,6 +43,9 @@ public:
   explicit TerminalRegistry(soci::session& db, std::string module = "Dravik") : db_(db), module_(std::move(module)) {}
 
   std::optional<bool> ExisteSerial(const std::string& serial);
+  // The station and address of the row with the serial; nothing when there
+  // is none or it cannot be read (logged).
+  std::optional<std::pair<int, std::string>> EstacionDeSerial(const std::string& serial);
   // The next station number, or nothing when it cannot be read.
   std::optional<int> MaxEstacion();
   bool InsertEstacion(const FoundTerminal& terminal);

@@ -6,20 +6,24 @@
 #include <soci/soci.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "AppPath.h"
 #include "Bitacora.h"
 #include "Installation.h"
 #include "Settings.h"
+#include "registry/Registry.h"
+#include "TcpLink.h"
 #include "TerminalRegistry.h"
 #include "TfrmEstaciones.h"
 #include "Text.h"
 #include "Tools.h"
+#include "ui/SerialColumn.h"
 #include "ui/Skins.h"
 
 namespace marvek::discovery {
 namespace {
-
-constexpr const char* kBoxTitle = "Marvek Server";
 
 std::string LocalAddress() {
   std::string address;
@@ -49,6 +53,23 @@ ui::NumberEdit* OctetEdit(ui::Control& parent, const char* name, int value) {
 
 int Octet(const ui::NumberEdit& e) { return static_cast<int>(e.Value()); }
 
+// The IPv4 addresses of a name or address; empty when it does not resolve.
+std::vector<std::string> Ipv4Addresses(const std::string& name) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  std::vector<std::string> out;
+  if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0) return out;
+  for (addrinfo* a = found; a; a = a->ai_next) {
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr, text, sizeof text);
+    out.push_back(text);
+  }
+  ::freeaddrinfo(found);
+  return out;
+}
+
 }  // namespace
 
 TfrmMainDravik::TfrmMainDravik(ScanOptions options) : ui::Form("TfrmMainDravik"), options_(options) {
@@ -62,6 +83,7 @@ TfrmMainDravik::TfrmMainDravik(ScanOptions options) : ui::Form("TfrmMainDravik")
   ui::Panel* menuBar = Add<ui::Panel>("pnlMenu", ui::Layout::Row);
   mnuArchivo = menuBar->Add<ui::Button>("mnuArchivo", "Archivo");
   mnuArchivo->SetDropDown(mnuArchivoMenu);
+  BuildAppearanceMenu(*menuBar);
   mnuEstaciones->OnClick = [this] { mnuEstacionesClick(); };
   mnuSalir->OnClick = [this] { Close(); };
   pmGrid = Add<ui::Menu>("pmGrid");
@@ -92,6 +114,32 @@ TfrmMainDravik::~TfrmMainDravik() {
   *alive_ = false;
   scan_.Cancel();
   scan_.Wait();
+}
+
+void TfrmMainDravik::BuildAppearanceMenu(ui::Panel& menuBar) {
+  mnuAparienciaMenu = Add<ui::Menu>("mnuAparienciaMenu");
+  mnuPestanas = mnuAparienciaMenu->AddItem("mnuPestanas", "Pestañas");
+  struct Side {
+    ui::MenuItem*& item;
+    const char* name;
+    const char* caption;
+    const char* word;
+  } sides[] = {{mnuTabArriba, "mnuTabArriba", "Arriba", "Top"},
+               {mnuTabAbajo, "mnuTabAbajo", "Abajo", "Bottom"},
+               {mnuTabDerecha, "mnuTabDerecha", "Derecha", "Right"},
+               {mnuTabIzquierda, "mnuTabIzquierda", "Izquierda", "Left"}};
+  for (Side& s : sides) {
+    s.item = mnuPestanas->AddItem(s.name, s.caption);
+    s.item->OnClick = [this, word = std::string(s.word)] { RegTabPosition(word); };
+  }
+  mnuApariencia = menuBar.Add<ui::Button>("mnuApariencia", "Apariencia");
+  mnuApariencia->SetDropDown(mnuAparienciaMenu);
+}
+
+void TfrmMainDravik::RegTabPosition(const std::string& sPosition) {
+  pgcPrincipal->SetPosition(ui::TabPositionOfWord(sPosition));
+  // A failed write is not reported: the tabs stay where the operator put them.
+  WriteRegistryString(kRegistryKey, "Tab", sPosition);
 }
 
 void TfrmMainDravik::BuildAutomaticPage() {
@@ -125,10 +173,12 @@ void TfrmMainDravik::BuildManualPage() {
   key->Add<ui::Label>("lblPasswordManual", "Password:");
   edPasswordManual = key->Add<ui::Edit>("edPasswordManual");
   edPasswordManual->SetPassword(true);
+  btnPing = key->Add<ui::Button>("btnPing", "Ping");
   btnIPaND = key->Add<ui::Button>("btnIPaND", "IP > ND");
   btnNDaIP = key->Add<ui::Button>("btnNDaIP", "ND > IP");
   btnBucarUna = key->Add<ui::Button>("btnBucarUna", "Buscar");
   lstResultados = tsManual->Add<ui::ListBox>("lstResultados");
+  btnPing->OnClick = [this] { btnPingClick(); };
   btnIPaND->OnClick = [this] { btnIPaNDClick(); };
   btnNDaIP->OnClick = [this] { btnNDaIPClick(); };
   btnBucarUna->OnClick = [this] { btnBucarUnaClick(); };
@@ -138,8 +188,18 @@ void TfrmMainDravik::FormCreate() {
   EnsureAppFolder("DB");
   EnsureAppFolder("Bitacora");
   const Settings settings;
-  params_ = ReadFirebirdSection(settings, CurrentInstallation().passwordPassphrase);
+  // An installation with the server program keeps the password as it was typed.
+  const bool plain = std::filesystem::exists(std::filesystem::path(AppPath()) / kServerProgram);
+  try {
+    params_ = ReadFirebirdSection(settings, CurrentInstallation().passwordPassphrase, plain);
+  } catch (const std::exception& e) {
+    // A password this installation cannot read: the connection fails and says how to mend it.
+    RegistraError("Dravik", "Error al leer la contraseña de la DB", e.what());
+    params_ = ReadFirebirdSection(settings, {}, true);
+    params_.password.clear();
+  }
   ui::ApplySkin(settings.Get("Marvek", "Skin", "Blue"));
+  pgcPrincipal->SetPosition(ui::TabPositionOfWord(ReadRegistryString(kRegistryKey, "Tab").value_or("")));
   lblStatus->SetCaption("");
   pbProgreso->SetVisible(false);
   pgcPrincipal->SetActivePageIndex(0);
@@ -165,6 +225,8 @@ void TfrmMainDravik::Refresh() {
   grdTerminales->ClearRows();
   if (!session_) return;
   try {
+    // Read in a transaction of its own: one left open would hide what other programs write later.
+    soci::transaction tr(*session_);
     soci::rowset<soci::row> rows =
         (session_->prepare << "Select Estacion, Descripcion, IP, Modelo, Serial From Terminales Order By Estacion");
     for (const soci::row& r : rows) {
@@ -173,7 +235,9 @@ void TfrmMainDravik::Refresh() {
         values.emplace_back(r.get_indicator(i) == soci::i_null ? std::string() : r.get<std::string>(i));
       grdTerminales->AddRow(std::move(values));
     }
+    tr.commit();
     grdTerminales->FitColumns();
+    ui::FitSerialColumn(*grdTerminales);
   } catch (const std::exception& e) {
     RegistraError("Dravik", "Error al leer la tabla", e.what());
     ui::MessageError("Error al leer la tabla de Terminales", kTitle);
@@ -183,18 +247,19 @@ void TfrmMainDravik::Refresh() {
 void TfrmMainDravik::btnBuscarClick() {
   std::vector<std::string> hosts =
       RangeAddresses(Octet(*edOcteto1), Octet(*edOcteto2), Octet(*edOcteto3), Octet(*edPrimero), Octet(*edUltimo));
-  if (hosts.empty()) return ui::MessageError("Error en el rango de direcciones", kBoxTitle);
+  if (hosts.empty()) return ui::MessageError("Error en el rango de direcciones", kTitle);
   StartSearch(std::move(hosts), edPassword->Text());
 }
 
 void TfrmMainDravik::btnBucarUnaClick() {
   const std::string address = Trim(edDireccion->Text());
-  if (address.empty()) return ui::MessageError("Seleccine una IP válida", kBoxTitle);
+  if (address.empty()) return ui::MessageError("Seleccine una IP válida", kTitle);
   StartSearch({address}, edPasswordManual->Text());
 }
 
 void TfrmMainDravik::StartSearch(std::vector<std::string> hosts, const std::string& password) {
   procesos_ = totalProcesos_ = static_cast<int>(hosts.size());
+  sharedSerials_.clear();  // those of a replaced search are not asked about
   pgcPrincipal->SetActivePage(*tsMensajes);
   lstMensajes->SetItems({});
   pbProgreso->SetRange(0, totalProcesos_);
@@ -218,6 +283,7 @@ void TfrmMainDravik::btnCancelarClick() {
   scan_.Cancel();
   procesos_ = 0;
   currentScan_ = 0;
+  sharedSerials_.clear();
   pbProgreso->SetVisible(false);
   lblStatus->SetCaption("Cancelado");
   Refresh();
@@ -226,13 +292,41 @@ void TfrmMainDravik::btnCancelarClick() {
 void TfrmMainDravik::Handle(int scan, const ProbeResult& result) {
   if (scan != currentScan_) return;
   if (result.found) {
-    std::vector<std::string> items = lstMensajes->Items();
-    items.push_back("Respondiendo desde " + result.ip + " en " + std::to_string(result.milliseconds) + " msecs");
-    lstMensajes->SetItems(std::move(items));
+    AddMessage("Respondiendo desde " + result.ip + " en " + std::to_string(result.milliseconds) + " msecs");
     if (!Trim(result.serial).empty() && ConnectDB())
-      TerminalRegistry(*session_).Record({result.ip, options_.port, result.modelo, Trim(result.serial), scanPassword_});
+      Record({result.ip, options_.port, result.modelo, Trim(result.serial), scanPassword_});
   }
   CountDown();
+}
+
+void TfrmMainDravik::AddMessage(const std::string& line) {
+  std::vector<std::string> items = lstMensajes->Items();
+  items.push_back(line);
+  lstMensajes->SetItems(std::move(items));
+}
+
+void TfrmMainDravik::Record(const FoundTerminal& found) {
+  TerminalRegistry registry(*session_);
+  if (const auto holder = registry.EstacionDeSerial(found.serial); holder && holder->second != found.ip) {
+    // Two terminals cannot share a serial: the row stays until the operator says which address is right.
+    AddMessage("La terminal de " + found.ip + " tiene el mismo número de serie que la Estación " +
+               std::to_string(holder->first) + " (" + holder->second + ")");
+    sharedSerials_.push_back({found, holder->first, holder->second});
+    return;
+  }
+  registry.Record(found);
+}
+
+void TfrmMainDravik::AskAboutSharedSerials() {
+  std::vector<SharedSerial> pending;
+  pending.swap(sharedSerials_);
+  for (const SharedSerial& s : pending) {
+    const std::string question = "La terminal de " + s.found.ip + " tiene el mismo número de serie que la Estación " +
+                                 std::to_string(s.estacion) + " (" + s.ip + ").\n¿Desea cambiar la IP de la Estación " +
+                                 std::to_string(s.estacion) + " a " + s.found.ip + "?";
+    if (ui::AskYesNo(question, kTitle, ui::Answer::No) == ui::Answer::Yes && ConnectDB())
+      TerminalRegistry(*session_).UpdateEstacion(s.found);
+  }
 }
 
 void TfrmMainDravik::CountDown() {
@@ -242,9 +336,10 @@ void TfrmMainDravik::CountDown() {
     lblStatus->SetCaption("Por checar " + std::to_string(procesos_) + " nodos de " + std::to_string(totalProcesos_));
     return;
   }
-  Refresh();
   pbProgreso->SetVisible(false);
   lblStatus->SetCaption("Fin");
+  AskAboutSharedSerials();
+  Refresh();
 }
 
 void TfrmMainDravik::mnuSuprimirClick() {
@@ -271,35 +366,45 @@ void TfrmMainDravik::btnIPaNDClick() {
   if (address.empty()) return ui::MessageInformation("No hay una IP válida", kTitle);
   sockaddr_in in{};
   in.sin_family = AF_INET;
-  std::vector<std::string> items = lstResultados->Items();
   char host[NI_MAXHOST] = {};
-  if (::inet_pton(AF_INET, address.c_str(), &in.sin_addr) == 1 &&
-      ::getnameinfo(reinterpret_cast<sockaddr*>(&in), sizeof in, host, sizeof host, nullptr, 0, NI_NAMEREQD) == 0)
-    items.push_back(host);
-  else
-    items.push_back("Desconocido Host " + address);
-  lstResultados->SetItems(std::move(items));
+  const bool named =
+      ::inet_pton(AF_INET, address.c_str(), &in.sin_addr) == 1 &&
+      ::getnameinfo(reinterpret_cast<sockaddr*>(&in), sizeof in, host, sizeof host, nullptr, 0, NI_NAMEREQD) == 0;
+  AddResult(named ? std::string(host) : "Desconocido Host " + address);
 }
 
 void TfrmMainDravik::btnNDaIPClick() {
   const std::string name = Trim(edDireccion->Text());
   if (name.empty()) return ui::MessageInformation("No hay un URL válido", kTitle);
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
+  const std::vector<std::string> addresses = Ipv4Addresses(name);
+  if (addresses.empty()) return AddResult("Desconocido Host " + name);
+  for (const std::string& a : addresses) AddResult(a);
+}
+
+void TfrmMainDravik::AddResult(const std::string& line) {
   std::vector<std::string> items = lstResultados->Items();
-  if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) == 0) {
-    for (addrinfo* a = found; a; a = a->ai_next) {
-      char text[INET_ADDRSTRLEN] = {};
-      ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr, text, sizeof text);
-      items.push_back(text);
-    }
-    ::freeaddrinfo(found);
-  } else {
-    items.push_back("Desconocido Host " + name);
-  }
+  items.push_back(line);
   lstResultados->SetItems(std::move(items));
+}
+
+// Reachability as the scan sees it: a TCP connection to the terminal port
+// (an ICMP echo needs privileges this program does not have).
+void TfrmMainDravik::btnPingClick() {
+  const std::string name = Trim(edDireccion->Text());
+  if (name.empty()) return ui::MessageInformation("No hay una IP válida", kTitle);
+  AddResult("Resolviendo host " + name);
+  const std::vector<std::string> addresses = Ipv4Addresses(name);
+  if (addresses.empty()) return AddResult("Desconocido Host " + name);
+  const std::string& ip = addresses.front();
+  const std::string port = std::to_string(options_.port);
+  AddResult("Haciendo ping a " + name + " en el puerto " + port);
+  ui::WaitCursor wait;
+  const auto start = std::chrono::steady_clock::now();
+  zkem::TcpLink link;
+  if (!link.Connect(ip, options_.port, options_.connectTimeout))
+    return AddResult("No se puede hacer ping con (" + ip + ") : no acepta conexiones en el puerto " + port);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  AddResult("Respuesta desde " + ip + ": puerto " + port + " tiempo=" + std::to_string(ms.count()) + "ms");
 }
 
 }  // namespace marvek::discovery

@@ -1,8 +1,11 @@
 // TfrmMainDravik, the discovery utility's window: the terminal registry's
-// grid, the range search and the single-host search with their messages, the
-// name look-ups of the manual page, and the deletion from the grid. The
+// grid, the range search and the single-host search with their messages
+// (a serial that another row holds is asked about, never moved unasked),
+// the ping and name look-ups of the manual page, the side of the page tabs
+// kept with the main program's, and the deletion from the grid. The
 // database login comes from the settings file (password enciphered, as in
-// the other programs); a failed connection is shown and the window stays.
+// the other programs; in clear beside the server program); a failed
+// connection is shown and the window stays.
 #pragma once
 
 #include <memory>
@@ -10,6 +13,7 @@
 
 #include "Database.h"
 #include "RangeScan.h"
+#include "TerminalRegistry.h"
 #include "ui/Ui.h"
 
 namespace soci {
@@ -21,6 +25,10 @@ namespace marvek::discovery {
 class TfrmMainDravik : public ui::Form {
 public:
   static constexpr const char* kTitle = "Dravik";
+  // Where the suite keeps the side of the page tabs (value Tab), shared with the main program.
+  static constexpr const char* kRegistryKey = "\\Software\\Marvek3";
+  // Beside the program, it means the settings file holds the database password in clear.
+  static constexpr const char* kServerProgram = "MarvekServer";
 
   explicit TfrmMainDravik(ScanOptions options = {});
   ~TfrmMainDravik() override;
@@ -29,6 +37,13 @@ public:
   ui::Menu* mnuArchivoMenu = nullptr;
   ui::MenuItem* mnuEstaciones = nullptr;
   ui::MenuItem* mnuSalir = nullptr;
+  ui::Button* mnuApariencia = nullptr;
+  ui::Menu* mnuAparienciaMenu = nullptr;
+  ui::MenuItem* mnuPestanas = nullptr;
+  ui::MenuItem* mnuTabArriba = nullptr;
+  ui::MenuItem* mnuTabAbajo = nullptr;
+  ui::MenuItem* mnuTabDerecha = nullptr;
+  ui::MenuItem* mnuTabIzquierda = nullptr;
   ui::Grid* grdTerminales = nullptr;
   ui::Menu* pmGrid = nullptr;
   ui::MenuItem* mnuSuprimir = nullptr;
@@ -46,6 +61,7 @@ public:
   ui::TabSheet* tsManual = nullptr;
   ui::Edit* edDireccion = nullptr;
   ui::Edit* edPasswordManual = nullptr;
+  ui::Button* btnPing = nullptr;
   ui::Button* btnIPaND = nullptr;
   ui::Button* btnNDaIP = nullptr;
   ui::Button* btnBucarUna = nullptr;
@@ -65,6 +81,9 @@ public:
   void mnuEstacionesClick();
   void btnIPaNDClick();
   void btnNDaIPClick();
+  void btnPingClick();
+  // Places the page tabs and keeps the side for the next start.
+  void RegTabPosition(const std::string& sPosition);
   int Procesos() const { return procesos_; }
   // Waits for the probes of the current search (tests and closing).
   void WaitForScan() { scan_.Wait(); }
@@ -72,6 +91,13 @@ public:
 private:
   void BuildAutomaticPage();
   void BuildManualPage();
+  void BuildAppearanceMenu(ui::Panel& menuBar);
+  void AddResult(const std::string& line);
+  void AddMessage(const std::string& line);
+  // Records a found terminal; one whose serial a row at another address holds waits for the operator.
+  void Record(const FoundTerminal& found);
+  // At the end of a search: asks about each terminal whose serial another row holds.
+  void AskAboutSharedSerials();
   void FormCreate();
   void StartSearch(std::vector<std::string> hosts, const std::string& password);
   void Handle(int scan, const ProbeResult& result);
@@ -85,6 +111,12 @@ private:
   int procesos_ = 0;
   int totalProcesos_ = 0;
   std::string scanPassword_;
+  struct SharedSerial {
+    FoundTerminal found;
+    int estacion;
+    std::string ip;
+  };
+  std::vector<SharedSerial> sharedSerials_;
   // Set while the window lives; the probes' hand-backs check it on the window thread.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

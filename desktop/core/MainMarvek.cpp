@@ -131,12 +131,7 @@ void TfrmMainMarvek::FormCreate() {
 void TfrmMainMarvek::ShowCaption(const char* moduleSuffix) { SetCaption(BaseCaption() + moduleSuffix); }
 
 void TfrmMainMarvek::ReadTabPosition() {
-  const std::string side = ReadRegistryString(kRegistryKey, "Tab").value_or("");
-  ui::TabPosition position = ui::TabPosition::Top;
-  if (side == "Bottom") position = ui::TabPosition::Bottom;
-  else if (side == "Left") position = ui::TabPosition::Left;
-  else if (side == "Right") position = ui::TabPosition::Right;
-  dxTabbedMDIManager->SetPosition(position);
+  dxTabbedMDIManager->SetPosition(ui::TabPositionOfWord(ReadRegistryString(kRegistryKey, "Tab").value_or("")));
 }
 
 void TfrmMainMarvek::FormActivate() {

@@ -14,6 +14,7 @@
 #include "TerminalKey.h"
 #include "Text.h"
 #include "ZkDb.h"
+#include "ui/SerialColumn.h"
 
 namespace marvek::zkteco {
 namespace {
@@ -50,7 +51,8 @@ private:
 
 }  // namespace
 
-TfraTerminales::TfraTerminales(ZkHost host) : ui::Form("TfraTerminales"), host_(std::move(host)) {
+TfraTerminales::TfraTerminales(ZkHost host, std::chrono::milliseconds watch)
+    : ui::Form("TfraTerminales"), host_(std::move(host)) {
   SetCaption("Terminales");
   SetWidth(900);
   SetHeight(600);
@@ -92,6 +94,40 @@ TfraTerminales::TfraTerminales(ZkHost host) : ui::Form("TfraTerminales"), host_(
     gcTerminales->SetFocusedRow(0);
     RefreshData();
   }
+  watch_ = std::make_unique<TerminalEventPump>([this] { ReloadWhenChanged(); }, watch);
+}
+
+void TfraTerminales::ReloadWhenChanged() {
+  if (!host_.state.Connected()) return;
+  std::vector<std::vector<ui::Value>> rows;
+  try {
+    soci::transaction tr(host_.state.Session());
+    rows = Select(host_.state.Session(), kSelect).values;
+    tr.commit();
+    watchFailed_ = false;
+  } catch (const std::exception& e) {
+    // Said once, not at every round while the database is away.
+    if (!watchFailed_) EscribeBitacora(BitacoraError(kModule, "Error al leer la tabla", e.what()));
+    watchFailed_ = true;
+    return;
+  }
+  bool same = static_cast<int>(rows.size()) == gcTerminales->RowCount();
+  for (int r = 0; same && r < gcTerminales->RowCount(); ++r)
+    for (int c = 0; same && c < gcTerminales->ColumnCount() && c < static_cast<int>(rows[r].size()); ++c)
+      same = Trim(ui::ValueText(rows[r][c])) == Trim(ui::ValueText(gcTerminales->Cell(r, c)));
+  if (same) return;
+  const int focused = gcTerminales->FocusedRow();
+  const long long estacion =
+      focused >= 0 && focused < gcTerminales->RowCount() ? ui::ValueToInt(gcTerminales->Cell(focused, 0)) : -1;
+  bInit = true;
+  if (!OpenData()) {
+    bInit = false;
+    return;
+  }
+  for (int r = 0; r < gcTerminales->RowCount(); ++r)
+    if (ui::ValueToInt(gcTerminales->Cell(r, 0)) == estacion) gcTerminales->SetFocusedRow(r);
+  bInit = false;
+  RefreshData();
 }
 
 void TfraTerminales::BuildInformationPage() {
@@ -189,10 +225,10 @@ void TfraTerminales::Memo(const std::string& line) {
 
 bool TfraTerminales::OpenData() {
   try {
-    const Rows rows = Select(host_.state.Session(),
-                             "select Estacion, Descripcion, IP, Port, Modelo, Serial, "
-                             "case when ADMS = 0 then 'No' else 'Si' end as ADMS, Stamp, AjusteHorasADMS "
-                             "from Terminales order by Estacion");
+    // A transaction of its own: one left open would hide the rows other programs add later.
+    soci::transaction tr(host_.state.Session());
+    const Rows rows = Select(host_.state.Session(), kSelect);
+    tr.commit();
     static const char* kCaptions[] = {"Estación", "Descripción", "IP", "Port", "Modelo",
                                       "Serial", "ADMS", "Stamp", "AjusteHorasADMS"};
     static const char* kNames[] = {"Estacion", "Descripcion", "IP", "Port", "Modelo",
@@ -203,6 +239,7 @@ bool TfraTerminales::OpenData() {
     for (int i = 0; i < 9; ++i) gcTerminales->AddColumn({.name = kNames[i], .caption = kCaptions[i]});
     for (const auto& values : rows.values) gcTerminales->AddRow(values);
     gcTerminales->FitColumns();
+    ui::FitSerialColumn(*gcTerminales);
     bInit = init;
     RefreshData();
     return true;
@@ -224,7 +261,8 @@ void TfraTerminales::RefreshData() {
   lblModelo->SetCaption(ui::ValueText(cell("Modelo")));
   lblSerial->SetCaption(ui::ValueText(cell("Serial")));
   edPassword->SetText(TraePassword(estacion));
-  cbADMS->SetChecked(ui::ValueText(cell("ADMS")) == "Si");
+  // The database pads the case's text to the column's width.
+  cbADMS->SetChecked(Trim(ui::ValueText(cell("ADMS"))) == "Si");
   edAjusteHorasADMS->SetValue(static_cast<double>(ui::ValueToInt(cell("AjusteHorasADMS"))));
   const DateTime stamp = StampMoment(Trim(ui::ValueText(cell("Stamp"))));
   dtStamp->SetDate(DateOf(stamp));

@@ -3,12 +3,16 @@
 // one statement in its own transaction, then its audit event), the key
 // written into the terminal before it is stored, the push settings, the
 // photo, and the terminal operations (information, new address, restart).
+// Rows that other programs add or change show while the window is open.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "TerminalConnection.h"
+#include "TerminalEventPump.h"
 
 #include "ZkHost.h"
 #include "ui/Ui.h"
@@ -17,7 +21,8 @@ namespace marvek::zkteco {
 
 class TfraTerminales : public ui::Form {
 public:
-  explicit TfraTerminales(ZkHost host);
+  // Rows that other programs add or change show within `watch`.
+  explicit TfraTerminales(ZkHost host, std::chrono::milliseconds watch = std::chrono::seconds(3));
 
   ui::Grid* gcTerminales = nullptr;
   ui::PageControl* pcTerminal = nullptr;
@@ -98,9 +103,17 @@ private:
                          const std::function<void(zkem::TerminalConnection&)>& work);
   void SetFocusedCell(const char* column, ui::Value value);
   void Memo(const std::string& line);
+  // Reloads the grid when the table no longer holds what it shows, on the same row.
+  void ReloadWhenChanged();
+  static constexpr const char* kSelect =
+      "select Estacion, Descripcion, IP, Port, Modelo, Serial, "
+      "case when ADMS = 0 then 'No' else 'Si' end as ADMS, Stamp, AjusteHorasADMS "
+      "from Terminales order by Estacion";
 
   ZkHost host_;
   bool bInit = false;
+  bool watchFailed_ = false;
+  std::unique_ptr<TerminalEventPump> watch_;
 };
 
 }  // namespace marvek::zkteco

@@ -751,6 +751,8 @@ void FormHost::SyncLook(Control& control, QWidget* widget) {
   }
   if (auto* area = dynamic_cast<TabbedChildArea*>(&control))
     static_cast<QTabWidget*>(widget)->setTabPosition(ToQt(area->Position()));
+  if (auto* pages = dynamic_cast<PageControl*>(&control))
+    static_cast<QTabWidget*>(widget)->setTabPosition(ToQt(pages->Position()));
   syncing_ = false;
 }
 

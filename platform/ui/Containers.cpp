@@ -40,4 +40,15 @@ bool PageControl::SetActivePage(const TabSheet& page) {
   return false;
 }
 
+TabPosition TabPositionOfWord(const std::string& word) {
+  if (word == "Bottom") return TabPosition::Bottom;
+  if (word == "Left") return TabPosition::Left;
+  if (word == "Right") return TabPosition::Right;
+  return TabPosition::Top;
+}
+
+void PageControl::SetPosition(TabPosition position) {
+  if (Assign(position_, position)) Notify(Change::Look);
+}
+
 }  // namespace marvek::ui

@@ -25,6 +25,11 @@ public:
   TabSheet(std::string name, std::string caption);
 };
 
+// The side of a tab set on which its tabs stand.
+enum class TabPosition { Top, Bottom, Left, Right };
+// The side as the programs store it: "Bottom", "Left", "Right"; any other word (none, "Top") is the top.
+TabPosition TabPositionOfWord(const std::string& word);
+
 class PageControl : public Control {
 public:
   explicit PageControl(std::string name);
@@ -37,10 +42,13 @@ public:
   // Selecting a hidden page or an index outside the pages is refused (false).
   bool SetActivePageIndex(int index);
   bool SetActivePage(const TabSheet& page);
+  TabPosition Position() const { return position_; }
+  void SetPosition(TabPosition position);
   std::function<void()> OnChange;
 
 private:
   int active_ = -1;
+  TabPosition position_ = TabPosition::Top;
 };
 
 }  // namespace marvek::ui

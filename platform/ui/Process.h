@@ -18,8 +18,11 @@ bool SpawnDetachedWithChannel(const std::string& program, const std::vector<std:
                               const std::string& bytes);
 
 // The same, run in the folder `workFolder` (for programs that read their
-// settings from the folder they start in).
+// settings from the folder they start in). With `errorRead`, the program's
+// standard error is a pipe whose read end (close-on-exec) is handed back
+// there, -1 when it did not start: its end of file tells that the program ended.
 bool SpawnDetachedWithChannelIn(const std::string& workFolder, const std::string& program,
-                                const std::vector<std::string>& arguments, int channelFd, const std::string& bytes);
+                                const std::vector<std::string>& arguments, int channelFd, const std::string& bytes,
+                                int* errorRead = nullptr);
 
 }  // namespace marvek::ui

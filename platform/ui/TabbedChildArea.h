@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Containers.h"
 #include "Control.h"
 
 namespace marvek::ui {
 
 class Form;
-
-enum class TabPosition { Top, Bottom, Left, Right };
 
 class TabbedChildArea : public Control {
 public:

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -130,6 +131,8 @@ int RunMarvekADMS(std::istream& startChannel) {
     return 2;
   }
   FixTestClock();
+  // Standard error may be a pipe to the manager that started us: its end must not end the server.
+  std::signal(SIGPIPE, SIG_IGN);
 
   ServerContext ctx;
   ctx.workFolder = std::filesystem::current_path();
@@ -152,10 +155,18 @@ int RunMarvekADMS(std::istream& startChannel) {
     if (req.path == kShutdownPath && ctx.stopRequested) stop.Set();
   });
 
+  // The listening line comes only once the port is ours; whoever started the
+  // server reads the reason of a failed start from standard error.
+  const int port = ParsePort(settings.port);
+  if (const std::string failure = port < 0 ? "el puerto no es válido" : server.BindToPort("0.0.0.0", port);
+      !failure.empty()) {
+    const std::string line = "No se pudo escuchar en el puerto " + settings.port + ": " + failure;
+    std::cerr << Stamp() << " MarvekADMS " << line << std::endl;
+    if (ctx.verbose) Bitacora("Servidor ADMS " + line);
+    return 1;
+  }
   std::cerr << Stamp() << " MarvekADMS escuchando en el puerto " << settings.port << " ..." << std::endl;
   if (ctx.verbose) Bitacora("Servidor ADMS escuchando en el puerto " + settings.port);
-  const int port = ParsePort(settings.port);
-  if (port < 0 || !server.BindToPort("0.0.0.0", port)) return 1;
 
   Latch listenerDone;
   std::thread listener([&] {

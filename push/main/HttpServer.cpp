@@ -121,9 +121,16 @@ AdmsHttpServer::AdmsHttpServer() {
   set_payload_max_length(kMaxBody);
 }
 
-bool AdmsHttpServer::BindToPort(const std::string& host, int port) {
+std::string AdmsHttpServer::BindToPort(const std::string& host, int port) {
+  errno = 0;
   // listen on a listening socket only changes the length of its queue.
-  return bind_to_port(host, port) && ::listen(svr_sock_, SOMAXCONN) == 0;
+  if (bind_to_port(host, port) && ::listen(svr_sock_, SOMAXCONN) == 0) return {};
+  switch (const int error = errno) {
+    case EADDRINUSE: return "el puerto ya está en uso";
+    case EACCES: return "no hay permiso para usar el puerto";
+    case 0: return "no se pudo abrir el puerto";
+    default: return std::strerror(error);
+  }
 }
 
 bool AdmsHttpServer::process_and_close_socket(socket_t sock) {

@@ -31,8 +31,9 @@ public:
   AdmsHttpServer();
   // bind_to_port with a listen queue for many terminals connecting at the
   // same moment (httplib's own queue holds 5: the others' connections wait
-  // for the retry of their first packet, a second or more).
-  bool BindToPort(const std::string& host, int port);
+  // for the retry of their first packet, a second or more). Empty when the
+  // port is held, else why not.
+  std::string BindToPort(const std::string& host, int port);
 
 private:
   // Serves the requests of one connection, as httplib does, with the

@@ -38,7 +38,8 @@ const char* const kUsersSql =
     "UsuariosTerminal U Left Outer Join Empleados E ON (U.ID = E.ClaveEmpleado) Left Join Departamentos D ON "
     "(U.ClaveDepartamento = D.ClaveDepartamento) Where E.Status = 0 Order By E.ClaveEmpleado ";
 const char* const kTerminalsSql =
-    "Select Estacion, Descripcion, IP, Modelo, Serial From Terminales Where IP not like '%USB%' Order By Estacion";
+    "Select Estacion, Descripcion, IP, Modelo, Serial From Terminales Where ADMS = 1 and IP not like '%USB%' "
+    "Order By Estacion";
 
 std::string UsersSql(const std::string& extra) {
   std::string sql = kUsersSql;
@@ -315,7 +316,7 @@ void TfrmMainOstrana::Reload() {
   FormActivate();
 }
 
-void TfrmMainOstrana::LoadGrids() {
+void TfrmMainOstrana::LoadPushTerminals() {
   if (!state_.Connected()) return;
   LoadGrid(*grdTerminales,
            "Select Estacion, Descripcion, cast(TareaADMS as integer), UltimaTarea, TareaFechaINI, TareaFechaFIN, IP, "
@@ -324,11 +325,17 @@ void TfrmMainOstrana::LoadGrids() {
   // The status column shows the words of each task code.
   for (int r = 0; r < grdTerminales->RowCount(); ++r)
     grdTerminales->SetCell(r, 3, TaskStatusText(static_cast<int>(ui::ValueToInt(grdTerminales->Cell(r, 3)))));
+}
+
+void TfrmMainOstrana::LoadGrids() {
+  if (!state_.Connected()) return;
+  LoadPushTerminals();
   LoadGrid(*grdUsuariosTerminal, UsersSql(""), true, "Servidor ADMS", "Error al leer la tabla Usuarios",
            "Error al abrir la tabla de UsuariosTerminal");
   LoadGrid(*grdTerminalesPropagar,
            "Select Estacion, Descripcion, IP, Modelo, Serial, MultiBioDataSupport, MultiBioPhotoSupport, "
-           "MultiBioVersion, MaxMultiBioPhotoCount, MaxMultiBioDataCount From Terminales Where IP not like '%USB%' "
+           "MultiBioVersion, MaxMultiBioPhotoCount, MaxMultiBioDataCount From Terminales Where ADMS = 1 and IP not like "
+           "'%USB%' "
            "Order By Estacion",
            false, "Servidor ADMS", "Error al leer la tabla Terminales", "Error al abrir la tabla de Terminales");
   LoadGrid(*grdUsuariosPropagar, UsersSql(", MultiBioVersion"), true, "Servidor ADMS",
@@ -489,7 +496,9 @@ void TfrmMainOstrana::RunReadRecords(int code) {
   for (int e : estaciones) Status("Asignando Tarea a la estación " + std::to_string(e) + "...");
   const RunResult r = TaskQueue(state_.Session()).AssignTasks(code, estaciones, CurrentRange(code));
   ShowRun(r, "Verifique Logs");
-  if (r.written) pgcPrincipal->SetActivePage(*tsLogs);
+  if (!r.written) return;
+  LoadPushTerminals();
+  pgcPrincipal->SetActivePage(*tsLogs);
 }
 
 void TfrmMainOstrana::btnGenerarRangoClick() {

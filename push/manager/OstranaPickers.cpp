@@ -35,7 +35,7 @@ TfrmSeleccionarEstacionesADMS::TfrmSeleccionarEstacionesADMS(soci::session* db, 
   if (!db) return;
   try {
     LoadRows(*grdEstaciones, *db,
-             "Select Estacion, Descripcion, IP, Modelo, Serial From Terminales Order By Estacion", false);
+             "Select Estacion, Descripcion, IP, Modelo, Serial From Terminales Where ADMS = 1 Order By Estacion", false);
   } catch (const std::exception& e) {
     RegistraError("Seleccionar Estaciones", "Error al leer la tabla", e.what());
     EscribeBitacora(BitacoraEvento({"Seleccionar Estaciones", "Error al abrir la tabla de Estaciones"}));

@@ -1,6 +1,7 @@
 #include "QueryGrid.h"
 
 #include "SqlCommand.h"
+#include "ui/SerialColumn.h"
 
 namespace marvek::push::manager {
 namespace {
@@ -35,6 +36,7 @@ void LoadRows(ui::Grid& grid, soci::session& db, const std::string& sql, bool ti
     grid.AddRow(std::move(values));
   }
   grid.FitColumns();
+  ui::FitSerialColumn(grid);
 }
 
 std::vector<int> TickedRows(const ui::Grid& grid) {

@@ -21,11 +21,19 @@ std::string GetURLAsString(int port, const std::string& path);
 // The server answers its status route with the running text.
 bool ServerRunning(int port);
 
-// How long a start or a stop may take before it counts as failed.
+// How long a start or a stop may take before it counts as failed, and how
+// often the open window asks whether the server still runs.
 struct ServerWaits {
   std::chrono::milliseconds start{10000};
   std::chrono::milliseconds stop{8000};
   std::chrono::milliseconds step{200};
+  std::chrono::milliseconds watch{3000};
+};
+
+struct StartResult {
+  bool started = false;
+  // Why not, in the server's own words when it said so before it ended.
+  std::string reason;
 };
 
 class ServerControl {
@@ -33,13 +41,15 @@ public:
   // The server program is looked for in the program folder, never in PATH.
   explicit ServerControl(std::string programFolder, ServerWaits waits = {});
 
-  // Starts the server in the program folder and hands it the password; true
-  // only when the status route then answers that it runs.
-  bool Start(int port, const std::string& password) const;
+  // Starts the server in the program folder and hands it the password;
+  // started only when the status route then answers that it runs. A server
+  // that ends first is answered at once, with its last line of standard error.
+  StartResult Start(int port, const std::string& password) const;
   // Asks the server to stop; true only when the status route then stops answering.
   bool Stop(int port) const;
 
   std::string ProgramPath() const;
+  const ServerWaits& Waits() const { return waits_; }
 
 private:
   bool WaitFor(int port, bool running, std::chrono::milliseconds within) const;

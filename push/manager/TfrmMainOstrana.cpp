@@ -32,7 +32,11 @@ TfrmMainOstrana::TfrmMainOstrana(ServerWaits waits)
     if (ui::Backend* backend = ui::CurrentBackendOrNull()) backend->Quit();
   };
   FormCreate();
+  watch_ = std::make_unique<ServerWatch>([this](bool running) { ServerSeen(running); }, waits.watch);
+  watch_->SetPort(PortValue());
 }
+
+TfrmMainOstrana::~TfrmMainOstrana() = default;
 
 void TfrmMainOstrana::BuildServerPage() {
   tsServidor = pgcPrincipal->AddPage("tsServidor", "Servidor");
@@ -88,20 +92,18 @@ void TfrmMainOstrana::ShowRunning(bool running) {
   Status(running ? "Servidor escuchando en el puerto " + Trim(edtPuerto->Text()) : "Servidor detenido");
 }
 
+void TfrmMainOstrana::ServerSeen(bool running) {
+  watch_->SetPort(PortValue());
+  // A server stopped or started from outside shows as it is; asked once more
+  // here, as an answer may have waited in the queue across a start or a stop.
+  if (running != bActivo && ServerRunning(PortValue()) == running) ShowRunning(running);
+  if (pgcPrincipal->ActivePage() == tsLecturaRegistros) LoadPushTerminals();
+}
+
 void TfrmMainOstrana::btnServicioClick() {
   lblURL->SetCaption(Address());
   ui::WaitCursor wait;
-  if (!bActivo) {
-    // The server's port is saved first: it reads it from the settings file as it starts.
-    GuardarConfig();
-    const bool started = control_.Start(PortValue(), Trim(state_.gPassword));
-    ShowRunning(started);
-    if (!started) {
-      Status("No se pudo iniciar el servidor");
-      ui::MessageError("No se pudo iniciar el servidor en el puerto " + Trim(edtPuerto->Text()), kServerTitle);
-    }
-    return;
-  }
+  if (!bActivo) return StartServer();
   const bool stopped = control_.Stop(PortValue());
   ShowRunning(!stopped);
   if (stopped) {
@@ -110,6 +112,24 @@ void TfrmMainOstrana::btnServicioClick() {
     Status("No se pudo detener el servidor");
     ui::MessageError("El servidor no se detuvo; sigue ejecutandose", kServerTitle);
   }
+}
+
+void TfrmMainOstrana::StartServer() {
+  const std::string port = Trim(edtPuerto->Text());
+  Status("Iniciando el servidor en el puerto " + port + "...");
+  ui::ProcessMessages();
+  // The server reads its port from the settings file as it starts; a start
+  // that fails puts back the port that was there.
+  const Settings settings;
+  const std::optional<std::string> before =
+      settings.Exists() ? std::optional(settings.Get("Server", "Port")) : std::nullopt;
+  GuardarConfig();
+  const StartResult result = control_.Start(PortValue(), Trim(state_.gPassword));
+  ShowRunning(result.started);
+  if (result.started) return;
+  if (before && *before != port) settings.Set("Server", "Port", *before);
+  Status("No se pudo iniciar el servidor");
+  ui::MessageError("No se pudo iniciar el servidor en el puerto " + port + ": " + result.reason, kServerTitle);
 }
 
 void TfrmMainOstrana::lblURLClick() { ui::OpenDocument(lblURL->Caption()); }

@@ -9,6 +9,7 @@
 
 #include "MainState.h"
 #include "ServerControl.h"
+#include "ServerWatch.h"
 #include "TaskQueue.h"
 #include "ui/Ui.h"
 
@@ -20,6 +21,7 @@ public:
   static constexpr const char* kCaption = "Marvek Zentrove.  Servidor ADMS";
 
   explicit TfrmMainOstrana(ServerWaits waits = {});
+  ~TfrmMainOstrana() override;
 
   ui::PageControl* pgcPrincipal = nullptr;
   ui::TabSheet* tsServidor = nullptr;
@@ -168,9 +170,14 @@ private:
   int PortValue() const;
   std::string Address() const;
   void ShowRunning(bool running);
+  void StartServer();
+  // What the watch saw of the server, on the window thread.
+  void ServerSeen(bool running);
+  void LoadPushTerminals();
 
   MainState state_;
   ServerControl control_;
+  std::unique_ptr<ServerWatch> watch_;
   bool bActivo = false;
   bool activated_ = false;
   bool connectionFailed_ = false;

@@ -178,9 +178,19 @@ TEST_F(DiscoveryTest, AFoundTerminalUpdatesItsRowAndKeepsTheStoredKeyUnlessANewO
     *s << "UPDATE Terminales SET IP = '10.0.0.9', Descripcion = 'Caseta', Password = '77'";
     s->commit();
   }
-  Search(w, 4, 6);
-  Finish(w);
-  EXPECT_EQ(Registry(), "1,Caseta," + Address(5) + "," + std::to_string(options_.port) + ",SinModelo,SCAN0005,77;");
+  // Found at another address: the row moves only when the operator says so.
+  const std::string said = "La terminal de " + Address(5) + " tiene el mismo número de serie que la Estación 1 (10.0.0.9)";
+  for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+    ui_.ClearMessages();
+    ui_.AnswerMessages({answer});
+    Search(w, 4, 6);
+    Finish(w);
+    EXPECT_EQ(w.lstMensajes->Items().back(), said);
+    ASSERT_EQ(ui_.Messages().size(), 1u);
+    EXPECT_EQ(ui_.Messages()[0].request.defaultAnswer, ui::Answer::No);
+    EXPECT_EQ(Registry(), "1,Caseta," + (answer == ui::Answer::Yes ? Address(5) : std::string("10.0.0.9")) + "," +
+                              std::to_string(options_.port) + ",SinModelo,SCAN0005,77;");
+  }
   // A key typed for the search is stored enciphered.
   terminals_.back()->With([](zkem::emulator::TerminalState& s) { s.commKey = 4321; });
   ui_.Type(*w.edPassword, " 4321 ");

@@ -356,10 +356,13 @@ TEST(AdmsServerLifeTest, WithoutSettingsFileBothMessagesAndPort5000) {
   options.writeSettings = false;
   options.waitReady = false;
   ServerProcess server(options);
-  // Port 5000 may be taken on this machine: the start line comes either way.
-  for (int i = 0; i < 800 && server.Stderr().find("...") == std::string::npos; ++i)
+  // Port 5000 may be taken on this machine: it is named either way.
+  for (int i = 0; i < 800 && server.Stderr().find("puerto 5000") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  EXPECT_NE(server.Stderr().find(" MarvekADMS escuchando en el puerto 5000 ...\n"), std::string::npos);
+  const std::string err = server.Stderr();
+  EXPECT_TRUE(err.find(" MarvekADMS escuchando en el puerto 5000 ...\n") != std::string::npos ||
+              err.find(" MarvekADMS No se pudo escuchar en el puerto 5000: ") != std::string::npos)
+      << err;
   const std::string out = server.Stdout();
   EXPECT_EQ(out.rfind("Error al conectarse con la DB\n"
                       "Error al configurar el servidor, se usuara el puerto 5000 por default ",
@@ -367,6 +370,33 @@ TEST(AdmsServerLifeTest, WithoutSettingsFileBothMessagesAndPort5000) {
             0u)
       << out;
   EXPECT_FALSE(std::filesystem::exists(server.Folder().File("Bitacora")));  // verbose stays off
+}
+
+TEST(AdmsServerLifeTest, APortItCannotHoldEndsTheServerWithTheReasonAndNoListeningLine) {
+  const TakenPort taken;
+  struct Case {
+    std::string port;
+    std::string reason;
+  } cases[] = {
+      {std::to_string(taken.Port()), "el puerto ya está en uso"},
+      {"abc", "el puerto no es válido"},
+      {"70000", "el puerto no es válido"},
+  };
+  for (const Case& c : cases) {
+    ServerOptions options;
+    options.port = c.port;
+    options.waitReady = false;
+    ServerProcess server(options);
+    const auto status = server.WaitExit(std::chrono::seconds(10));
+    ASSERT_TRUE(status.has_value()) << c.port;
+    EXPECT_NE(*status, 0) << c.port;
+    const std::string err = server.Stderr();
+    EXPECT_NE(err.find(" MarvekADMS No se pudo escuchar en el puerto " + c.port + ": " + c.reason + "\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("escuchando"), std::string::npos) << err;
+    EXPECT_NE(server.Log().find("|Servidor ADMS No se pudo escuchar en el puerto " + c.port), std::string::npos);
+  }
 }
 
 TEST(AdmsServerLifeTest, SettingsFileNameInAnyCaseAndVerboseOnlyForOne) {

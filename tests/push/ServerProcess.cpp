@@ -24,14 +24,14 @@ extern char** environ;
 namespace marvek::test {
 namespace {
 
-std::string SettingsText(const ServerOptions& options, int port) {
+std::string SettingsText(const ServerOptions& options, const std::string& port) {
   std::string text;
   if (options.database) {
     const ConnectionParams& db = *options.database;
     text += "[Firebird]\nDataBase=" + db.database + "\nServer=" + db.server + "\nUserName=" + db.user +
             "\nPort=" + std::to_string(db.port) + "\n";
   }
-  text += "[Server]\nPort=" + std::to_string(port) + "\nVerbose=" + options.verbose + "\n";
+  text += "[Server]\nPort=" + port + "\nVerbose=" + options.verbose + "\n";
   return text;
 }
 
@@ -54,6 +54,21 @@ int FreePort() {
   return ntohs(addr.sin_port);
 }
 
+TakenPort::TakenPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof addr;
+  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 1) != 0 ||
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+    if (fd_ >= 0) ::close(fd_);
+    throw std::runtime_error("no port to hold");
+  }
+  port_ = ntohs(addr.sin_port);
+}
+
+TakenPort::~TakenPort() { ::close(fd_); }
+
 ServerProcess::ServerProcess(ServerOptions options) {
   // Another program may take the chosen port between the choice and the
   // server's start: a few tries with fresh ports.
@@ -75,7 +90,7 @@ void ServerProcess::Start(const ServerOptions& options) {
   if (!options.workFolder.empty())
     Settings((std::filesystem::path(workFolder_) / options.settingsName).string()).SetInt("Server", "Port", port_);
   else if (options.writeSettings)
-    dir_.Write(options.settingsName, SettingsText(options, port_));
+    dir_.Write(options.settingsName, SettingsText(options, options.port.value_or(std::to_string(port_))));
 
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {

@@ -27,6 +27,8 @@ struct ServerOptions {
   std::string clock = "2026-03-01 10:00:00";  // the server's fixed clock; empty: the real one
   std::optional<std::string> password = std::string("contraseña-de-prueba");
   bool waitReady = true;
+  // Written as the port of the settings file in place of a free one.
+  std::optional<std::string> port;
   // A program folder to run in, whose settings file settingsName keeps its
   // Firebird section and gets the chosen port; empty: a folder of the test's own.
   std::string workFolder;
@@ -66,5 +68,19 @@ private:
 
 // A port on 127.0.0.1 that nothing listens on at the moment of the call.
 int FreePort();
+
+// A listener of another program on a port of 127.0.0.1, for as long as it lives.
+class TakenPort {
+public:
+  TakenPort();
+  ~TakenPort();
+  TakenPort(const TakenPort&) = delete;
+  TakenPort& operator=(const TakenPort&) = delete;
+  int Port() const { return port_; }
+
+private:
+  int fd_ = -1;
+  int port_ = 0;
+};
 
 }  // namespace marvek::test

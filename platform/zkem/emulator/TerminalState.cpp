@@ -1,6 +1,11 @@
 #include "TerminalState.h"
 
+#include <arpa/inet.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -107,6 +112,25 @@ void ReadLine(TerminalState& s, const std::vector<std::string>& f) {
 }
 
 }  // namespace
+
+TerminalState ExampleStateAt(bool colour, const std::string& address, int port) {
+  TerminalState s = ExampleState(colour);
+  s.address = address;
+  s.port = port;
+  // The address's last three bytes (a name counts by its hash) and the port.
+  in_addr parsed{};
+  const std::uint32_t host = ::inet_pton(AF_INET, address.c_str(), &parsed) == 1
+                                 ? ntohl(parsed.s_addr)
+                                 : static_cast<std::uint32_t>(std::hash<std::string>{}(address));
+  const int b = (host >> 16) & 0xff, c = (host >> 8) & 0xff, d = host & 0xff;
+  char serial[32], mac[32];
+  std::snprintf(serial, sizeof serial, "%03d%03d%03d", b, c, d);
+  s.serial = (colour ? "EMUTFT" : "EMUBW") + std::string(serial) + (port == 4370 ? "" : "P" + std::to_string(port));
+  // A locally administered address: never one a maker gave out.
+  std::snprintf(mac, sizeof mac, "02:%02X:%02X:%02X:%02X:%02X", b, c, d, (port >> 8) & 0xff, port & 0xff);
+  s.mac = mac;
+  return s;
+}
 
 TerminalState ExampleState(bool colour) {
   TerminalState s;

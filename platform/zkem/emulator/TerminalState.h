@@ -98,6 +98,9 @@ struct TerminalState {
 
 // A terminal ready for demonstrations: colour-screen or black-and-white.
 TerminalState ExampleState(bool colour);
+// The sample terminal at an address and port, with a serial and a MAC of its
+// own made from them, as no two real terminals share theirs.
+TerminalState ExampleStateAt(bool colour, const std::string& address, int port);
 
 void SaveState(const TerminalState& state, const std::string& path);
 // Throws std::runtime_error naming the line that cannot be read.

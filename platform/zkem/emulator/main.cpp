@@ -29,10 +29,7 @@ int WriteExample(const std::vector<std::string>& args) {
     std::cerr << "zkem-emulator --example FILE [--colour] [--address A] [--port N]\n";
     return 2;
   }
-  TerminalState state = ExampleState(colour);
-  state.address = address;
-  state.port = port;
-  SaveState(state, file);
+  SaveState(ExampleStateAt(colour, address, port), file);
   return 0;
 }
 

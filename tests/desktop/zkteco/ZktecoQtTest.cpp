@@ -67,12 +67,6 @@ protected:
     QApplication::processEvents();
   }
   // The registry from the ribbon's "Terminales" menu.
-  static void OpenRegistry() {
-    QTest::mouseClick(Widget<QAbstractButton>("btnTerminales"), Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_TRUE(ClickPopupEntry("Terminales"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return Widget<QWidget>("gcTerminales") != nullptr; }, 30000));
-  }
   // A terminal row for an emulated terminal, after the sign-in brought the table up to date.
   void AddTerminal(const zkem::emulator::TerminalEmulator& emu) {
     auto db = Admin();
@@ -82,6 +76,16 @@ protected:
            "values (1, 'Recepción', :ip, :p, 'EMU-BW', 'EMUBW00001', 0)",
         soci::use(ip), soci::use(port);
     db->commit();
+  }
+
+  // The registry from the ribbon's "Terminales" menu: its grid, or nullptr.
+  static QTableView* OpenRegistry() {
+    QTest::mouseClick(Widget<QAbstractButton>("btnTerminales"), Qt::LeftButton);
+    QApplication::processEvents();
+    if (!ClickPopupEntry("Terminales") ||
+        !QTest::qWaitFor([] { return Widget<QWidget>("gcTerminales") != nullptr; }, 30000))
+      return nullptr;
+    return TableOf(Widget<QWidget>("gcTerminales"));
   }
 
   ui::qt::QtApplication app{argc, argv};
@@ -103,8 +107,7 @@ TEST_F(ZktecoQtTest, RegistryQuickRegistrationAndPickerOpenFromTheRibbon) {
   SignInAndShow(main, session);
   AddTerminal(emu);
 
-  ASSERT_NO_FATAL_FAILURE(OpenRegistry());
-  QTableView* grid = TableOf(Widget<QWidget>("gcTerminales"));
+  QTableView* grid = OpenRegistry();
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->model()->rowCount(), 1);
   EXPECT_EQ(Widget<QLineEdit>("edIP")->text().toStdString(), emu.Address());
@@ -149,7 +152,7 @@ TEST_F(ZktecoQtTest, TheRegistryPhotoMenuChangesThePictureAndCopiesIt) {
   }
   QWidget* mainWindow = Widget<QWidget>("pnlTop")->window();
   mainWindow->resize(1024, 768);
-  ASSERT_NO_FATAL_FAILURE(OpenRegistry());
+  ASSERT_NE(OpenRegistry(), nullptr);
   auto* pages = Widget<QTabWidget>("pcTerminal");
   ASSERT_NE(pages, nullptr);
   for (int i = 0; i < pages->count(); ++i)
@@ -292,6 +295,57 @@ TEST_F(ZktecoQtTest, TheUsbEnrolmentOpensFromTheRecordAndConnectsToTheReader) {
   EXPECT_TRUE(captureEnabled);
   record->Close();
   QApplication::processEvents();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZktecoQtTest, TheRegistryTicksThePushBoxOfEachRowShowsWholeSerialsAndFollowsRowsAddedElsewhere) {
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  SignInAndShow(main, session);
+  {
+    auto db = Admin();
+    *db << "insert into Terminales (Estacion, Descripcion, IP, Port, Modelo, Serial, ADMS) "
+           "values (1, 'Entrada', '127.0.0.21', 4370, 'EMU-BW', 'EMUBW0000000021', 1)";
+    *db << "insert into Terminales (Estacion, Descripcion, IP, Port, Modelo, Serial, ADMS) "
+           "values (2, 'Patio', '127.0.0.22', 4370, 'EMU-BW', 'EMUBW0000000022', 0)";
+    db->commit();
+  }
+  QTableView* grid = OpenRegistry();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->model()->rowCount(), 2);
+  auto* adms = Widget<QCheckBox>("cbADMS");
+  ASSERT_NE(adms, nullptr);
+  auto clickRow = [grid](int row) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
+    QApplication::processEvents();
+  };
+  // Each row's box against its column, the first row as the window opens.
+  EXPECT_TRUE(adms->isChecked());
+  clickRow(1);
+  EXPECT_FALSE(adms->isChecked());
+  clickRow(0);
+  EXPECT_TRUE(adms->isChecked());
+
+  int serial = -1;
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (grid->model()->headerData(c, Qt::Horizontal).toString() == "Serial") serial = c;
+  ASSERT_GE(serial, 0);
+  EXPECT_GE(grid->columnWidth(serial), grid->fontMetrics().horizontalAdvance("EMUBW0000000021") + 6);
+  SaveScreenshot(grid->window(), SCREENSHOT_DIR, "TfraTerminales-push");
+
+  // Another program registers a terminal: the open window shows it, the focused row stays.
+  clickRow(1);
+  {
+    auto db = Admin();
+    *db << "insert into Terminales (Estacion, Descripcion, IP, Port, Modelo, Serial, ADMS) "
+           "values (3, 'Estación 3', '127.0.0.23', 4370, 'EMU-BW', 'EMUBW0000000023', 0)";
+    db->commit();
+  }
+  EXPECT_TRUE(QTest::qWaitFor([grid] { return grid->model()->rowCount() == 3; }, 15000));
+  EXPECT_EQ(Widget<QLineEdit>("edIP")->text().toStdString(), "127.0.0.22");
 }
 
 }  // namespace

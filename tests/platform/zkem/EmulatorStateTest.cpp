@@ -70,3 +70,57 @@ TEST(EmulatorState, SeveralTerminalsOnTheirOwnAddresses) {
     EXPECT_EQ(t.sdk.IsTFTMachine(1), i == 1);
   }
 }
+
+#ifdef ZKEM_EMULATOR_BINARY
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <set>
+
+extern char** environ;
+
+namespace {
+
+int RunEmulator(std::vector<std::string> args) {
+  args.insert(args.begin(), ZKEM_EMULATOR_BINARY);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(EmulatorExample, EachExampleFileGetsASerialAndAMacOfItsOwn) {
+  marvek::test::TempDir dir;
+  const struct {
+    const char* address;
+    const char* port;
+    bool colour;
+  } cases[] = {{"127.0.0.21", "4370", false}, {"127.0.0.22", "4370", false}, {"127.0.1.21", "4370", false},
+               {"127.0.0.21", "4371", false}, {"127.0.0.23", "4370", true}};
+  std::set<std::string> serials, macs;
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string file = dir.File("t" + std::to_string(++n) + ".txt");
+    std::vector<std::string> args = {"--example", file, "--address", c.address, "--port", c.port};
+    if (c.colour) args.push_back("--colour");
+    ASSERT_EQ(RunEmulator(args), 0) << c.address;
+    const auto state = emulator::LoadState(file);
+    EXPECT_EQ(state.address, c.address);
+    EXPECT_EQ(state.serial.rfind(c.colour ? "EMUTFT" : "EMUBW", 0), 0u) << state.serial;
+    serials.insert(state.serial);
+    macs.insert(state.mac);
+  }
+  EXPECT_EQ(serials.size(), std::size(cases));
+  EXPECT_EQ(macs.size(), std::size(cases));
+  // The same address and port give the same terminal again.
+  const std::string again = dir.File("again.txt");
+  ASSERT_EQ(RunEmulator({"--example", again, "--address", "127.0.0.22"}), 0);
+  EXPECT_EQ(serials.count(emulator::LoadState(again).serial), 1u);
+}
+
+}  // namespace
+#endif

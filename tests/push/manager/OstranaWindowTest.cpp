@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <thread>
+
 #include "AppPath.h"
 #include "PushDatabase.h"
 #include "QueryGrid.h"
@@ -60,8 +62,9 @@ TEST_F(OstranaWindowTest, GridsListTheirRowsWithWordsForEveryTaskAndTheDayBlocks
   EXPECT_EQ(w.pgcPrincipal->PageCount(), 8);
   EXPECT_EQ(Column(*w.grdTerminales, "Estacion"), "1|3|");
   EXPECT_EQ(Column(*w.grdTerminales, "TareaADMS"), "Por ejecutar Propagar Usuarios|Sin tarea|");
-  EXPECT_EQ(Column(*w.grdTerminalesZH, "Estacion"), "1|2|");
-  EXPECT_EQ(Column(*w.grdTerminalesPropagar, "Estacion"), "1|2|");
+  // Only push terminals take queued tasks: station 2 is read through the SDK, 3 is a USB reader.
+  for (const ui::Grid* g : {w.grdTerminalesZH, w.grdTerminalesPropagar, w.grdTerminalesGrupos})
+    EXPECT_EQ(Column(*g, "Estacion"), "1|") << g->Name();
   EXPECT_EQ(Column(*w.grdZH, "Domingo "), "08:00-17:00|14:00-22:00|");
   EXPECT_EQ(Column(*w.grdZH, "Lunes "), "00:00-00:00|00:00-00:00|");
   EXPECT_TRUE(TickedRows(*w.grdTerminalesZH).empty());
@@ -95,12 +98,12 @@ TEST_F(OstranaWindowTest, TheLogSoundsOnceWhenItsRowCountChanges) {
 
 TEST_F(OstranaWindowTest, SelectionsSurviveActivationAndTheIdRangeFillsTheList) {
   TfrmMainOstrana& w = *w_;
-  ui_.ClickCell(*w.grdTerminalesZH, 1, 0);
+  ui_.ClickCell(*w.grdTerminalesZH, 0, 0);
   ui_.Toggle(*w.chkSelZH);  // clears every zone
-  ui_.ClickCell(*w.grdZH, 0, 0);
+  ui_.ClickCell(*w.grdZH, 1, 0);
   w.FormActivate();
-  EXPECT_EQ(TickedRows(*w.grdTerminalesZH), std::vector<int>{1});
-  EXPECT_EQ(TickedRows(*w.grdZH), std::vector<int>{0});
+  EXPECT_EQ(TickedRows(*w.grdTerminalesZH), std::vector<int>{0});
+  EXPECT_EQ(TickedRows(*w.grdZH), std::vector<int>{1});
 
   ui_.ChoosePage(*w.pgcPrincipal, 2);
   ui_.Type(*w.edIdDel, 3);
@@ -129,17 +132,16 @@ TEST_F(OstranaWindowTest, AStoppedServerIsAWarningOnlyForTheRunsThatReadAndTheTa
   ui_.ClearMessages();
   ui_.ChoosePage(*w.pgcPrincipal, 4);
   ui_.ClickCell(*w.grdTerminalesZH, 0, 0);
-  ui_.ClickCell(*w.grdTerminalesZH, 1, 0);
   ui_.AnswerMessages({ui::Answer::Yes});
   ui_.Click(*w.btnPropagarZH);
   ASSERT_EQ(ui_.Messages().size(), 1u);
   EXPECT_EQ(ui_.Messages()[0].request.text.find(kWarning), std::string::npos);
-  EXPECT_EQ(w.StatusBar1->PanelText(0), "Proceso concluido. Se asignaron 4 tareas.");
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "Proceso concluido. Se asignaron 2 tareas.");
   s = db_.Open();  // a snapshot after the run
   int rows = -1;
   *s << "SELECT COUNT(*) FROM ZHADMSPropagar", soci::into(rows);
-  EXPECT_EQ(rows, 4);
-  *s << "SELECT TareaADMS FROM Terminales WHERE Estacion = 2", soci::into(task);
+  EXPECT_EQ(rows, 2);
+  *s << "SELECT TareaADMS FROM Terminales WHERE Estacion = 1", soci::into(task);
   EXPECT_EQ(task, TareaPropagarZH);
 
   // A refused confirmation still writes nothing.
@@ -201,7 +203,7 @@ TEST_F(OstranaWindowTest, OnlyAnOperatorWithTheRightAndNoScopeWritesTasks) {
                                   std::chrono::milliseconds(50)});
     w.SetLogin(op.Login(), op.Password());
     w.Show();
-    ASSERT_EQ(w.grdTerminalesZH->RowCount(), 2) << ::testing::PrintToString(ui_.MessageTexts());
+    ASSERT_EQ(w.grdTerminalesZH->RowCount(), 1) << ::testing::PrintToString(ui_.MessageTexts());
     ui_.ChoosePage(*w.pgcPrincipal, 4);
     ui_.ClickCell(*w.grdTerminalesZH, 0, 0);
     ui_.AnswerMessages({ui::Answer::Yes});
@@ -220,18 +222,48 @@ TEST_F(OstranaWindowTest, OnlyAnOperatorWithTheRightAndNoScopeWritesTasks) {
 namespace marvek::push::manager {
 namespace {
 
+TEST_F(OstranaWindowTest, ThePushTerminalPageShowsTasksAsTheyChangeAndKeepsTheTicks) {
+  w_ = std::make_unique<TfrmMainOstrana>(ServerWaits{std::chrono::milliseconds(200), std::chrono::milliseconds(200),
+                                                     std::chrono::milliseconds(50), std::chrono::milliseconds(50)});
+  TfrmMainOstrana& w = *w_;
+  w.SetLogin(db_.Params().user, db_.Params().password);
+  w.Show();
+  w.FormActivate();
+  ui_.ChoosePage(*w.pgcPrincipal, 1);
+  ui_.ClickCell(*w.grdTerminales, 1, 0);
+  // A run shows its task at once.
+  ui_.AnswerMessages({ui::Answer::Yes});
+  ui_.Click(*w.btnChecadas);
+  EXPECT_EQ(Column(*w.grdTerminales, "TareaADMS"), "Por ejecutar Propagar Usuarios|Por ejecutar Lectura de Registros|");
+  // The push server takes the task: the page shows it without a refresh.
+  ui_.ChoosePage(*w.pgcPrincipal, 1);
+  {
+    auto s = db_.Open();
+    *s << "UPDATE Terminales SET TareaADMS = 2 WHERE Estacion = 3";
+  }
+  const std::string done = "Por ejecutar Propagar Usuarios|Se ejecutó: Lectura de Registros|";
+  for (int i = 0; i < 100 && Column(*w.grdTerminales, "TareaADMS") != done; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ui_.ProcessMessages();
+  }
+  EXPECT_EQ(Column(*w.grdTerminales, "TareaADMS"), done);
+  EXPECT_EQ(TickedRows(*w.grdTerminales), std::vector<int>{1});
+}
+
 TEST_F(OstranaWindowTest, TheTerminalPickerHandsItsChoiceToThePageThatOpenedIt) {
   TfrmMainOstrana& w = *w_;
   ui_.ChoosePage(*w.pgcPrincipal, 2);
   ui_.OnModal([this](ui::Form& picker) {
     auto& grid = picker.Get<ui::Grid>("grdEstaciones");
-    ASSERT_EQ(grid.RowCount(), 3);
+    // The push terminals alone: station 2 could never take the task.
+    ASSERT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(ui::ValueToInt(grid.Cell(1, 0)), 3);
     EXPECT_EQ(grid.ColumnIndex("Password"), -1);  // the terminals' keys are not listed
     ui_.DoubleClickRow(grid, 1);
   });
   ui_.Click(*w.btnSeleccionarEstacion);
-  EXPECT_EQ(w.lblEstacion->Caption(), "2");
-  EXPECT_EQ(w.lblSerial->Caption(), "SA2");
+  EXPECT_EQ(w.lblEstacion->Caption(), "3");
+  EXPECT_EQ(w.lblSerial->Caption(), "SA3");
   EXPECT_EQ(w.lblEstacionEnroll->Caption(), "");
   // With the chosen terminal, the id list is queued for it.
   ui_.Type(*w.memIDs, "5\nx\n0\n7\n");

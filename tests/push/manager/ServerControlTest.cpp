@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,7 +66,7 @@ private:
   std::atomic<int> shutdowns_{0};
 };
 
-constexpr ServerWaits kShortWaits{1000ms, 1000ms, 100ms};
+constexpr ServerWaits kShortWaits{1000ms, 1000ms, 100ms, 100ms};
 
 TEST(ServerStatus, OnlyTheRunningTextCountsAsRunning) {
   struct Case {
@@ -150,6 +151,79 @@ TEST_F(OstranaServerPageTest, AStartWithoutTheServerProgramIsShownAsFailed) {
   EXPECT_EQ(w.btnServicio->Caption(), "Iniciar");
   EXPECT_EQ(w.StatusBar1->PanelText(0), "No se pudo iniciar el servidor");
   EXPECT_EQ(ui_.Messages().back().request.kind, ui::MessageKind::Error);
+  EXPECT_EQ(ui_.Messages().back().request.text.rfind("No se pudo iniciar el servidor en el puerto ", 0), 0u);
+}
+
+// The real server in a program folder whose settings file points at the test database.
+class OstranaRealServerTest : public OstranaServerPageTest {
+protected:
+  void SetUp() override {
+    OstranaServerPageTest::SetUp();
+    const ConnectionParams& p = db_.Params();
+    firebird_ = "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server + "\nUserName=" + p.user +
+                "\nPort=" + std::to_string(p.port) + "\n";
+    fs::create_symlink(MARVEK_ADMS_BINARY, folder_.File("MarvekADMS"));
+  }
+  std::string SavedPort() { return Settings(folder_.File("Marvek.ini")).Get("Server", "Port"); }
+  test::PushDatabase db_;
+  std::string firebird_;
+};
+
+TEST_F(OstranaRealServerTest, ATakenPortIsRefusedAtOnceWithTheServersReasonAndThePortStaysAsItWas) {
+  const test::TakenPort held;
+  const int taken = held.Port();
+  WriteSettings(5000, firebird_);
+  TfrmMainOstrana w(ServerWaits{15000ms, 10000ms, 100ms, 60000ms});
+  w.SetLogin(db_.Params().user, db_.Params().password);
+  w.Show();
+  ui_.ClearMessages();
+  ui_.Type(*w.edtPuerto, std::to_string(taken));
+  const auto clicked = std::chrono::steady_clock::now();
+  ui_.Click(*w.btnServicio);
+  EXPECT_LT(std::chrono::steady_clock::now() - clicked, 8s);  // long before the start's time-out
+  EXPECT_FALSE(w.Activo());
+  EXPECT_EQ(w.btnServicio->Caption(), "Iniciar");
+  EXPECT_TRUE(w.edtPuerto->Enabled());
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "No se pudo iniciar el servidor");
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0].request.text, "No se pudo iniciar el servidor en el puerto " + std::to_string(taken) +
+                                                ": No se pudo escuchar en el puerto " + std::to_string(taken) +
+                                                ": el puerto ya está en uso");
+  EXPECT_EQ(SavedPort(), "5000");
+}
+
+TEST_F(OstranaRealServerTest, TheWindowFollowsAServerStoppedAndStartedFromOutside) {
+  const int port = test::FreePort();
+  WriteSettings(port, firebird_);
+  TfrmMainOstrana w(ServerWaits{15000ms, 10000ms, 100ms, 100ms});
+  w.SetLogin(db_.Params().user, db_.Params().password);
+  w.Show();
+  ui_.ClearMessages();
+  ui_.Click(*w.btnServicio);
+  ASSERT_TRUE(w.Activo()) << w.StatusBar1->PanelText(0);
+  ASSERT_TRUE(ui_.Messages().empty());
+  auto waitFor = [&](bool running) {
+    for (int i = 0; i < 200 && w.Activo() != running; ++i) {
+      std::this_thread::sleep_for(50ms);
+      ui_.ProcessMessages();
+    }
+    return w.Activo() == running;
+  };
+  // Stopped through its route by someone else.
+  GetURLAsString(port, "/shutdown_velquora");
+  ASSERT_TRUE(waitFor(false));
+  EXPECT_EQ(w.btnServicio->Caption(), "Iniciar");
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "Servidor detenido");
+  EXPECT_TRUE(w.edtPuerto->Enabled());
+  ui_.ClearMessages();
+  // Started again by another copy of the control.
+  ASSERT_TRUE(ServerControl(folder_.Path(), ServerWaits{15000ms, 10000ms, 100ms}).Start(port, db_.Params().password).started);
+  ASSERT_TRUE(waitFor(true));
+  EXPECT_EQ(w.btnServicio->Caption(), "Detener");
+  EXPECT_EQ(w.StatusBar1->PanelText(0), "Servidor escuchando en el puerto " + std::to_string(port));
+  ui_.Click(*w.btnServicio);
+  EXPECT_FALSE(w.Activo());
+  EXPECT_FALSE(ServerRunning(port));
 }
 
 TEST_F(OstranaServerPageTest, StartsAndStopsTheRealServerOnTheEditedPort) {
@@ -203,10 +277,18 @@ namespace marvek::push::manager {
 namespace {
 
 // Runs Ostrana with the bytes on its login channel (none: no channel) and
-// answers its exit status, or -1 when it did not end within the time.
-int RunOstrana(const std::optional<std::string>& channel) {
+// the argument, and answers its exit status (-1 when it did not end within
+// the time) and what it wrote on standard error.
+struct OstranaRun {
+  int status = -1;
+  std::string err;
+};
+
+OstranaRun RunOstrana(const std::optional<std::string>& channel, const char* argument = nullptr) {
+  test::TempDir dir;
+  const std::string errFile = dir.File("stderr.txt");
   int fds[2] = {-1, -1};
-  if (channel && ::pipe(fds) != 0) return -2;
+  if (channel && ::pipe(fds) != 0) return {-2, {}};
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (channel) {
@@ -215,8 +297,10 @@ int RunOstrana(const std::optional<std::string>& channel) {
     } else {
       ::close(kLoginChannelFd);
     }
+    const int errFd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errFd >= 0) ::dup2(errFd, STDERR_FILENO);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::execl(OSTRANA_BINARY, OSTRANA_BINARY, static_cast<char*>(nullptr));
+    ::execl(OSTRANA_BINARY, OSTRANA_BINARY, argument, static_cast<char*>(nullptr));
     ::_exit(127);
   }
   if (channel) {
@@ -224,20 +308,40 @@ int RunOstrana(const std::optional<std::string>& channel) {
     [[maybe_unused]] ssize_t n = ::write(fds[1], channel->data(), channel->size());
     ::close(fds[1]);
   }
-  for (int i = 0; i < 100; ++i) {
+  OstranaRun run;
+  for (int i = 0; i < 100 && run.status == -1; ++i) {
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
-    std::this_thread::sleep_for(50ms);
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+      run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+    else
+      std::this_thread::sleep_for(50ms);
   }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-  return -1;
+  if (run.status == -1) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  run.err = dir.Read("stderr.txt");
+  return run;
 }
 
-TEST(OstranaStart, WithoutALoginItEndsWithoutAWindow) {
-  EXPECT_EQ(RunOstrana(std::nullopt), 0);
-  EXPECT_EQ(RunOstrana(EncodeLoginSecret({"  ", "clave"})), 0);
-  EXPECT_EQ(RunOstrana(EncodeLoginSecret({"sysdba", " "})), 0);
+TEST(OstranaStart, WithoutALoginOrAskedForHelpItSaysHowItIsOpenedAndFails) {
+  struct Case {
+    std::optional<std::string> channel;
+    const char* argument;
+  } cases[] = {
+      {std::nullopt, nullptr},
+      {std::nullopt, "--help"},
+      {std::nullopt, "-h"},
+      {EncodeLoginSecret({"  ", "clave"}), nullptr},
+      {EncodeLoginSecret({"sysdba", " "}), nullptr},
+      // Asked for help, it says so even with a login at hand.
+      {EncodeLoginSecret({"sysdba", "clave"}), "--help"},
+  };
+  for (const Case& c : cases) {
+    const OstranaRun run = RunOstrana(c.channel, c.argument);
+    EXPECT_EQ(run.status, 2) << (c.argument ? c.argument : "");
+    EXPECT_NE(run.err.find("Marvek3 (ZKTeco > Terminales > ADMS > Servidor)"), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace
