@@ -15,6 +15,25 @@ namespace {
 
 // Room for the style's rounding beside the header's own margins.
 constexpr int kTitleSlack = 4;
+// Short values (keys, dates, times, day names, serial numbers) are read
+// whole or not at all, so their columns widen to them; longer texts may be
+// cut at the column's width. Only the first rows are measured.
+constexpr int kShortValueLength = 20;
+constexpr int kRowsMeasured = 100;
+
+// The width that the column's short values need, over the first rows shown.
+int ShortValuesWidth(const QTableView& view, const GridModel& model, int column) {
+  const int padding = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + kTitleSlack;
+  const QFontMetrics metrics = view.fontMetrics();
+  int width = 0;
+  for (int r = 0; r < std::min(model.rowCount(), kRowsMeasured); ++r) {
+    if (model.IsGroupHeader(r)) continue;
+    const QString text = model.data(model.index(r, column), Qt::DisplayRole).toString();
+    if (text.isEmpty() || text.size() > kShortValueLength || text.contains('\n')) continue;
+    width = std::max(width, metrics.horizontalAdvance(text) + padding);
+  }
+  return width;
+}
 
 int LineWidth(const QFontMetrics& metrics, const QString& line) { return metrics.horizontalAdvance(line); }
 
@@ -52,7 +71,7 @@ void ShowColumns(QTableView& view, GridModel& model, const Grid& grid) {
     const Column& column = grid.ColumnAt(c);
     const ColumnTitle title = FitColumnTitle(metrics, margin, QString::fromStdString(column.caption), column.width);
     titles.push_back(title.text);
-    widths.push_back(title.width);
+    widths.push_back(std::max(title.width, ShortValuesWidth(view, model, c)));
   }
   model.SetTitles(std::move(titles));
   for (int c = 0; c < grid.ColumnCount(); ++c) {

@@ -1,8 +1,8 @@
 // How a grid's columns show on screen: hidden or shown, each at the width
-// the window gave it, widened only as far as its title needs; a title that
-// does not fit on one line breaks onto two at a blank, and the header grows
-// to the lines its titles take. The grid's own widths (exports, fitting)
-// stay as the window set them.
+// the window gave it, widened only as far as its title and its short values
+// need; a title that does not fit on one line breaks onto two at a blank,
+// and the header grows to the lines its titles take. The grid's own widths
+// (exports, fitting) stay as the window set them.
 #pragma once
 
 #include <QFontMetrics>

@@ -1,6 +1,7 @@
 // What a person sees cut on a window at its present size, on the offscreen
 // platform: column titles that do not fit their columns or their header,
-// and labels, check boxes and buttons narrower than their text. Each page
+// short values cut in their cells, and labels, check boxes and buttons
+// narrower than their text. Each page
 // of the window's tab sets is brought up in turn by a click on its tab.
 #pragma once
 
@@ -53,6 +54,29 @@ inline void CutTitles(QTableView* view, std::vector<std::string>& out) {
   }
 }
 
+// Short values (keys, dates, times, day names, serials: up to 20
+// characters on one line) cut in the rows the grid shows; longer texts may
+// be cut at their column's width.
+inline void CutValues(QTableView* view, std::vector<std::string>& out) {
+  if (!Showing(view)) return;
+  const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+  const QFontMetrics metrics = view->fontMetrics();
+  QAbstractItemModel* model = view->model();
+  for (int r = 0; r < model->rowCount() && view->rowViewportPosition(r) < view->viewport()->height(); ++r) {
+    if (view->isRowHidden(r) || view->columnSpan(r, 0) > 1) continue;
+    for (int c = 0; c < model->columnCount(); ++c) {
+      if (view->isColumnHidden(c)) continue;
+      const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
+      if (text.isEmpty() || text.size() > 20 || text.contains('\n')) continue;
+      if (metrics.horizontalAdvance(text) + padding > view->columnWidth(c))
+        out.push_back("valor \"" + Text(text) + "\" bajo \"" +
+                      Text(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + "\": " +
+                      std::to_string(view->columnWidth(c)) + " para " +
+                      std::to_string(metrics.horizontalAdvance(text) + padding));
+    }
+  }
+}
+
 // Labels and captions narrower than their text (the status bar cuts its
 // texts on purpose and keeps them whole in the tooltip).
 inline void CutCaptions(QWidget* window, std::vector<std::string>& out) {
@@ -87,7 +111,10 @@ inline void CutCaptions(QWidget* window, std::vector<std::string>& out) {
 
 // Everything cut on the window as it shows now.
 inline void CutNow(QWidget* window, std::vector<std::string>& out) {
-  for (QTableView* view : window->findChildren<QTableView*>()) CutTitles(view, out);
+  for (QTableView* view : window->findChildren<QTableView*>()) {
+    CutTitles(view, out);
+    CutValues(view, out);
+  }
   CutCaptions(window, out);
 }
 

@@ -189,9 +189,9 @@ protected:
     QTest::qWait(100);  // grids fill once the window's own start is done
     EXPECT_TRUE(Available().contains(mainWindow_->frameGeometry()))
         << entry.window << ": la ventana principal ocupa " << Text(mainWindow_->frameGeometry());
+    test::SaveScreenshot(mainWindow_, SCREENSHOT_DIR, entry.window);
     const std::vector<std::string> cut = test::CutTexts(tabs->currentWidget());
     EXPECT_TRUE(cut.empty()) << entry.window << Joined(cut);
-    test::SaveScreenshot(mainWindow_, SCREENSHOT_DIR, entry.window);
     QWidget* close = tabs->tabBar()->tabButton(tabs->currentIndex(), QTabBar::RightSide);
     ASSERT_NE(close, nullptr);
     QTest::mouseClick(close, Qt::LeftButton);
@@ -222,9 +222,9 @@ protected:
       QTest::qWait(100);
       EXPECT_TRUE(Available().contains(modal->frameGeometry()))
           << modal_ << ": el diálogo ocupa " << Text(modal->frameGeometry());
+      test::SaveScreenshot(modal, SCREENSHOT_DIR, modal_);
       const std::vector<std::string> cut = test::CutTexts(modal);
       EXPECT_TRUE(cut.empty()) << modal_ << Joined(cut);
-      test::SaveScreenshot(modal, SCREENSHOT_DIR, modal_);
       modalSeen_ = true;
       modal->close();
     }
