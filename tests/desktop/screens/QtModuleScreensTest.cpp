@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -190,6 +191,10 @@ protected:
     EXPECT_TRUE(Available().contains(mainWindow_->frameGeometry()))
         << entry.window << ": la ventana principal ocupa " << Text(mainWindow_->frameGeometry());
     test::SaveScreenshot(mainWindow_, SCREENSHOT_DIR, entry.window);
+    // Taller than its tab it scrolls; wider, its row of buttons runs off the screen.
+    if (auto* page = qobject_cast<QScrollArea*>(tabs->currentWidget()); page && page->widget())
+      EXPECT_LE(page->widget()->minimumSizeHint().width(), page->viewport()->width())
+          << entry.window << ": más ancha que su pestaña";
     const std::vector<std::string> cut = test::CutTexts(tabs->currentWidget());
     EXPECT_TRUE(cut.empty()) << entry.window << Joined(cut);
     QWidget* close = tabs->tabBar()->tabButton(tabs->currentIndex(), QTabBar::RightSide);
