@@ -264,6 +264,14 @@ void TReportFrame::SinOpcionesDeOrden() {
   cbSort->SetVisible(false);
   cbOdenarPorDepartamento->SetVisible(false);
   if (ui::Control* label = Find("lblSort")) label->SetVisible(false);
+  // Nothing is left on the options line: it takes no room.
+  Get<ui::Panel>("pnlOpciones").SetVisible(false);
+}
+
+ui::Panel& TReportFrame::LineaDeOpciones() {
+  auto& options = Get<ui::Panel>("pnlOpciones");
+  options.SetVisible(true);
+  return options;
 }
 
 std::string TReportFrame::OrdenPropio(const FiltroReporte& filtro) const {
