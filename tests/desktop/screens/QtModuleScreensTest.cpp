@@ -40,6 +40,9 @@
 #include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
+// Sizes in failure messages as a person reads them.
+inline void PrintTo(const QSize& size, std::ostream* out) { *out << size.width() << " x " << size.height(); }
+
 namespace marvek {
 namespace {
 
@@ -106,9 +109,9 @@ MenuPath PathToEntry(TfrmMainMarvek& main, const NavEntry& entry) {
   return path;
 }
 
-class QtModuleScreensTest : public test::SignInTest, public ::testing::WithParamInterface<const char*> {
+class ModuleScreens : public test::SignInTest {
 protected:
-  QtModuleScreensTest() {
+  ModuleScreens() {
     RegisterEveryWindow();
     poll_.setInterval(50);
     QObject::connect(&poll_, &QTimer::timeout, [this] { AnswerModal(); });
@@ -131,16 +134,16 @@ protected:
     db->commit();
   }
 
-  // Signs in and puts the main window over the whole screen, on the ribbon tab of the test.
-  void SignIn() {
+  // Signs in and shows the main window, over the whole screen when FILL, and the ribbon tab.
+  void SignIn(const std::string& tab, bool fill) {
+    fill_ = fill;
     SeedRows();
     ASSERT_TRUE(test::SignInWithPassword(session_, AdminPassword()));
     poll_.start();  // after the login, which is a dialog too
     main_.Show();
     QApplication::processEvents();
     mainWindow_ = Widget<QWidget>("pnlTop")->window();
-    FillTheScreen();
-    const std::string tab = GetParam();
+    if (fill_) FillTheScreen();
     if (tab == "tsExpedientes") QTest::mouseClick(Widget<QAbstractButton>("btnModulo"), Qt::LeftButton);
     main_.Tab(tab).SetVisible(true);
     QApplication::processEvents();
@@ -154,16 +157,16 @@ protected:
     QApplication::processEvents();
   }
 
-  void ShowRibbonTab() {
-    ui::PageControl* set = GetParam() == std::string("tsExpedientes") ? main_.PageControlRH : main_.PageControlCA;
-    set->SetActivePage(main_.Tab(GetParam()));
+  void ShowRibbonTab(const std::string& tab) {
+    ui::PageControl* set = tab == "tsExpedientes" ? main_.PageControlRH : main_.PageControlCA;
+    set->SetActivePage(main_.Tab(tab));
     QApplication::processEvents();
   }
 
   // Clicks the entry's button, or its drop-down button and the menu's entries.
   void Open(const NavEntry& entry) {
-    FillTheScreen();
-    ShowRibbonTab();
+    if (fill_) FillTheScreen();
+    ShowRibbonTab(entry.tab);
     if (std::string(entry.control).rfind("mnu", 0) != 0) {
       auto* button = Widget<QAbstractButton>(entry.control);
       ASSERT_NE(button, nullptr) << entry.control;
@@ -181,6 +184,7 @@ protected:
   // The tabbed child: opened, in front, checked, shot and closed by its tab's close button.
   void CheckChild(const NavEntry& entry) {
     Open(entry);
+    const QSize before = mainWindow_->frameGeometry().size();
     auto* tabs = Widget<QTabWidget>("dxTabbedMDIManager");
     ASSERT_NE(tabs, nullptr);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -190,9 +194,10 @@ protected:
     QTest::qWait(100);  // grids fill once the window's own start is done
     EXPECT_TRUE(Available().contains(mainWindow_->frameGeometry()))
         << entry.window << ": la ventana principal ocupa " << Text(mainWindow_->frameGeometry());
+    EXPECT_EQ(mainWindow_->frameGeometry().size(), before) << entry.window << ": la ventana principal creció";
     test::SaveScreenshot(mainWindow_, SCREENSHOT_DIR, entry.window);
-    // Taller than its tab it scrolls; wider, its row of buttons runs off the screen.
-    if (auto* page = qobject_cast<QScrollArea*>(tabs->currentWidget()); page && page->widget())
+    // Taller than its tab it scrolls; wider on a full screen, its row of buttons runs off it.
+    if (auto* page = qobject_cast<QScrollArea*>(tabs->currentWidget()); fill_ && page && page->widget())
       EXPECT_LE(page->widget()->minimumSizeHint().width(), page->viewport()->width())
           << entry.window << ": más ancha que su pestaña";
     const std::vector<std::string> cut = test::CutTexts(tabs->currentWidget());
@@ -246,10 +251,28 @@ protected:
   std::string modal_;
   bool modalSeen_ = false;
   bool busy_ = false;
+  bool fill_ = true;
 };
 
+class QtModuleScreensTest : public ModuleScreens, public ::testing::WithParamInterface<const char*> {};
+
+// The main window at the size it opens with.
+class QtMainWindowSizeTest : public ModuleScreens {};
+
+TEST_F(QtMainWindowSizeTest, TheLargestWindowsOpenWithoutGrowingTheMainWindow) {
+  ASSERT_NO_FATAL_FAILURE(SignIn("tsEmpleados", false));
+  const QSize opened = mainWindow_->frameGeometry().size();
+  for (const char* control : {"btnEmpleados", "btnIncidencias", "btnEmpresa", "btnImportar", "mnuReporteAsistencia"}) {
+    const NavEntry* entry = FindNavEntry(control);
+    ASSERT_NE(entry, nullptr) << control;
+    SCOPED_TRACE(entry->window);
+    CheckChild(*entry);
+    EXPECT_EQ(mainWindow_->frameGeometry().size(), opened) << entry->window;
+  }
+}
+
 TEST_P(QtModuleScreensTest, EveryWindowOfTheTabFitsTheScreenWithNothingCut) {
-  ASSERT_NO_FATAL_FAILURE(SignIn());
+  ASSERT_NO_FATAL_FAILURE(SignIn(GetParam(), true));
   int opened = 0;
   for (const NavEntry& entry : NavigationTable()) {
     if (entry.tab != std::string(GetParam()) || !entry.window[0]) continue;
