@@ -37,6 +37,23 @@ int ShortValuesWidth(const QTableView& view, const GridModel& model, int column)
 
 int LineWidth(const QFontMetrics& metrics, const QString& line) { return metrics.horizontalAdvance(line); }
 
+// A group line reads across the whole row: the last shown column takes
+// what the widest group line needs beyond the others.
+void FitGroupLines(const QTableView& view, const GridModel& model, const Grid& grid, std::vector<int>& widths) {
+  const int padding = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + kTitleSlack;
+  int needed = 0;
+  for (int r = 0; r < model.rowCount(); ++r)
+    if (model.IsGroupHeader(r))
+      needed = std::max(needed, view.fontMetrics().horizontalAdvance(model.data(model.index(r, 0), Qt::DisplayRole).toString()) + padding);
+  int total = 0, last = -1;
+  for (int c = 0; c < grid.ColumnCount(); ++c)
+    if (grid.ColumnAt(c).visible) {
+      total += widths[c];
+      last = c;
+    }
+  if (last >= 0 && needed > total) widths[last] += needed - total;
+}
+
 }  // namespace
 
 ColumnTitle FitColumnTitle(const QFontMetrics& metrics, int margin, const QString& caption, int width) {
@@ -73,6 +90,7 @@ void ShowColumns(QTableView& view, GridModel& model, const Grid& grid) {
     titles.push_back(title.text);
     widths.push_back(std::max(title.width, ShortValuesWidth(view, model, c)));
   }
+  FitGroupLines(view, model, grid, widths);
   model.SetTitles(std::move(titles));
   for (int c = 0; c < grid.ColumnCount(); ++c) {
     view.setColumnHidden(c, !grid.ColumnAt(c).visible);

@@ -55,15 +55,26 @@ inline void CutTitles(QTableView* view, std::vector<std::string>& out) {
 }
 
 // Short values (keys, dates, times, day names, serials: up to 20
-// characters on one line) cut in the rows the grid shows; longer texts may
-// be cut at their column's width.
+// characters on one line) and group lines cut in the rows the grid shows;
+// longer texts may be cut at their column's width.
 inline void CutValues(QTableView* view, std::vector<std::string>& out) {
   if (!Showing(view)) return;
   const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
   const QFontMetrics metrics = view->fontMetrics();
   QAbstractItemModel* model = view->model();
   for (int r = 0; r < model->rowCount() && view->rowViewportPosition(r) < view->viewport()->height(); ++r) {
-    if (view->isRowHidden(r) || view->columnSpan(r, 0) > 1) continue;
+    if (view->isRowHidden(r)) continue;
+    if (view->columnSpan(r, 0) > 1) {
+      // A group line reads across the row.
+      const QString text = model->data(model->index(r, 0), Qt::DisplayRole).toString();
+      int across = 0;
+      for (int c = 0; c < model->columnCount(); ++c)
+        if (!view->isColumnHidden(c)) across += view->columnWidth(c);
+      if (metrics.horizontalAdvance(text) + padding > across)
+        out.push_back("grupo \"" + Text(text) + "\": " + std::to_string(across) + " para " +
+                      std::to_string(metrics.horizontalAdvance(text) + padding));
+      continue;
+    }
     for (int c = 0; c < model->columnCount(); ++c) {
       if (view->isColumnHidden(c)) continue;
       const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
