@@ -21,9 +21,14 @@ constexpr int kTitleSlack = 4;
 constexpr int kShortValueLength = 20;
 constexpr int kRowsMeasured = 100;
 
+// The room a cell leaves around its text.
+int CellPadding(const QTableView& view) {
+  return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + kTitleSlack;
+}
+
 // The width that the column's short values need, over the first rows shown.
 int ShortValuesWidth(const QTableView& view, const GridModel& model, int column) {
-  const int padding = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + kTitleSlack;
+  const int padding = CellPadding(view);
   const QFontMetrics metrics = view.fontMetrics();
   int width = 0;
   for (int r = 0; r < std::min(model.rowCount(), kRowsMeasured); ++r) {
@@ -40,7 +45,7 @@ int LineWidth(const QFontMetrics& metrics, const QString& line) { return metrics
 // A group line reads across the whole row: the last shown column takes
 // what the widest group line needs beyond the others.
 void FitGroupLines(const QTableView& view, const GridModel& model, const Grid& grid, std::vector<int>& widths) {
-  const int padding = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + kTitleSlack;
+  const int padding = CellPadding(view);
   int needed = 0;
   for (int r = 0; r < model.rowCount(); ++r)
     if (model.IsGroupHeader(r))
