@@ -197,9 +197,10 @@ protected:
     EXPECT_EQ(mainWindow_->frameGeometry().size(), before) << entry.window << ": la ventana principal creció";
     test::SaveScreenshot(mainWindow_, SCREENSHOT_DIR, entry.window);
     // Taller than its tab it scrolls; wider on a full screen, its row of buttons runs off it.
-    if (auto* page = qobject_cast<QScrollArea*>(tabs->currentWidget()); fill_ && page && page->widget())
+    if (auto* page = qobject_cast<QScrollArea*>(tabs->currentWidget()); fill_ && page && page->widget()) {
       EXPECT_LE(page->widget()->minimumSizeHint().width(), page->viewport()->width())
           << entry.window << ": más ancha que su pestaña";
+    }
     const std::vector<std::string> cut = test::CutTexts(tabs->currentWidget());
     EXPECT_TRUE(cut.empty()) << entry.window << Joined(cut);
     QWidget* close = tabs->tabBar()->tabButton(tabs->currentIndex(), QTabBar::RightSide);
