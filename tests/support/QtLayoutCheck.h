@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -145,15 +146,19 @@ inline void BringPageForward(QWidget* window, QWidget* widget) {
 }
 
 // Everything cut on the window, page by page of its tab sets; each cut
-// text is told once.
-inline std::vector<std::string> CutTexts(QWidget* window) {
+// text is told once. SHOOT, when given, sees each page brought forward by
+// its caption.
+inline std::vector<std::string> CutTexts(QWidget* window,
+                                         const std::function<void(const std::string&)>& shoot = {}) {
   std::vector<std::string> found;
   CutNow(window, found);
   for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
     for (int i = 0; i < tabs->count(); ++i) {
       if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i)) continue;
       BringPageForward(window, tabs->widget(i));
-      if (tabs->currentIndex() == i) CutNow(window, found);
+      if (tabs->currentIndex() != i) continue;
+      CutNow(window, found);
+      if (shoot && i > 0) shoot(tabs->tabText(i).toStdString());
     }
   std::vector<std::string> once;
   std::set<std::string> seen;

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ std::string Text(const QRect& r) {
   return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " en " + std::to_string(r.x()) + ", " +
          std::to_string(r.y());
 }
+
+// Windows whose pages open only once a record is begun, and the button that begins one.
+const std::map<std::string, const char*> kFirstClick = {{"TfrmExpedientes", "btnNuevo"}};
 
 QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
@@ -192,6 +196,12 @@ protected:
         30000))
         << entry.window;
     QTest::qWait(100);  // grids fill once the window's own start is done
+    if (const auto first = kFirstClick.find(entry.window); first != kFirstClick.end()) {
+      auto* begin = Widget<QAbstractButton>(first->second);
+      ASSERT_NE(begin, nullptr) << entry.window;
+      QTest::mouseClick(begin, Qt::LeftButton);
+      QApplication::processEvents();
+    }
     EXPECT_TRUE(Available().contains(mainWindow_->frameGeometry()))
         << entry.window << ": la ventana principal ocupa " << Text(mainWindow_->frameGeometry());
     EXPECT_EQ(mainWindow_->frameGeometry().size(), before) << entry.window << ": la ventana principal creció";
@@ -201,7 +211,9 @@ protected:
       EXPECT_LE(page->widget()->minimumSizeHint().width(), page->viewport()->width())
           << entry.window << ": más ancha que su pestaña";
     }
-    const std::vector<std::string> cut = test::CutTexts(tabs->currentWidget());
+    const std::vector<std::string> cut = test::CutTexts(tabs->currentWidget(), [&](const std::string& page) {
+      test::SaveScreenshot(mainWindow_, SCREENSHOT_DIR, std::string(entry.window) + " - " + page);
+    });
     EXPECT_TRUE(cut.empty()) << entry.window << Joined(cut);
     QWidget* close = tabs->tabBar()->tabButton(tabs->currentIndex(), QTabBar::RightSide);
     ASSERT_NE(close, nullptr);
@@ -234,7 +246,9 @@ protected:
       EXPECT_TRUE(Available().contains(modal->frameGeometry()))
           << modal_ << ": el diálogo ocupa " << Text(modal->frameGeometry());
       test::SaveScreenshot(modal, SCREENSHOT_DIR, modal_);
-      const std::vector<std::string> cut = test::CutTexts(modal);
+      const std::vector<std::string> cut = test::CutTexts(modal, [&](const std::string& page) {
+        test::SaveScreenshot(modal, SCREENSHOT_DIR, modal_ + " - " + page);
+      });
       EXPECT_TRUE(cut.empty()) << modal_ << Joined(cut);
       modalSeen_ = true;
       modal->close();
