@@ -153,6 +153,9 @@ protected:
     QApplication::processEvents();
   }
 
+  // The window's screenshot name; at the main window's own size it says so.
+  std::string ShotName(const std::string& window) const { return fill_ ? window : window + " (ventana principal sin maximizar)"; }
+
   // The main window's frame over the whole available area, as when maximised.
   void FillTheScreen() {
     const QSize frame = mainWindow_->frameGeometry().size() - mainWindow_->size();
@@ -205,14 +208,14 @@ protected:
     EXPECT_TRUE(Available().contains(mainWindow_->frameGeometry()))
         << entry.window << ": la ventana principal ocupa " << Text(mainWindow_->frameGeometry());
     EXPECT_EQ(mainWindow_->frameGeometry().size(), before) << entry.window << ": la ventana principal creció";
-    test::SaveScreenshot(mainWindow_, SCREENSHOT_DIR, entry.window);
+    test::SaveScreenshot(mainWindow_, SCREENSHOT_DIR, ShotName(entry.window));
     // Taller than its tab it scrolls; wider on a full screen, its row of buttons runs off it.
     if (auto* page = qobject_cast<QScrollArea*>(tabs->currentWidget()); fill_ && page && page->widget()) {
       EXPECT_LE(page->widget()->minimumSizeHint().width(), page->viewport()->width())
           << entry.window << ": más ancha que su pestaña";
     }
     const std::vector<std::string> cut = test::CutTexts(tabs->currentWidget(), [&](const std::string& page) {
-      test::SaveScreenshot(mainWindow_, SCREENSHOT_DIR, std::string(entry.window) + " - " + page);
+      test::SaveScreenshot(mainWindow_, SCREENSHOT_DIR, ShotName(entry.window) + " - " + page);
     });
     EXPECT_TRUE(cut.empty()) << entry.window << Joined(cut);
     QWidget* close = tabs->tabBar()->tabButton(tabs->currentIndex(), QTabBar::RightSide);
