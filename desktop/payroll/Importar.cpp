@@ -25,9 +25,11 @@ HojaImportacion TfrmImportar::CreaHoja(const std::string& clave, const std::stri
                                              std::vector<std::string>{"Clave Alfanumérica", "Descripción"});
   h.noRepetir->SetItemIndex(0);
   if (clave == "Empleados") {
-    botones->Add<ui::Label>("lblFormatoFecha", "El formato de fecha es: dd/MM/aaaa");
-    botones->Add<ui::Label>("lblRelacion", "Relación: 0 = Sindicalizado, 1 = Confianza, 2 = Externo, 3 = Otro");
-    botones->Add<ui::Label>("lblSexo", "Sexo: F = Femenino, M = Masculino");
+    // One note a line: side by side they are wider than the screen.
+    ui::Panel* formatos = botones->Add<ui::Panel>("pnlFormatos", ui::Layout::Column);
+    formatos->Add<ui::Label>("lblFormatoFecha", "El formato de fecha es: dd/MM/aaaa");
+    formatos->Add<ui::Label>("lblRelacion", "Relación: 0 = Sindicalizado, 1 = Confianza, 2 = Externo, 3 = Otro");
+    formatos->Add<ui::Label>("lblSexo", "Sexo: F = Femenino, M = Masculino");
   }
   h.hoja = page->Add<ui::Grid>("ss" + clave);
   h.hoja->SetStretch(true);

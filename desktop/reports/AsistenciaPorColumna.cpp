@@ -72,6 +72,8 @@ bool TfrmReporteAsistenciaPorColumna::OpenDataRegistros(const DateTime& fechaINI
   });
   if (!ok || hoja_.empty()) {
     hoja_.clear();
+    // An empty range still shows its titles, so the operator sees which days were asked for.
+    if (ok && dias > 0) CreaColumnas(dias);
     return false;
   }
   CreaColumnas(dias);

@@ -158,13 +158,16 @@ TReportFrame::TReportFrame(MainState& state, std::string windowClass, std::strin
   dtFechaINI = top->Add<ui::DateEdit>("dtFechaINI");
   top->Add<ui::Label>("lblAl", "al");
   dtFechaFIN = top->Add<ui::DateEdit>("dtFechaFIN");
-  cbIncluirFoto = top->Add<ui::CheckBox>("cbIncluirFoto", "¿Incluir Foto?");
-  top->Add<ui::Label>("lblSort", "Ordenar por:");
-  cbSort = top->Add<ui::ComboBox>("cbSort", std::vector<std::string>{"Clave Empleado",
-                                                                    "Nombre + Apellido Paterno + Apellido Materno",
-                                                                    "Apellido Paterno + Apellido Materno + Nombre"});
+  // The options take a second line: on one line with the filters the frame
+  // is wider than a 1,024-pixel screen.
+  auto* options = Add<ui::Panel>("pnlOpciones", ui::Layout::Row);
+  cbIncluirFoto = options->Add<ui::CheckBox>("cbIncluirFoto", "¿Incluir Foto?");
+  options->Add<ui::Label>("lblSort", "Ordenar por:");
+  cbSort = options->Add<ui::ComboBox>("cbSort", std::vector<std::string>{"Clave Empleado",
+                                                                        "Nombre + Apellido Paterno + Apellido Materno",
+                                                                        "Apellido Paterno + Apellido Materno + Nombre"});
   cbSort->SetItemIndex(0);
-  cbOdenarPorDepartamento = top->Add<ui::CheckBox>("cbOdenarPorDepartamento", "más departamento");
+  cbOdenarPorDepartamento = options->Add<ui::CheckBox>("cbOdenarPorDepartamento", "más departamento");
   gcAsistencia = Add<ui::GroupedGrid>("gcAsistencia");
   gcAsistencia->SetStretch(true);
   gcAsistencia->SetSortable(false);
@@ -262,6 +265,14 @@ void TReportFrame::SinOpcionesDeOrden() {
   cbSort->SetVisible(false);
   cbOdenarPorDepartamento->SetVisible(false);
   if (ui::Control* label = Find("lblSort")) label->SetVisible(false);
+  // Nothing is left on the options line: it takes no room.
+  Get<ui::Panel>("pnlOpciones").SetVisible(false);
+}
+
+ui::Panel& TReportFrame::LineaDeOpciones() {
+  auto& options = Get<ui::Panel>("pnlOpciones");
+  options.SetVisible(true);
+  return options;
 }
 
 std::string TReportFrame::OrdenPropio(const FiltroReporte& filtro) const {

@@ -139,6 +139,8 @@ protected:
   virtual void TrasCargar() {}
   // Hides the photo, order and department options the member does not offer.
   void SinOpcionesDeOrden();
+  // The line of options below the filters, shown, for a window that adds options of its own.
+  ui::Panel& LineaDeOpciones();
   // Builds the grid columns and the print menu, then runs FormCreate.
   void Inicia();
   MainState& State() { return state_; }

@@ -245,7 +245,7 @@ TfraReporteDiasIncompletos::TfraReporteDiasIncompletos(MainState& state)
     : TfraReporteDeDias(state, {"TfraReporteDiasIncompletos", "Días Incompletos", "ReporteDiasIncompletos",
                                 "Reporte de Dás Incompletos", ReporteDeDias::DiasIncompletos,
                                 report::kReporteDiasIncompletos, "Reporte de Días Incompletos", "Marvek Reporte de Dás Incompletos"}) {
-  auto* top = static_cast<ui::Panel*>(Find("pnlTop"));
+  ui::Panel* top = &LineaDeOpciones();
   top->Add<ui::Label>("lblTipo", "Tipo:  ");
   cbTipo = top->Add<ui::ComboBox>("cbTipo", std::vector<std::string>{"Falta Entrada", "Falta Salida",
                                                                      "Falta Inicio de Comida", "Falta Final de Comida"});

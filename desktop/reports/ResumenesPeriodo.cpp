@@ -35,7 +35,7 @@ TfrmResumen::TfrmResumen(MainState& state, const Descripcion& d)
 }
 
 ui::CheckBox* TfrmResumen::Opcion(const std::string& name, const std::string& label) {
-  auto* top = static_cast<ui::Panel*>(Find("pnlTop"));
+  ui::Panel* top = &LineaDeOpciones();
   top->Add<ui::Label>("lbl" + name.substr(2), label);
   auto* box = top->Add<ui::CheckBox>(name, "");
   box->SetChecked(false);

@@ -31,7 +31,9 @@ ZoneAssignment::ZoneAssignment(ui::Form& form, ZkHost host, ZoneAssignmentKind k
   cbZonasMarvek = zone->Add<ui::ComboBox>("cbZonasMarvek");
   ui::Panel* grids = form.Add<ui::Panel>("pnlGrids", ui::Layout::Row);
   grids->SetStretch(true);
+  // Both lists share the window's width.
   ui::Panel* members = grids->Add<ui::Panel>("pnlZona", ui::Layout::Column);
+  members->SetStretch(true);
   members->Add<ui::Label>("lblZona", "Zonas de Marvek");
   cbSelZA = members->Add<ui::CheckBox>(n.selMembers, "Sel");
   gcMembers = members->Add<ui::Grid>(n.members);
@@ -40,6 +42,7 @@ ZoneAssignment::ZoneAssignment(ui::Form& form, ZkHost host, ZoneAssignmentKind k
   btnPoner = buttons->Add<ui::Button>(n.put, "<<");
   btnQuitar = buttons->Add<ui::Button>(n.take, ">>");
   ui::Panel* others = grids->Add<ui::Panel>("pnlOtros", ui::Layout::Column);
+  others->SetStretch(true);
   others->Add<ui::Label>("lblOtros", kind_.othersCaption);
   cbSelOthers = others->Add<ui::CheckBox>(n.selOthers, "Sel");
   gcOthers = others->Add<ui::Grid>(n.others);

@@ -42,6 +42,7 @@
 
 #include "ChartPainter.h"
 #include "ChartView.h"
+#include "GridColumns.h"
 #include "GridModel.h"
 #include "Icons.h"
 #include "PictureView.h"
@@ -299,6 +300,17 @@ bool ShowsNoWidget(const Control& control) {
   return dynamic_cast<const MenuItem*>(&control) != nullptr || dynamic_cast<const Action*>(&control) != nullptr;
 }
 
+// A label, check box or option given a width narrower than its caption
+// takes the caption's width: the window's widths were made for a narrower
+// font, and a cut caption hides what the control is.
+void KeepCaptionWhole(const Control& control, QWidget* widget) {
+  if (control.Width() <= 0) return;
+  auto* label = qobject_cast<QLabel*>(widget);
+  const bool captioned = (label && label->pixmap().isNull() && !label->wordWrap()) ||
+                         qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
+  if (captioned) widget->setFixedWidth(std::max(control.Width(), widget->sizeHint().width()));
+}
+
 // A grid: the table view and the line of column sums below it.
 struct GridWidgets {
   QTableView* view;
@@ -345,6 +357,13 @@ FormHost::FormHost(QtBackend& backend, Form& form, QWidget* embedParent)
     : backend_(backend), form_(form), embedded_(embedParent != nullptr) {
   auto* window = new FormWindow(form, embedParent);
   window_ = window;
+  if (embedded_) {
+    auto* scroll = new QScrollArea(embedParent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(window);
+    page_ = scroll;
+  }
   widgets_[&form] = window;
   window->setLayout(NewLayout(form.ChildLayout()));
   Fill(form, window);
@@ -360,7 +379,7 @@ FormHost::~FormHost() {
   if (loop_) loop_->quit();
   if (!window_) return;
   for (auto& [control, widget] : widgets_) QObject::disconnect(widget, nullptr, nullptr, nullptr);
-  delete window_.data();
+  delete Page();
 }
 
 QWidget* FormHost::WidgetOf(const Control& control) const {
@@ -697,9 +716,9 @@ void FormHost::SyncLook(Control& control, QWidget* widget) {
       window->resize(form->Width(), form->Height());
     window->syncing = false;
     UpdateTitle();
+    int index = -1;
     if (embedded_)
-      if (auto* tabs = qobject_cast<QTabWidget*>(widget->parentWidget() ? widget->parentWidget()->parentWidget() : nullptr))
-        tabs->setTabText(tabs->indexOf(widget), Q(form->Caption()));
+      if (QTabWidget* tabs = TabsOf(widget, index)) tabs->setTabText(index, Q(form->Caption()));
     if (embedded_) backend_.RefreshTitles();
     syncing_ = false;
     return;
@@ -736,6 +755,7 @@ void FormHost::SyncLook(Control& control, QWidget* widget) {
   else if (auto* frame = qobject_cast<QFrame*>(widget))
     if (auto* caption = frame->findChild<QLabel*>("caption", Qt::FindDirectChildrenOnly))
       caption->setText(Q(control.Caption()));
+  KeepCaptionWhole(control, widget);
   if (auto* edit = dynamic_cast<Edit*>(&control)) {
     auto* line = static_cast<QLineEdit*>(widget);
     line->setReadOnly(edit->ReadOnly());
@@ -829,7 +849,7 @@ void FormHost::SyncContent(Control& control, QWidget* widget) {
   } else if (auto* area = dynamic_cast<TabbedChildArea*>(&control)) {
     auto* tabs = static_cast<QTabWidget*>(widget);
     if (Form* active = area->ActiveChild())
-      if (FormHost* host = backend_.FindHost(*active)) tabs->setCurrentWidget(host->Window());
+      if (FormHost* host = backend_.FindHost(*active)) tabs->setCurrentWidget(host->Page());
     UpdateTitle();
   } else if (auto* grid = dynamic_cast<Grid*>(&control)) {
     // Grids change cell by cell; redraw once after the handler is done.
@@ -844,11 +864,10 @@ void FormHost::SyncContent(Control& control, QWidget* widget) {
         parts.view->clearSpans();
         for (int r = 0; r < parts.model->rowCount(); ++r)
           if (parts.model->IsGroupHeader(r) && grid->ColumnCount() > 1) parts.view->setSpan(r, 0, 1, grid->ColumnCount());
+        ShowColumns(*parts.view, *parts.model, *grid);
         QString sums;
         for (int c = 0; c < grid->ColumnCount(); ++c) {
           const Column& column = grid->ColumnAt(c);
-          parts.view->setColumnHidden(c, !column.visible);
-          parts.view->setColumnWidth(c, column.width);
           if (column.summary != Summary::None)
             sums += Q(column.caption) + ": " + Q(ValueText(grid->SummaryValue(c))) + "   ";
         }
@@ -920,7 +939,7 @@ void FormHost::EmbedChildren(TabbedChildArea& area, QTabWidget* tabs) {
   for (int i = 0; i < area.ChildCount(); ++i) {
     Form& child = area.ChildAt(i);
     FormHost& host = backend_.HostOf(child, tabs);
-    if (tabs->indexOf(host.Window()) < 0) tabs->addTab(host.Window(), Q(child.Caption()));
+    if (tabs->indexOf(host.Page()) < 0) tabs->addTab(host.Page(), Q(child.Caption()));
   }
   syncing_ = false;
   UpdateTitle();
@@ -929,7 +948,7 @@ void FormHost::EmbedChildren(TabbedChildArea& area, QTabWidget* tabs) {
 Form* FormHost::ChildOfTab(TabbedChildArea& area, QTabWidget* tabs, int index) const {
   QWidget* page = tabs->widget(index);
   for (int i = 0; i < area.ChildCount(); ++i)
-    if (FormHost* host = backend_.FindHost(area.ChildAt(i)); host && host->Window() == page) return &area.ChildAt(i);
+    if (FormHost* host = backend_.FindHost(area.ChildAt(i)); host && host->Page() == page) return &area.ChildAt(i);
   return nullptr;
 }
 

@@ -28,6 +28,10 @@ public:
 
   Form& GetForm() const { return form_; }
   QWidget* Window() const { return window_; }
+  // What the tab shows of an embedded window: the window inside a scroll
+  // area, so that a window larger than the tab scrolls instead of growing the
+  // main window. The window itself when it is a window of its own.
+  QWidget* Page() const { return embedded_ ? page_.data() : window_.data(); }
   QWidget* WidgetOf(const Control& control) const;
   bool Embedded() const { return embedded_; }
 
@@ -55,6 +59,7 @@ private:
   Form& form_;
   bool embedded_;
   QPointer<QWidget> window_;
+  QPointer<QWidget> page_;
   std::unordered_map<const Control*, QWidget*> widgets_;
   std::vector<Control*> watched_;
   QEventLoop* loop_ = nullptr;

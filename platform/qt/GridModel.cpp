@@ -103,6 +103,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return row < 0 ? QVariant() : QVariant(grid_.DisplayIndexOf(row) + 1);
   }
   if (section >= grid_.ColumnCount()) return {};
+  if (section < static_cast<int>(titles_.size())) return titles_[section];
   return QString::fromStdString(grid_.ColumnAt(section).caption);
 }
 
@@ -126,6 +127,12 @@ void GridModel::Reload() {
   beginResetModel();
   lines_ = Grouped() ? grouped_->Lines() : std::vector<GroupedGrid::Line>{};
   endResetModel();
+}
+
+void GridModel::SetTitles(std::vector<QString> titles) {
+  if (titles == titles_) return;
+  titles_ = std::move(titles);
+  if (!titles_.empty()) emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(titles_.size()) - 1);
 }
 
 }  // namespace marvek::ui::qt

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
 
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
   int DataRow(int viewRow) const;
   int ViewRow(int dataRow) const;
   void Reload();
+  // The column titles as the header shows them (line breaks where they wrap).
+  void SetTitles(std::vector<QString> titles);
   // A click on a group header opens or closes the group; false for a row.
   bool ToggleGroupAt(int viewRow);
   bool IsGroupHeader(int viewRow) const { return Grouped() && viewRow >= 0 && viewRow < static_cast<int>(lines_.size()) && lines_[viewRow].row < 0; }
@@ -37,6 +40,7 @@ private:
   // The lines of a grouped grid, taken again at every reload.
   const GroupedGrid* grouped_ = nullptr;
   std::vector<GroupedGrid::Line> lines_;
+  std::vector<QString> titles_;
   bool Grouped() const { return grouped_ && !grouped_->GroupColumns().empty(); }
   QVariant HeaderData(const GroupedGrid::Line& line, const QModelIndex& index, int role) const;
 };

@@ -75,11 +75,28 @@ TEST_F(AsistenciaPorColumnaTest, ADateMissingFromTheCalendarLeavesOnlyItsCellEmp
   EXPECT_EQ(Celda(r, 0, "Dia3"), " 08:00     16:00\n\r 00:00     00:00");
 }
 
+TEST_F(AsistenciaPorColumnaTest, ARangeWithoutRowsStillShowsItsTitles) {
+  for (int d = 0; d < 3; ++d) {
+    std::tm day = Dia(d).ToTm();
+    Db() << "Delete From Fechas Where Fecha = :f", soci::use(day, "f");
+  }
+  Db().commit();
+  Db().begin();
+  TfrmReporteAsistenciaPorColumna r(state_);
+  Carga(r, 0, 2);
+  EXPECT_EQ(r.gcAsistencia->RowCount(), 0);
+  ASSERT_EQ(r.gcAsistencia->ColumnCount(), 7 + 3);
+  EXPECT_EQ(r.gcAsistencia->ColumnAt(0).caption, "Clave Empleado");
+  EXPECT_EQ(r.gcAsistencia->ColumnAt(4).caption, reports::TituloDeDia(Dia(2)));
+  EXPECT_EQ(r.gcAsistencia->ColumnAt(9).caption, "Tiempo Laborado");
+}
+
 TEST_F(AsistenciaPorColumnaTest, ReversedDatesGiveNoSheet) {
   AddJornada(9401, 2, {});
   TfrmReporteAsistenciaPorColumna r(state_);
   Carga(r, 4, 2);
   EXPECT_EQ(r.gcAsistencia->RowCount(), 0);
+  EXPECT_EQ(r.gcAsistencia->ColumnCount(), 0);
   EXPECT_TRUE(r.Hoja().empty());
 }
 

@@ -1,0 +1,106 @@
+#include "GridColumns.h"
+
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
+#include <vector>
+
+#include "GridModel.h"
+#include "ui/Grid.h"
+
+namespace marvek::ui::qt {
+
+namespace {
+
+// Room for the style's rounding beside the header's own margins.
+constexpr int kTitleSlack = 4;
+// Short values (keys, dates, times, day names, serial numbers) are read
+// whole or not at all, so their columns widen to them; longer texts may be
+// cut at the column's width. Only the first rows are measured.
+constexpr int kShortValueLength = 20;
+constexpr int kRowsMeasured = 100;
+
+// The room a cell leaves around its text.
+int CellPadding(const QTableView& view) {
+  return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + kTitleSlack;
+}
+
+// The width that the column's short values need, over the first rows shown.
+int ShortValuesWidth(const QTableView& view, const GridModel& model, int column) {
+  const int padding = CellPadding(view);
+  const QFontMetrics metrics = view.fontMetrics();
+  int width = 0;
+  for (int r = 0; r < std::min(model.rowCount(), kRowsMeasured); ++r) {
+    if (model.IsGroupHeader(r)) continue;
+    const QString text = model.data(model.index(r, column), Qt::DisplayRole).toString();
+    if (text.isEmpty() || text.size() > kShortValueLength || text.contains('\n')) continue;
+    width = std::max(width, metrics.horizontalAdvance(text) + padding);
+  }
+  return width;
+}
+
+int LineWidth(const QFontMetrics& metrics, const QString& line) { return metrics.horizontalAdvance(line); }
+
+// A group line reads across the whole row: the last shown column takes
+// what the widest group line needs beyond the others.
+void FitGroupLines(const QTableView& view, const GridModel& model, const Grid& grid, std::vector<int>& widths) {
+  const int padding = CellPadding(view);
+  int needed = 0;
+  for (int r = 0; r < model.rowCount(); ++r)
+    if (model.IsGroupHeader(r))
+      needed = std::max(needed, view.fontMetrics().horizontalAdvance(model.data(model.index(r, 0), Qt::DisplayRole).toString()) + padding);
+  int total = 0, last = -1;
+  for (int c = 0; c < grid.ColumnCount(); ++c)
+    if (grid.ColumnAt(c).visible) {
+      total += widths[c];
+      last = c;
+    }
+  if (last >= 0 && needed > total) widths[last] += needed - total;
+}
+
+}  // namespace
+
+ColumnTitle FitColumnTitle(const QFontMetrics& metrics, int margin, const QString& caption, int width) {
+  const QString title = caption.trimmed();
+  const int room = margin + kTitleSlack;
+  const int oneLine = LineWidth(metrics, title) + room;
+  if (oneLine <= width || title.isEmpty()) return {caption, width};
+  // The blank that leaves the narrower pair of lines.
+  int best = -1, bestWidth = oneLine;
+  for (int i = 0; i < title.size(); ++i) {
+    if (title[i] != ' ') continue;
+    const int lines = std::max(LineWidth(metrics, title.left(i).trimmed()), LineWidth(metrics, title.mid(i + 1).trimmed())) + room;
+    if (lines < bestWidth) {
+      best = i;
+      bestWidth = lines;
+    }
+  }
+  if (best < 0) return {caption, oneLine};
+  return {title.left(best).trimmed() + "\n" + title.mid(best + 1).trimmed(), std::max(width, bestWidth)};
+}
+
+void ShowColumns(QTableView& view, GridModel& model, const Grid& grid) {
+  QHeaderView* header = view.horizontalHeader();
+  const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  // The header draws the titles of selected columns in bold: fit the bolder face.
+  QFont bold = header->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  std::vector<QString> titles;
+  std::vector<int> widths;
+  for (int c = 0; c < grid.ColumnCount(); ++c) {
+    const Column& column = grid.ColumnAt(c);
+    const ColumnTitle title = FitColumnTitle(metrics, margin, QString::fromStdString(column.caption), column.width);
+    titles.push_back(title.text);
+    widths.push_back(std::max(title.width, ShortValuesWidth(view, model, c)));
+  }
+  FitGroupLines(view, model, grid, widths);
+  model.SetTitles(std::move(titles));
+  for (int c = 0; c < grid.ColumnCount(); ++c) {
+    view.setColumnHidden(c, !grid.ColumnAt(c).visible);
+    view.setColumnWidth(c, widths[c]);
+  }
+}
+
+}  // namespace marvek::ui::qt

@@ -1,0 +1,170 @@
+// What a person sees cut on a window at its present size, on the offscreen
+// platform: column titles that do not fit their columns or their header,
+// short values cut in their cells, and labels, check boxes and buttons
+// narrower than their text. Each page
+// of the window's tab sets is brought up in turn by a click on its tab.
+#pragma once
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace marvek::test {
+
+inline std::string Text(const QString& text) { return text.simplified().toStdString(); }
+
+// Shown, and not merely visible on a page that is not in front.
+inline bool Showing(QWidget* widget) { return widget->isVisible() && !widget->visibleRegion().isEmpty(); }
+
+// Column titles of the grid's header that are cut: wider or taller than
+// their section, or not the whole caption.
+inline void CutTitles(QTableView* view, std::vector<std::string>& out) {
+  QHeaderView* header = view->horizontalHeader();
+  if (!Showing(view)) return;
+  if (header->isHidden() || header->height() <= 0) {
+    if (header->count() > 0) out.push_back(Text(view->objectName()) + ": la fila de títulos no se ve");
+    return;
+  }
+  const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  // A selected column's title is drawn in bold.
+  QFont bold = header->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  for (int c = 0; c < header->count(); ++c) {
+    if (header->isSectionHidden(c)) continue;
+    const QString title = view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (title.trimmed().isEmpty()) continue;
+    const QSize needed = metrics.size(0, title.trimmed());
+    if (needed.width() + margin > header->sectionSize(c) || needed.height() > header->height())
+      out.push_back("título \"" + Text(title) + "\": " + std::to_string(header->sectionSize(c)) + " x " +
+                    std::to_string(header->height()) + " para " + std::to_string(needed.width() + margin) + " x " +
+                    std::to_string(needed.height()));
+  }
+}
+
+// Short values (keys, dates, times, day names, serials: up to 20
+// characters on one line) and group lines cut in the rows the grid shows;
+// longer texts may be cut at their column's width.
+inline void CutValues(QTableView* view, std::vector<std::string>& out) {
+  if (!Showing(view)) return;
+  const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+  const QFontMetrics metrics = view->fontMetrics();
+  QAbstractItemModel* model = view->model();
+  for (int r = 0; r < model->rowCount() && view->rowViewportPosition(r) < view->viewport()->height(); ++r) {
+    if (view->isRowHidden(r)) continue;
+    if (view->columnSpan(r, 0) > 1) {
+      // A group line reads across the row.
+      const QString text = model->data(model->index(r, 0), Qt::DisplayRole).toString();
+      int across = 0;
+      for (int c = 0; c < model->columnCount(); ++c)
+        if (!view->isColumnHidden(c)) across += view->columnWidth(c);
+      if (metrics.horizontalAdvance(text) + padding > across)
+        out.push_back("grupo \"" + Text(text) + "\": " + std::to_string(across) + " para " +
+                      std::to_string(metrics.horizontalAdvance(text) + padding));
+      continue;
+    }
+    for (int c = 0; c < model->columnCount(); ++c) {
+      if (view->isColumnHidden(c)) continue;
+      const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
+      if (text.isEmpty() || text.size() > 20 || text.contains('\n')) continue;
+      if (metrics.horizontalAdvance(text) + padding > view->columnWidth(c))
+        out.push_back("valor \"" + Text(text) + "\" bajo \"" +
+                      Text(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + "\": " +
+                      std::to_string(view->columnWidth(c)) + " para " +
+                      std::to_string(metrics.horizontalAdvance(text) + padding));
+    }
+  }
+}
+
+// Labels and captions narrower than their text (the status bar cuts its
+// texts on purpose and keeps them whole in the tooltip).
+inline void CutCaptions(QWidget* window, std::vector<std::string>& out) {
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (!Showing(widget)) continue;
+    bool inStatusBar = false;
+    for (QWidget* w = widget; w && w != window; w = w->parentWidget()) inStatusBar = inStatusBar || qobject_cast<QStatusBar*>(w);
+    if (inStatusBar) continue;
+    QString text;
+    int needed = 0;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      if (label->wordWrap() || !label->pixmap().isNull() || label->text().trimmed().isEmpty()) continue;
+      text = label->text();
+      needed = label->sizeHint().width();
+    } else if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+      auto* box = static_cast<QAbstractButton*>(widget);
+      if (box->text().trimmed().isEmpty()) continue;
+      text = box->text();
+      needed = box->sizeHint().width();
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      if (button->text().trimmed().isEmpty()) continue;
+      text = button->text();
+      const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+      needed = button->fontMetrics().horizontalAdvance(text.trimmed()) + icon + 8;
+    } else {
+      continue;
+    }
+    if (widget->width() < needed)
+      out.push_back("\"" + Text(text) + "\": " + std::to_string(widget->width()) + " para " + std::to_string(needed));
+  }
+}
+
+// Everything cut on the window as it shows now.
+inline void CutNow(QWidget* window, std::vector<std::string>& out) {
+  for (QTableView* view : window->findChildren<QTableView*>()) {
+    CutTitles(view, out);
+    CutValues(view, out);
+  }
+  CutCaptions(window, out);
+}
+
+// Brings the page that holds the widget to the front of every tab set
+// around it, below the window (a click on each tab, as a person does).
+inline void BringPageForward(QWidget* window, QWidget* widget) {
+  std::vector<std::pair<QTabWidget*, QWidget*>> path;
+  for (QWidget* w = widget; w && w != window; w = w->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+      if (tabs->indexOf(w) >= 0) path.emplace_back(tabs, w);
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    QTabBar* bar = it->first->tabBar();
+    const int index = it->first->indexOf(it->second);
+    if (it->first->currentIndex() != index && bar->isTabVisible(index) && bar->isTabEnabled(index))
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+  }
+}
+
+// Everything cut on the window, page by page of its tab sets; each cut
+// text is told once. SHOOT, when given, sees each page brought forward by
+// its caption.
+inline std::vector<std::string> CutTexts(QWidget* window,
+                                         const std::function<void(const std::string&)>& shoot = {}) {
+  std::vector<std::string> found;
+  CutNow(window, found);
+  for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i)) continue;
+      BringPageForward(window, tabs->widget(i));
+      if (tabs->currentIndex() != i) continue;
+      CutNow(window, found);
+      if (shoot && i > 0) shoot(tabs->tabText(i).toStdString());
+    }
+  std::vector<std::string> once;
+  std::set<std::string> seen;
+  for (auto& text : found)
+    if (seen.insert(text).second) once.push_back(text);
+  return once;
+}
+
+}  // namespace marvek::test
