@@ -124,11 +124,12 @@ void SqlCommand::Exchange(soci::statement& st, std::deque<soci::indicator>& null
   st.define_and_bind();
 }
 
-void SqlCommand::Execute(soci::session& db) const {
+long long SqlCommand::Execute(soci::session& db) const {
   soci::statement st(db);
   std::deque<soci::indicator> nulls;
   Exchange(st, nulls);
   st.execute(true);
+  return st.get_affected_rows();
 }
 
 std::optional<std::string> SqlCommand::Blob(soci::session& db) const {

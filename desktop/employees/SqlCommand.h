@@ -47,8 +47,8 @@ public:
   long long Scalar(soci::session& db) const;
   // The first column of the first row, a blob, as its bytes; none without a row or for null.
   std::optional<std::string> Blob(soci::session& db) const;
-  // Runs the statement inside the caller's transaction.
-  void Execute(soci::session& db) const;
+  // Runs the statement inside the caller's transaction; the rows it changed.
+  long long Execute(soci::session& db) const;
   // Runs the statement in a transaction of its own and commits it.
   void Write(soci::session& db) const;
 
