@@ -232,7 +232,9 @@ bool CalculaAsistencia::ColocaNormal(Contexto& c, const FilaDia& fila) {
   const auto coloca = [&](int slot, const DateTime& planeada) {
     const int dia = ExisteDia(c.ClaveEmpleado, slot, planeada);
     if (!fila.EsDia() && dia == 0) InsertAsistencia(c.ClaveEmpleado, h, slot, p);
-    if (slot == tipo_checada::kEntrada && fila.SalidaAutomatica == 1) RegistraSalidaAutomatica(c, h.Salida);
+    if (slot == tipo_checada::kEntrada && fila.SalidaAutomatica == 1 &&
+        !SalidaAutomaticaEnElMinutoDeLaEntrada(p, h.Salida))
+      RegistraSalidaAutomatica(c, h.Salida);
     UpdateAsistencia(c.ClaveEmpleado, p, slot, dia > 0 ? dia : fila.NumAsistencia, h, c.Terminal, c.TiempoExtra,
                      fila.Festivo(), fila.Vacaciones());
   };

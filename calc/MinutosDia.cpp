@@ -83,6 +83,10 @@ MinutosDia CalculaMinutosDia(const RegistrosDia& d, const TTiempoExtra& extra, R
   return m;
 }
 
+bool SalidaAutomaticaEnElMinutoDeLaEntrada(const DateTime& entrada, const DateTime& salida) {
+  return salida != entrada && InicioDelMinuto(salida) == InicioDelMinuto(entrada);
+}
+
 void AnidaSalidaAutomatica(int& anidadas, const DateTime& salida) {
   constexpr int kMaximoSalidasAutomaticas = 8;
   if (anidadas >= kMaximoSalidasAutomaticas)

@@ -12,6 +12,11 @@ namespace marvek {
 // The start of the minute of t: punches are told apart to the minute.
 DateTime InicioDelMinuto(const DateTime& t);
 
+// True when the automatic exit would land in its entry's minute at another
+// second: a punch row is kept once per minute, so storing that exit would
+// leave no row for the entry. The entry is stored and the exit skipped.
+bool SalidaAutomaticaEnElMinutoDeLaEntrada(const DateTime& entrada, const DateTime& salida);
+
 // Whole minutes between two times, whichever comes first, remainder dropped.
 std::int64_t MinutosEnteros(const DateTime& a, const DateTime& b);
 

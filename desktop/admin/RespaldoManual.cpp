@@ -1,5 +1,7 @@
 #include "RespaldoManual.h"
 
+#include <soci/soci.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -159,6 +161,8 @@ void TfrmRespaldoManual::btnRespaldosManualClick() {
   std::error_code error;
   if (!fs::is_regular_file(database, error)) return Refuse("¡ El archivo de Base de Datos seleccionado no existe !");
   if (!fs::is_directory(folder, error)) return Refuse("¡ La carpeta destino no existe !");
+  // The lock holds the signed-in database still: any other file would be copied while in use.
+  if (!EsLaBaseEnUso(database)) return Refuse("¡ El archivo fuente no es el de la Base de Datos en uso !");
 
   ui::WaitCursor wait;
   pbRespaldo->SetPosition(0);
@@ -167,6 +171,20 @@ void TfrmRespaldoManual::btnRespaldosManualClick() {
   ui::ProcessMessages();
   if (!Respalda(database, folder)) AddInfo(kZipFailed);
   pbRespaldo->SetVisible(false);
+}
+
+bool TfrmRespaldoManual::EsLaBaseEnUso(const std::string& database) {
+  std::string enUso;
+  try {
+    if (!state_.Connected() && !state_.ConnectDB()) return false;
+    state_.Session() << "select trim(mon$database_name) from mon$database", soci::into(enUso);
+    state_.Session().commit();
+  } catch (const std::exception& e) {
+    RegistraError(kModule, "Error al leer el archivo de la Base de Datos", e.what());
+    return false;
+  }
+  std::error_code error;
+  return fs::equivalent(database, enUso, error) && !error;
 }
 
 bool TfrmRespaldoManual::Respalda(const std::string& database, const std::string& folder) {

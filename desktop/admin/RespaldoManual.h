@@ -41,6 +41,8 @@ public:
 
 private:
   void AddInfo(const std::string& line);
+  // Whether the file is the one the signed-in connection has open (a failed look-up, logged, says no).
+  bool EsLaBaseEnUso(const std::string& database);
   // Copy, archive, audit; false when no archive was made.
   bool Respalda(const std::string& database, const std::string& folder);
   MainState& state_;

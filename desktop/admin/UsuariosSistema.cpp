@@ -315,9 +315,10 @@ void TfrmUsuariosSistema::btnGuardarClick() {
   ui::ProcessMessages();
   const bool rowExists = ExisteLogin(login);
   if (rowExists) {
-    if (!WriteRow(login, true)) return Fail("Error al modificar el usuario, consulte la bitácora");
+    // The password first: new rights never stand without the change they came with.
     if (!keepsPassword && !WriteServerLogin(login, password))
       return Fail("Error al añadir (Create) el usuario, consulte la bitácora");
+    if (!WriteRow(login, true)) return Fail("Error al modificar el usuario, consulte la bitácora");
   } else {
     // The login first: a row without its server login would be a user who cannot sign in.
     if (!WriteServerLogin(login, password)) return Fail("Error al añadir (Create) el usuario, consulte la bitácora");

@@ -4,6 +4,7 @@
 
 #include "Bitacora.h"
 #include "CalculaAsistencia.h"
+#include "AlcanceChecadas.h"
 #include "CreateSchema.h"
 #include "HorariosTabla.h"
 #include "MainState.h"
@@ -178,6 +179,14 @@ void TfrmAjusteDia::TraeDia(int AClaveEmpleado, int AClavePlan, const DateTime& 
   PClavePlan = AClavePlan;
   PFecha = AFecha;
   cdsHorarios.clear();
+  if (!EmpleadoEnAlcance(state_, AClaveEmpleado, "Ajuste Día")) {
+    // Nothing of an employee outside the scope is shown, and nothing can be written for it.
+    PClaveEmpleado = 0;
+    cds.clear();
+    LlenaDias();
+    LlenaChecadas();
+    return;
+  }
   const bool existeAsistencia = Leido(state_, "Existe Asistencia", "Error al consultar la tabla Checadas", false,
                                       [&] { return ExisteAsistenciaDia(state_.Session(), AClaveEmpleado, AFecha); });
   const bool existePlan = Leido(state_, "Existe Plan", "Error al consultar la tabla Checadas", false,
@@ -405,6 +414,7 @@ void TfrmAjusteDia::StatusEditado(ui::Grid& grid, int row, int column) {
 }
 
 bool TfrmAjusteDia::UpdateStatus(int ANumChecada, int AStatus) {
+  if (!EmpleadoEnAlcance(state_, PClaveEmpleado, "Ajuste Día")) return false;
   if (!EnTransaccion(state_.Session(), "Ajuste Día", "Error actualizar el Status de Checadas",
                      [&] { GuardaStatusChecada(state_.Session(), ANumChecada, AStatus); })) {
     Mensaje("Error actualizar el Status: consulte la bitácora");
@@ -416,7 +426,7 @@ bool TfrmAjusteDia::UpdateStatus(int ANumChecada, int AStatus) {
 
 bool TfrmAjusteDia::Aplica(const std::string& module, const std::string& message,
                            const std::function<void(CalculaAsistencia&)>& work) {
-  if (!state_.ConnectDB()) return false;
+  if (!state_.ConnectDB() || !EmpleadoEnAlcance(state_, PClaveEmpleado, module)) return false;
   try {
     CalculaAsistencia engine(state_.Session());
     // The engine begins the transaction; a fresh one sees the others' commits.
@@ -554,6 +564,7 @@ void MuestraAjusteDia(MainState& state, const PedidoAjusteDia& pedido) {
                " | Fecha: " + pedido.Fecha.Format("dd/MM/yyyy"));
   const int plan = w.TraePlan(pedido.ClaveEmpleado);
   w.TraeDia(pedido.ClaveEmpleado, plan, pedido.Fecha);
+  if (w.PClaveEmpleado == 0) return;  // refused: outside the operator's scope
   w.OpenDataChecadas();
   w.ShowModal();
 }

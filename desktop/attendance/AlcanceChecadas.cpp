@@ -2,6 +2,8 @@
 
 #include <soci/soci.h>
 
+#include "Bitacora.h"
+#include "MainState.h"
 #include "ModuleWindow.h"
 #include "SqlCommand.h"
 #include "Text.h"
@@ -39,6 +41,19 @@ void AgregaFiltroEmpleados(employees::SqlCommand& q, int fClaveEmpleado, const e
        "Coalesce(E.ApellidoMaterno, '')) Like :Nombre";
   q.Bind("Nombre", "%" + ToLowerAscii(Trim(filtro.fNombre)) + "%");
   AgregaRangoPlanYAlcance(q, filtro, scope);
+}
+
+bool EmpleadoEnAlcance(MainState& state, int claveEmpleado, const std::string& moduleWord) {
+  std::optional<std::string> rechazo;
+  try {
+    rechazo = AlcanceChecadas(state.Session(), employees::OperatorScope::Of(state)).Rechazo(claveEmpleado);
+  } catch (const std::exception& e) {
+    RegistraError(moduleWord, "Error al leer la tabla Empleados", e.what());
+    ErrorBox("Error al leer la tabla Empleados");
+    return false;
+  }
+  if (rechazo) ErrorBox(*rechazo);
+  return !rechazo;
 }
 
 std::optional<std::string> AlcanceChecadas::Rechazo(int claveEmpleado) {

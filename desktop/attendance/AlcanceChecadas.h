@@ -31,6 +31,13 @@ void AgregaRangoPlanYAlcance(employees::SqlCommand& q, const employees::Employee
 void AgregaFiltroEmpleados(employees::SqlCommand& q, int fClaveEmpleado, const employees::EmployeeFilter& filtro,
                            const employees::OperatorScope& scope);
 
+class MainState;
+
+// True when the employee is inside the signed-in operator's scope; otherwise
+// the reason is shown (and a failed read logged under the module word). For
+// windows that take their employee from an opener: the scope holds all the same.
+bool EmpleadoEnAlcance(MainState& state, int claveEmpleado, const std::string& moduleWord);
+
 class AlcanceChecadas {
  public:
   AlcanceChecadas(soci::session& db, employees::OperatorScope scope) : db_(db), scope_(scope) {}

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "AlcanceChecadas.h"
 #include "AperturaAjusteDia.h"
 #include "BotonesExportar.h"
 #include "ChecadasPorEmpleado.h"
@@ -253,6 +254,13 @@ void TfraControlAsistencia::TiempoExtraEditado(int row, int column) {
 }
 
 bool TfraControlAsistencia::UpdateTiempoExtra(int NumAsistencia, int TiempoExtra) {
+  int clave = 0;
+  if (!Lectura(state_, "Control de Asistencia", "Error al leer la tabla Asistencia", [&] {
+        state_.Session() << "Select ClaveEmpleado From Asistencia Where NumAsistencia = :NumAsistencia",
+            soci::use(NumAsistencia, "NumAsistencia"), soci::into(clave);
+      }))
+    return false;
+  if (!EmpleadoEnAlcance(state_, clave, "Control de Asistencia")) return false;
   const bool ok = EnTransaccion(state_.Session(), "Control de Asistencia", "Error actualizar el Tiempo Extra Autorizado",
                                 [&] {
                                   state_.Session() << "Update Asistencia Set TiempoExtraAutorizado = :Minutos "

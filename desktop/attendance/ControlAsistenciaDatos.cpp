@@ -151,6 +151,8 @@ void CondicionEmpleado(employees::SqlCommand& q, const ConsultaControl& c) {
   if (c.fClaveEmpleado >= 1) {
     q << " and E.Status = :fStatus and E.ClaveEmpleado = :ClaveEmpleado";
     q.Bind("fStatus", c.filtro.fStatus).Bind("ClaveEmpleado", c.fClaveEmpleado);
+    // The key comes from the opener; the operator's scope still holds.
+    employees::AddEmployeeScope(q, c.scope, "E");
     return;
   }
   AgregaFiltroEmpleados(q, c.filtro, c.scope);

@@ -561,6 +561,10 @@ void TfraRegistroManual::Importa(const std::string& path, const LecturaArchivo& 
   if (lectura.error) resumen += ". La lectura se detuvo: " + *lectura.error;
   status.SetCaption(resumen);
   Mensaje(resumen);
+  // The punches it did store are an operator action like any other: recorded, with what was left out.
+  state_.RegBitacora(kConceptoRegistroManual, fin.audit + ", parcial: " + std::to_string(r.registrados) +
+                                                  " registradas, " + std::to_string(r.yaEstaban) + " ya estaban, " +
+                                                  std::to_string(r.rechazos.size()) + " rechazadas");
   ErrorBox(resumen);
 }
 

@@ -11,6 +11,7 @@
 #include "ChecadasEmpleado.h"
 #include "Clock.h"
 #include "DesignSource.h"
+#include "DesignRight.h"
 #include "DesignerSession.h"
 #include "DisenadorReporte.h"
 #include "EmployeePhoto.h"
@@ -416,6 +417,7 @@ std::string TfrmTarjetaDeAsistencia::Imprimir(bool conFoto) {
 }
 
 void TfrmTarjetaDeAsistencia::Disenar(bool conFoto) {
+  if (!PuedeCambiarDisenos(state_)) return;
   if (Empleado() == 0) {
     InfoBox("Seleccione un Empleado");
     return;
@@ -429,6 +431,7 @@ void TfrmTarjetaDeAsistencia::Disenar(bool conFoto) {
 }
 
 void TfrmTarjetaDeAsistencia::Original(bool conFoto) {
+  if (!PuedeCambiarDisenos(state_)) return;
   report::ActualizaReporte(state_.Session(), Clave(conFoto), "", [](const std::string& m) { ErrorBox(m); });
 }
 

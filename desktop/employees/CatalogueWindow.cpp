@@ -186,12 +186,45 @@ bool CatalogueWindow::Update(int key) {
   return Write({update}, definition_.auditUpdate, key, definition_.log.update);
 }
 
+namespace {
+
+// " T.c0 = :p0 Or T.c1 = :p1 ...": a row of the reference's table that holds the key.
+void AddReferenceCondition(SqlCommand& command, const CatalogueReference& r, int key, const std::string& prefix) {
+  for (std::size_t i = 0; i < r.columns.size(); ++i) {
+    const std::string parameter = prefix + std::to_string(i);
+    command << (i ? " Or " : "") << r.columns[i] << " = :" << parameter;
+    command.Bind(parameter, key);
+  }
+}
+
+}  // namespace
+
 bool CatalogueWindow::Delete(int key) {
   std::vector<SqlCommand> commands = DependentDeletes(key);
-  SqlCommand& remove = commands.emplace_back();
+  SqlCommand remove;
   remove << "Delete From " << definition_.table << " Where " << definition_.keyColumn << " = :Clave";
   remove.Bind("Clave", key);
-  return Write(commands, definition_.auditDelete, key, definition_.log.remove);
+  // The references are checked again by the delete itself, in its transaction: one added since the
+  // question stops it instead of being orphaned.
+  for (std::size_t r = 0; r < definition_.references.size(); ++r) {
+    remove << " And Not Exists (Select 1 From " << definition_.references[r].table << " Where ";
+    AddReferenceCondition(remove, definition_.references[r], key, "Ref" + std::to_string(r) + "_");
+    remove << ")";
+  }
+  try {
+    soci::transaction tr(state_.Session());
+    for (const SqlCommand& command : commands) command.Execute(state_.Session());
+    if (remove.Execute(state_.Session()) == 0) {
+      tr.rollback();  // referenced (or gone) meanwhile: its dependent rows stay too
+      return false;
+    }
+    tr.commit();
+  } catch (const std::exception& e) {
+    LogError(definition_.log.remove, e);
+    return false;
+  }
+  if (definition_.auditDelete > 0) state_.RegBitacora(definition_.auditDelete, "Clave: " + std::to_string(key));
+  return true;
 }
 
 bool CatalogueWindow::Write(const std::vector<SqlCommand>& commands, int audit, int key, const LogText& log) {
@@ -280,7 +313,10 @@ void CatalogueWindow::btnSuprimirClick() {
                    ui::MessageKind::Information) != ui::Answer::Yes)
     return;
   if (!Delete(key)) {
-    ui::MessageError(definition_.texts.deleteFailed, definition_.texts.deleteFailedTitle);
+    if (const auto inUse = InUse(key))
+      ui::MessageInformation(*inUse, "Marvek");
+    else
+      ui::MessageError(definition_.texts.deleteFailed, definition_.texts.deleteFailedTitle);
     return;
   }
   const int row = gcLista->FindRow(0, ui::Value(static_cast<long long>(key)));
@@ -297,11 +333,7 @@ std::optional<std::string> CatalogueWindow::InUse(int key) {
     for (const CatalogueReference& r : definition_.references) {
       SqlCommand count;
       count << "Select Count(*) From " << r.table << " Where ";
-      for (std::size_t i = 0; i < r.columns.size(); ++i) {
-        const std::string parameter = "Clave" + std::to_string(i);
-        count << (i ? " Or " : "") << r.columns[i] << " = :" << parameter;
-        count.Bind(parameter, key);
-      }
+      AddReferenceCondition(count, r, key, "Clave");
       const long long n = count.Scalar(state_.Session());
       if (n > 0) uses += (uses.empty() ? "" : ", ") + std::to_string(n) + " " + r.what;
     }

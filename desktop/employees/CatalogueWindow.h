@@ -90,6 +90,8 @@ public:
   int Max();
   bool Insert(int key);
   bool Update(int key);
+  // The key's row and its dependent rows in one transaction, only while nothing refers to the key;
+  // false (nothing deleted) otherwise or on failure (logged).
   bool Delete(int key);
 
   void FormCreate();

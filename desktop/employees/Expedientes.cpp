@@ -14,6 +14,7 @@
 #include "GuiApplication.h"
 #include "ReportRender.h"
 #include "ReportStore.h"
+#include "DesignRight.h"
 #include "DesignerSession.h"
 #include "DocumentSlots.h"
 #include "EmployeePhoto.h"
@@ -762,6 +763,7 @@ void TfrmExpedientes::mnuImprimirClick() {
 }
 
 void TfrmExpedientes::mnuDisenarClick() {
+  if (!PuedeCambiarDisenos(state_)) return;
   const auto data = CredencialDe(state_, ClaveCargada());
   if (!data) return;
   report::DesignerSession session(report::kReporteGafete, kDisenoCredencial, *data, "Expedientes");
@@ -771,6 +773,7 @@ void TfrmExpedientes::mnuDisenarClick() {
 }
 
 void TfrmExpedientes::mnuOriginalClick() {
+  if (!PuedeCambiarDisenos(state_)) return;
   report::ActualizaReporte(state_.Session(), report::kReporteGafete, "", [](const std::string& m) { ErrorBox(m); });
 }
 

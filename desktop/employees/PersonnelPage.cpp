@@ -6,6 +6,7 @@
 #include "ConfirmedKey.h"
 #include "Bitacora.h"
 #include "DesignSource.h"
+#include "DesignRight.h"
 #include "DesignerSession.h"
 #include "DisenadorReporte.h"
 #include "EmployeePhoto.h"
@@ -307,6 +308,7 @@ void PersonnelPage::mnuImprimirClick() {
 }
 
 void PersonnelPage::mnuDisenarClick() {
+  if (!PuedeCambiarDisenos(state_)) return;
   const auto data = Reporte();
   if (!data) return;
   report::EnsureGuiApplication();  // the live preview draws pages
@@ -317,6 +319,7 @@ void PersonnelPage::mnuDisenarClick() {
 }
 
 void PersonnelPage::mnuOriginalClick() {
+  if (!PuedeCambiarDisenos(state_)) return;
   report::ActualizaReporte(state_.Session(), info_.reportKey, "", [](const std::string& m) { ErrorBox(m); });
 }
 

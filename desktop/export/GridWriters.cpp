@@ -155,7 +155,10 @@ void WriteGridXls(const GridSnapshot& grid, const std::string& path) {
       xls::Format format;
       format.numberFormat = NumberFormat(grid.columns[i], cell);
       switch (cell.kind) {
-        case GridCell::Kind::Text: sheet.WriteText(row, col, cell.text); break;
+        case GridCell::Kind::Text:
+          // An empty string in the shared strings makes the workbook unreadable to the import; empty stays empty.
+          if (!cell.text.empty()) sheet.WriteText(row, col, cell.text);
+          break;
         case GridCell::Kind::Number:
           if (std::isfinite(cell.number)) sheet.WriteNumber(row, col, cell.number, format);
           break;

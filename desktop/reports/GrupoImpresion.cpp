@@ -12,17 +12,6 @@
 #include "VistaPreviaReporte.h"
 
 namespace marvek::reports {
-namespace {
-
-bool PuedeCambiarDisenos(const MainState& state) {
-  // A stored design replaces the built-in one on every workstation.
-  if (state.TraeMarvek(kDerechoDisenos)) return true;
-  ErrorBox("No tiene permiso para cambiar los diseños de los reportes");
-  return false;
-}
-
-}  // namespace
-
 void ImprimePlantilla(MainState& state, const Plantilla& plantilla, const report::ReportData& data,
                       const std::string& moduleWord) {
   if (!state.ConnectDB()) return;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DataSet.h"
+#include "DesignRight.h"
 #include "ui/Ui.h"
 
 namespace marvek {
@@ -15,11 +16,6 @@ class MainState;
 }
 
 namespace marvek::reports {
-
-// The right that lets an operator replace or remove a design shared by every
-// workstation ("Diseñar", "Original", "Archivo"): the company data right,
-// which governs what the installation shares.
-inline constexpr int kDerechoDisenos = 54;
 
 // One group of the print menu: a stored design key and its built-in design.
 struct Plantilla {

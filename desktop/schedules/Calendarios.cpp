@@ -249,6 +249,8 @@ void TfraCalendarios::btnGuardarClick() {
   const int clave = Clave();
   SetMainStatus("");
   if (clave == 0) return InfoBox("Para registrar un nuevo Calendario oprima el botón Nuevo");
+  // "Nuevo" proposes -1 when the next key could not be read.
+  if (clave < 1) return InfoBox("La clave del Calendario debe ser mayor que cero");
   if (Trim(edDescripcionCalendario->Text()).empty()) return InfoBox("Falta la descripción");
   if (!ExisteCalendario(clave)) {
     if (!InsertCalendario(clave)) return ErrorBox("Error al añadir el Calendario, consulte la bitácora");

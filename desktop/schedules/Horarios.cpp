@@ -376,6 +376,8 @@ void TfraHorarios::btnGuardarClick() {
   const int clave = Clave();
   SetMainStatus("");
   if (clave == 0) return InfoBox("Para registrar un nuevo Horario oprima el botón Nuevo");
+  // "Nuevo" proposes -1 when the next key could not be read.
+  if (clave < 1) return InfoBox("La clave del Horario debe ser mayor que cero");
   if (Trim(edDescripcionHorario->Text()).empty()) return InfoBox("Falta la descripción");
   if (!ExisteHorario(clave)) {
     if (!InsertHorario(clave)) return ErrorBox("Error al añadir el Horario, consulte la bitácora");

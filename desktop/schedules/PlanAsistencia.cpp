@@ -456,6 +456,8 @@ int TfraPlanAsistencia::Clave() const {
 void TfraPlanAsistencia::btnGuardarClick() {
   const int clave = Clave();
   if (clave == 0) return InfoBox("Para registrar un nuevo Plan oprima el botón Nuevo");
+  // "Nuevo" proposes -1 when the next key could not be read.
+  if (clave < 1) return InfoBox("La clave del Plan debe ser mayor que cero");
   if (Trim(edDescripcionPlan->Text()).empty()) return InfoBox("Falta la descripción");
   if (dias_.empty()) return InfoBox("Agrege al menos un día al Plan de Asistencia");
   if (cbDeteccionAutomatica->Checked() && NumCalendarios() < 2)

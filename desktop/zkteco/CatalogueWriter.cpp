@@ -63,7 +63,9 @@ void CatalogueWriter::btnActualizarTerminalesClick() {
 std::string CatalogueWriter::EscribeTerminal(const BatchTerminal& t) {
   zkem::TerminalConnection connection(batch.NewSdk());
   try {
-    if (!connection.Open(t.ip, t.port, batch.TraePassword(t.estacion))) {
+    const std::optional<int> key = batch.TraePassword(t.estacion);
+    if (!key) return zkem::OutcomeText(zkem::WriteOutcome::Failed);
+    if (!connection.Open(t.ip, t.port, *key)) {
       batch.Status(zkem::WriterFailureText(connection.ErrorCode(), t.ip));
       EscribeBitacora(zkem::FailureLogLine(kind_.module, connection.ErrorCode(), t.estacion, t.ip));
       return zkem::OutcomeText(connection.KeyRefused() ? zkem::WriteOutcome::Protected : zkem::WriteOutcome::Failed);

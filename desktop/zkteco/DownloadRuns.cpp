@@ -74,11 +74,12 @@ int DownloadRuns::ReservaProgramaDia(const DateTime& fecha) {
   return number;
 }
 
-void DownloadRuns::UpdateProgramaDia(int idProgramaDia, const DateTime& fecha) {
+void DownloadRuns::UpdateProgramaDia(int idProgramaDia, const DateTime& fecha, ProcesoStatus status) {
   const std::tm tm = fecha.ToTm();
+  const int value = static_cast<int>(status);
   WriteGuarded(db_, kModule, "Error al actualizar el Programa Día", [&] {
-    db_ << "update ProgramaDia set Fecha = :Fecha where ID_ProgramaDia = :ID_ProgramaDia", soci::use(tm),
-        soci::use(idProgramaDia);
+    db_ << "update ProgramaDia set Fecha = :Fecha, Status = :Status where ID_ProgramaDia = :ID_ProgramaDia",
+        soci::use(tm), soci::use(value), soci::use(idProgramaDia);
   });
 }
 

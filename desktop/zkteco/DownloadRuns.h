@@ -31,7 +31,9 @@ public:
                      const std::string& modelo, const std::string& serial, int tipoProceso, int tipoEjecucion);
   // The run's number with its row written at once (the end of the run rewrites Fecha); -1 on failure.
   int ReservaProgramaDia(const DateTime& fecha);
-  void UpdateProgramaDia(int idProgramaDia, const DateTime& fecha);
+  // Ends the run's row: its Fecha, and Status 0 (Registrado) or 2 for a run that broke off.
+  void UpdateProgramaDia(int idProgramaDia, const DateTime& fecha,
+                         ProcesoStatus status = ProcesoStatus::Registrado);
   // The read's number with its row written at once; -1 on failure.
   int ReservaProceso(int idProgramaDia, int estacion, const std::string& ip, const std::string& modelo,
                      const std::string& serial);

@@ -243,8 +243,13 @@ void TfrmEnroll::btnConectarClick() {
     pump_.reset();
     if (connection_) EndConnection();
     connection_ = std::make_unique<zkem::TerminalConnection>(host_.NewSdk());
-    const int key = zkem::CommKeyOf(TraePassword(host_.state.Session(), Estacion, kModule));
-    isConnectedTerminal = connection_->Open(Trim(IP), Port, key);
+    const std::optional<int> key = ConnectionKey(host_.state.Session(), Estacion, kModule);
+    if (!key) {
+      isConnectedTerminal = false;
+      pnlMensaje->SetCaption(kClaveIlegibleText);
+      return;
+    }
+    isConnectedTerminal = connection_->Open(Trim(IP), Port, *key);
     if (!isConnectedTerminal) {
       pnlMensaje->SetCaption(zkem::ReaderFailureText(connection_->ErrorCode()));
       return;

@@ -87,7 +87,9 @@ std::string TfrmEscribirUserInfo::WriteOverUsb() {
 }
 
 std::string TfrmEscribirUserInfo::EscribeTerminal(const BatchTerminal& t) {
-  const int key = batch.TraePassword(t.estacion);
+  const std::optional<int> stored = batch.TraePassword(t.estacion);
+  if (!stored) return zkem::OutcomeText(zkem::WriteOutcome::Failed);
+  const int key = *stored;
   return Escribe(t, [&t, key](zkem::TerminalConnection& c) { return c.Open(t.ip, t.port, key); });
 }
 

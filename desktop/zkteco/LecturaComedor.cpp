@@ -22,25 +22,14 @@ constexpr int kConceptoLectura = 41;
 
 std::string CanteenStatusText(const CanteenRead& read) {
   return ReadStatusText(read.code, read.leidos, read.nuevos,
-                        read.fallidos > 0 ? " Fallidos: " + std::to_string(read.fallidos) : "");
+                        (read.fallidos > 0 ? " Fallidos: " + std::to_string(read.fallidos) : "") +
+                            IlegiblesText(read.ilegibles));
 }
 
 BatchSource CanteenTerminals() {
   return {"select Estacion, Descripcion, IP, Port, Modelo, Serial from TerminalesComedor order by Estacion",
           {"Estación", "Descripción", "IP ", "Puerto", "Modelo ", "Serial "},
-          [](soci::session& db, int estacion, const std::string& module) -> std::string {
-            try {
-              std::string stored;
-              soci::indicator ind = soci::i_null;
-              db << "select Password from TerminalesComedor where Estacion = :Estacion", soci::use(estacion),
-                  soci::into(stored, ind);
-              if (!db.got_data() || ind != soci::i_ok) return {};
-              return PlainKeyText(stored).value_or("");
-            } catch (const std::exception& e) {
-              EscribeBitacora(BitacoraError(module, "Error al leer la tabla", e.what()));
-              return {};
-            }
-          }};
+          [](soci::session& db, int estacion) { return RequiredCanteenKeyText(db, estacion); }};
 }
 
 TfrmLecturaDeRegistrosComedor::TfrmLecturaDeRegistrosComedor(ZkHost host)
@@ -206,6 +195,8 @@ CanteenRead TfrmLecturaDeRegistrosComedor::LeeAttLogs(const BatchTerminal& t, co
     return read;
   }
   read.leidos = fetched.leidos;
+  read.ilegibles = fetched.ilegibles;
+  LogIlegibles(kModule, t.estacion, t.ip, read.ilegibles);
   try {
     Store(fetched.punches, t, serial, modelo, read);
   } catch (const std::exception& e) {

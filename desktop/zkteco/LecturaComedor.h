@@ -24,6 +24,7 @@ struct CanteenRead {
   int leidos = 0;
   int nuevos = 0;
   int fallidos = 0;  // punches whose look-up or insert failed
+  int ilegibles = 0;  // records of the terminal's log that could not be decoded
 };
 
 std::string CanteenStatusText(const CanteenRead& read);

@@ -129,13 +129,16 @@ bool TfrmLecturaDeRegistros::OpenDataChecadas(int idProgramaDia) {
   }
 }
 
-void TfrmLecturaDeRegistros::EndRun(int idProgramaDia, int total, bool cancelled) {
-  // A cancelled run keeps its row and audit event for what it stored.
-  download_->Runs().UpdateProgramaDia(idProgramaDia, Now());
+void TfrmLecturaDeRegistros::EndRun(int idProgramaDia, int total, RunEnd end) {
+  // A cancelled or broken-off run keeps its row and audit event for what it stored.
+  download_->Runs().UpdateProgramaDia(idProgramaDia, Now(),
+                                      end == RunEnd::Fallido ? ProcesoStatus::Fallido : ProcesoStatus::Registrado);
   OpenDataChecadas(idProgramaDia);
   host_.state.RegBitacora(kConceptoLectura, "Registros: " + std::to_string(total));
-  pnlStatus->SetCaption(cancelled ? "Proceso cancelado por el usuario. Total de Registros Nuevos: " + std::to_string(total)
-                                  : "Proceso concluido. Total de Registros Nuevos: " + std::to_string(total));
+  const std::string count = "Total de Registros Nuevos: " + std::to_string(total);
+  pnlStatus->SetCaption(end == RunEnd::Cancelado  ? "Proceso cancelado por el usuario. " + count
+                        : end == RunEnd::Fallido ? "Proceso interrumpido por un error. " + count
+                                                 : "Proceso concluido. " + count);
   btnActualizarDB->SetEnabled(true);
 }
 
@@ -162,7 +165,7 @@ void TfrmLecturaDeRegistros::btnActualizarDBClick() {
   try {
     for (; row < gcTerminales->RowCount(); ++row) {
       if (!std::get<bool>(gcTerminales->Cell(row, kSel))) continue;
-      if (bCancelar) return EndRun(idProgramaDia, total, true);
+      if (bCancelar) return EndRun(idProgramaDia, total, RunEnd::Cancelado);
       const std::string ip = ui::ValueText(gcTerminales->Cell(row, kIP));
       const int port = static_cast<int>(ui::ValueToInt(gcTerminales->Cell(row, kPuerto)));
       const int estacion = static_cast<int>(ui::ValueToInt(gcTerminales->Cell(row, kEstacion)));
@@ -176,10 +179,12 @@ void TfrmLecturaDeRegistros::btnActualizarDBClick() {
     }
   } catch (const std::exception& e) {
     EscribeBitacora(BitacoraEvento({BitacoraStamp(), "Lectura de Registros Manual", "MarvekServer", e.what()}));
-    btnActualizarDB->SetEnabled(true);
+    if (row < gcTerminales->RowCount()) gcTerminales->SetCell(row, kStatus, std::string("Error"));
+    EndRun(idProgramaDia, total, RunEnd::Fallido);
+    ui::MessageError(std::string("Error en la lectura de registros: ") + e.what(), "Marvek Server");
     return;
   }
-  EndRun(idProgramaDia, total, false);
+  EndRun(idProgramaDia, total, RunEnd::Concluido);
   bCancelar = false;
 }
 

@@ -45,7 +45,8 @@ public:
 
 private:
   void SetAllMarks();
-  void EndRun(int idProgramaDia, int total, bool cancelled);
+  enum class RunEnd { Concluido, Cancelado, Fallido };
+  void EndRun(int idProgramaDia, int total, RunEnd end);
 
   ZkHost host_;
   std::unique_ptr<PunchDownload> download_;

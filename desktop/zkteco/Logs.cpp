@@ -62,7 +62,8 @@ std::string TraeDescripionOperacion(int operacion) {
 
 std::string LogsStatusText(const LogsRead& read) {
   return ReadStatusText(read.code, read.leidos, read.nuevos,
-                        read.fallidos > 0 ? " Fallidos: " + std::to_string(read.fallidos) : "");
+                        (read.fallidos > 0 ? " Fallidos: " + std::to_string(read.fallidos) : "") +
+                            IlegiblesText(read.ilegibles));
 }
 
 TfrmLogs::TfrmLogs(ZkHost host) : ui::Form("TfrmLogs"), batch(*this, host, kModule) {
@@ -119,12 +120,25 @@ void TfrmLogs::btnActualizarDBClick() {
   batch.State().RegBitacora(kConceptoLogs, "");
 }
 
-std::optional<bool> TfrmLogs::ExisteLog(const LogRecord& r) {
+bool NextLogRecord(zkem::TCZKEM& sdk, LogRecord& r, bool& fechaValida) {
+  int machine = 0, y = 0, mo = 0, d = 0, h = 0, mi = 0;
+  if (!sdk.GetAllSLogData(1, machine, r.admin, r.params4, r.params1, r.params2, r.operacion, r.params3, y, mo, d, h,
+                          mi))
+    return false;
+  const auto fecha = DateTime::TryFromParts(y, mo, d, h, mi, 0);
+  fechaValida = fecha.has_value();
+  if (fecha) r.fecha = *fecha;
+  return true;
+}
+
+std::optional<bool> TfrmLogs::ExisteLog(const LogRecord& r) { return zkteco::ExisteLog(batch.Db(), r, kModule); }
+
+std::optional<bool> ExisteLog(soci::session& db, const LogRecord& r, const std::string& moduleWord) {
   try {
     int count = 0;
     const std::tm fecha = r.fecha.ToTm();
     // Every field tells two records apart: records of one minute may differ in any of them.
-    batch.Db() << "select count(*) from Logs where ID_Admin = :ID_Admin and Fecha = :Fecha and Estacion = :Estacion "
+    db << "select count(*) from Logs where ID_Admin = :ID_Admin and Fecha = :Fecha and Estacion = :Estacion "
                   "and Serial = :Serial and ID_User = :ID_User and Operacion = :Operacion and Param1 = :Param1 "
                   "and Param2 = :Param2 and Param3 = :Param3 and Param4 = :Param4",
         soci::use(r.admin), soci::use(fecha), soci::use(r.estacion), soci::use(r.serial), soci::use(r.params1),
@@ -132,7 +146,7 @@ std::optional<bool> TfrmLogs::ExisteLog(const LogRecord& r) {
         soci::into(count);
     return count > 0;
   } catch (const std::exception& e) {
-    EscribeBitacora(BitacoraError(kModule, "Error al leer la tabla Logs", e.what()));
+    EscribeBitacora(BitacoraError(moduleWord, "Error al leer la tabla Logs", e.what()));
     return std::nullopt;
   }
 }
@@ -201,18 +215,17 @@ LogsRead TfrmLogs::LeeAttLogs(const BatchTerminal& t) {
     }
     r.estacion = t.estacion;
     r.ip = t.ip;
-    int machine = 0, y = 0, mo = 0, d = 0, h = 0, mi = 0;
-    while (sdk.GetAllSLogData(1, machine, r.admin, r.params4, r.params1, r.params2, r.operacion, r.params3, y, mo, d, h,
-                              mi)) {
+    read.ilegibles = sdk.SkippedLogRecords();
+    LogIlegibles(kModule, t.estacion, t.ip, read.ilegibles);
+    bool fechaValida = false;
+    while (NextLogRecord(sdk, r, fechaValida)) {
       ++read.leidos;
       batch.Status("Leyendo de " + t.ip + " registro " + std::to_string(read.leidos) + " de " + std::to_string(total));
       ui::ProcessMessages();
-      const auto fecha = DateTime::TryFromParts(y, mo, d, h, mi, 0);
-      if (!fecha) {
+      if (!fechaValida) {
         ++read.fallidos;
         continue;
       }
-      r.fecha = *fecha;
       Store(r, read);
     }
     connection.End(false);

@@ -32,10 +32,18 @@ struct LogsRead {
   int leidos = 0;
   int nuevos = 0;
   int fallidos = 0;  // records whose look-up or insert failed: read again next time
+  int ilegibles = 0;  // records of the terminal's log that could not be decoded
 };
 
 // The codes and texts of a punch log read (PunchDownload.h).
 std::string LogsStatusText(const LogsRead& read);
+
+// After ReadSuperLogData: fills the next record's terminal fields and date
+// (fechaValida false for an impossible date, which is never stored); false
+// past the last record. The station, address, model and serial stay as given.
+bool NextLogRecord(zkem::TCZKEM& sdk, LogRecord& r, bool& fechaValida);
+// Whether table Logs holds the record; empty when the look-up fails (logged under the module word).
+std::optional<bool> ExisteLog(soci::session& db, const LogRecord& r, const std::string& moduleWord);
 
 class TfrmLogs : public ui::Form {
 public:

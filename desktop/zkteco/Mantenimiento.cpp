@@ -2,6 +2,7 @@
 
 #include <soci/soci.h>
 
+#include "Logs.h"
 #include "MinutosDia.h"
 #include "PunchFetch.h"
 #include "Text.h"
@@ -61,14 +62,14 @@ void TfrmMantenimiento::btnActualizarTerminalesClick() {
   if (outcome == BatchOutcome::Done) batch.State().RegBitacora(kConceptoMantenimiento, "");
 }
 
-std::optional<int> TfrmMantenimiento::VerifyStored(zkem::TCZKEM& sdk, const BatchTerminal& t) {
+std::optional<Verified> TfrmMantenimiento::VerifyStored(zkem::TCZKEM& sdk, const BatchTerminal& t) {
   const bool tft = sdk.IsTFTMachine(1);
   int stored = 0;
   sdk.GetDeviceStatus(1, 6, stored);
   if (!sdk.ReadGeneralLogData(1)) {
     int error = 0;
     sdk.GetLastError(error);
-    if (error == 0) return 0;  // an empty log: nothing to lose
+    if (error == 0) return Verified{};  // an empty log: nothing to lose
     batch.Status("No se pudieron leer las checadas de la terminal " + std::to_string(t.estacion) +
                  " para verificarlas. Código de Error: " + std::to_string(error));
     return std::nullopt;
@@ -95,7 +96,57 @@ std::optional<int> TfrmMantenimiento::VerifyStored(zkem::TCZKEM& sdk, const Batc
                  " checadas que no están en la base de datos; descárguelas antes de suprimir");
     return std::nullopt;
   }
-  return static_cast<int>(fetched.punches.size());
+  return Verified{static_cast<int>(fetched.punches.size()), fetched.sinUsuario + fetched.ilegibles};
+}
+
+std::optional<Verified> TfrmMantenimiento::VerifyLogsStored(zkem::TCZKEM& sdk, const BatchTerminal& t,
+                                                           const std::string& serial) {
+  if (!sdk.ReadSuperLogData(1)) {
+    int error = 0;
+    sdk.GetLastError(error);
+    if (error == 0) return Verified{};
+    batch.Status("No se pudieron leer los registros de configuración de la terminal " + std::to_string(t.estacion) +
+                 " para verificarlos. Código de Error: " + std::to_string(error));
+    return std::nullopt;
+  }
+  Verified verified;
+  verified.unstorable = sdk.SkippedLogRecords();
+  int missing = 0;
+  LogRecord r;
+  r.estacion = t.estacion;
+  r.serial = serial;
+  bool fechaValida = false;
+  while (NextLogRecord(sdk, r, fechaValida)) {
+    if (!fechaValida) {
+      ++verified.unstorable;  // the log window never stores it either
+      continue;
+    }
+    const std::optional<bool> exists = ExisteLog(batch.Db(), r, kModule);
+    if (!exists) return std::nullopt;
+    if (*exists)
+      ++verified.stored;
+    else
+      ++missing;
+  }
+  if (missing > 0) {
+    batch.Status("La terminal " + std::to_string(t.estacion) + " tiene " + std::to_string(missing) +
+                 " registros de configuración que no están en la base de datos; léalos antes de suprimir");
+    return std::nullopt;
+  }
+  return verified;
+}
+
+bool TfrmMantenimiento::AcceptLoss(const BatchTerminal& t, int punches, int logs) {
+  if (punches <= 0 && logs <= 0) return true;
+  std::string what;
+  if (punches > 0) what = std::to_string(punches) + " checadas sin usuario o ilegibles";
+  if (logs > 0)
+    what += (what.empty() ? "" : " y ") + std::to_string(logs) + " registros de configuración ilegibles o con fecha inválida";
+  const std::string text = "La terminal " + std::to_string(t.estacion) + " (" + t.ip + ") tiene " + what +
+                           " que no pueden guardarse en la base de datos y se perderán al suprimir.\n\r¿Desea continuar?";
+  if (ui::AskYesNo(text, kTitle, ui::Answer::No) == ui::Answer::Yes) return true;
+  batch.Status("No se suprimió nada en la terminal " + std::to_string(t.estacion));
+  return false;
 }
 
 CleanUp TfrmMantenimiento::EscribeTerminal(const BatchTerminal& t) {
@@ -111,15 +162,23 @@ CleanUp TfrmMantenimiento::EscribeTerminal(const BatchTerminal& t) {
     sdk.GetProductCode(1, modelo);
     sdk.GetSerialNumber(1, serial);
     connection.Lock();
-    bool ok = true;
-    if (cbSuprimirChecadas->Checked()) {
-      const std::optional<int> verified = VerifyStored(sdk, t);
-      if (verified && sdk.ClearGLog(1))
-        result.verificadas = *verified;
+    const bool checadas = cbSuprimirChecadas->Checked(), logs = cbSuprimirLogs->Checked();
+    const std::optional<Verified> punches = checadas ? VerifyStored(sdk, t) : std::nullopt;
+    const std::optional<Verified> opLog = logs ? VerifyLogsStored(sdk, t, serial) : std::nullopt;
+    bool ok = (!checadas || punches) && (!logs || opLog);
+    // What no window can store is lost for good: only with the operator's say-so.
+    if (!AcceptLoss(t, punches ? punches->unstorable : 0, opLog ? opLog->unstorable : 0)) {
+      connection.End(true);
+      result.code = kChoreError;
+      return result;
+    }
+    if (punches) {
+      if (sdk.ClearGLog(1))
+        result.verificadas = punches->stored;
       else
         ok = false;
     }
-    if (cbSuprimirLogs->Checked() && !sdk.ClearSLog(1)) ok = false;
+    if (opLog && !sdk.ClearSLog(1)) ok = false;
     connection.End(true);
     result.code = ok ? kChoreOk : kChoreError;
   } catch (const std::exception& e) {

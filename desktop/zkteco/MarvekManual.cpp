@@ -125,7 +125,12 @@ void TfrmMarvekManual::AbrePuerta(int estacion, const std::string& ip, int port)
     const int delay = Delay();
     ui::ProcessMessages();
     try {
-      const std::string key = Trim(TraePassword(host_.state.Session(), estacion, "Terminales"));
+      std::string key;
+      try {
+        key = Trim(RequiredKeyText(host_.state.Session(), estacion));
+      } catch (const std::exception& e) {
+        return Failed(estacion, ip, std::string(kClaveIlegibleText) + ": " + e.what());
+      }
       const std::optional<int> number = key.empty() ? std::optional<int>(0) : zkem::WholeNumber(key);
       if (!number)
         return Failed(estacion, ip, "La clave de comunicación de la terminal no es un número; no se envió la señal");

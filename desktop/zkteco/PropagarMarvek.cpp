@@ -207,7 +207,9 @@ std::string TfrmPropagarMarvek::WriteOverSdk(const BatchTerminal& t) {
       mode_.porGrupo ? zkem::NoAccessWording::AccessControl : zkem::NoAccessWording::TimeZones;
   zkem::TerminalConnection connection(batch.NewSdk());
   try {
-    if (!connection.Open(t.ip, t.port, batch.TraePassword(t.estacion))) {
+    const std::optional<int> key = batch.TraePassword(t.estacion);
+    if (!key) return zkem::OutcomeText(WriteOutcome::Failed);
+    if (!connection.Open(t.ip, t.port, *key)) {
       batch.Status(zkem::WriterFailureText(connection.ErrorCode(), t.ip));
       EscribeBitacora(zkem::FailureLogLine(mode_.moduleWord, connection.ErrorCode(), t.estacion, t.ip));
       return zkem::OutcomeText(connection.KeyRefused() ? WriteOutcome::Protected : WriteOutcome::Failed);

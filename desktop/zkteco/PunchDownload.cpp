@@ -24,13 +24,25 @@ std::string ReadStatusText(int code, int leidos, int nuevos, const std::string& 
     case kSinConexion: return "Sin conexión";
     case kSinRegistros: return "No hay registros por leer";
     case kProtegida: return "Terminal Protegida por password";
+    case kClaveIlegible: return kClaveIlegibleText;
     default: return "Error";
   }
 }
 
+std::string IlegiblesText(int ilegibles) {
+  return ilegibles > 0 ? " Ilegibles: " + std::to_string(ilegibles) : "";
+}
+
+void LogIlegibles(const std::string& module, int estacion, const std::string& ip, int ilegibles) {
+  if (ilegibles <= 0) return;
+  EscribeBitacora(BitacoraEvento(
+      {BitacoraStamp(), module, std::to_string(estacion), ip + "|Registros ilegibles: " + std::to_string(ilegibles)}));
+}
+
 std::string StatusText(const TerminalRead& read) {
   return ReadStatusText(read.code, read.leidos, read.nuevos,
-                        read.sinRegistrar.empty() ? "" : " Sin registrar: " + std::to_string(read.sinRegistrar.size()));
+                        (read.sinRegistrar.empty() ? "" : " Sin registrar: " + std::to_string(read.sinRegistrar.size())) +
+                            IlegiblesText(read.ilegibles));
 }
 
 // The exact-time look-up, prepared once.
@@ -47,6 +59,7 @@ struct PunchDownload::Lookup {
 struct PunchDownload::Fetched {
   std::vector<PunchRow> punches;
   int leidos = 0;
+  int ilegibles = 0;
 };
 
 PunchDownload::PunchDownload(soci::session& db, Hooks hooks)
@@ -58,8 +71,8 @@ void PunchDownload::Status(const std::string& text) const {
   if (hooks_.status) hooks_.status(text);
 }
 
-int PunchDownload::TraePassword(int estacion) {
-  return zkem::CommKeyOf(zkteco::TraePassword(db_, estacion, kModule));
+std::optional<int> PunchDownload::TraePassword(int estacion) {
+  return ConnectionKey(db_, estacion, kModule);
 }
 
 void PunchDownload::LogFailure(int estacion, const std::string& ip, const std::string& error) {
@@ -88,7 +101,7 @@ int PunchDownload::Nuevos(int idProceso) {
 PunchDownload::Fetched PunchDownload::Fetch(zkem::TCZKEM& sdk, bool tft, int stored, const std::string& ip,
                                             const DownloadRange& range) {
   FetchedPunches fetched = FetchPunches(sdk, tft, stored, ip, range, {hooks_.status, hooks_.processMessages});
-  return {std::move(fetched.punches), fetched.leidos};
+  return {std::move(fetched.punches), fetched.leidos, fetched.ilegibles};
 }
 
 bool PunchDownload::Register(const std::vector<PunchRow>& punches, const std::string& ip, int estacion,
@@ -138,8 +151,13 @@ TerminalRead PunchDownload::LeeAttLogs(const std::string& ip, int port, int esta
                                        const DownloadRange& range) {
   TerminalRead read;
   zkem::TerminalConnection connection(hooks_.newSdk ? hooks_.newSdk() : std::make_unique<zkem::TCZKEM>());
-  const int key = TraePassword(estacion);
-  if (!connection.Open(ip, port, key)) {
+  const std::optional<int> key = TraePassword(estacion);
+  if (!key) {
+    Status(kClaveIlegibleText);
+    read.code = kClaveIlegible;
+    return read;
+  }
+  if (!connection.Open(ip, port, *key)) {
     const int code = connection.ErrorCode();
     Status(connection.KeyRefused() ? "Terminal protegida por password de seguridad"
                                    : "No se pudo establecer la conexión con la terminal Código de Error: " +
@@ -175,6 +193,8 @@ TerminalRead PunchDownload::LeeAttLogs(const std::string& ip, int port, int esta
   Fetched fetched = Fetch(sdk, tft, stored, ip, range);
   connection.End(false);  // released before any punch is stored
   read.leidos = fetched.leidos;
+  read.ilegibles = fetched.ilegibles;
+  LogIlegibles(kModule, estacion, ip, read.ilegibles);
   try {
     if (!Register(fetched.punches, ip, estacion, idProgramaDia, idProceso, serial, modelo, read)) {
       read.nuevos = Nuevos(idProceso);

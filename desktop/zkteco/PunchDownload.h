@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ inline constexpr int kLeidoOk = 0;
 inline constexpr int kSinConexion = 3;
 inline constexpr int kSinRegistros = 4;
 inline constexpr int kProtegida = 6;
+inline constexpr int kClaveIlegible = 7;  // the stored key cannot be deciphered: the terminal is not tried
 inline constexpr int kErrorLectura = -1;
 
 struct DownloadRange {
@@ -50,6 +52,7 @@ struct TerminalRead {
   int leidos = 0;
   int nuevos = 0;
   std::vector<PunchRow> sinRegistrar;  // handed to the engine, which stored nothing (no plan, unknown employee)
+  int ilegibles = 0;                   // records of the terminal's log that could not be decoded
 };
 
 // The text of a terminal's "Status" cell.
@@ -57,6 +60,10 @@ std::string StatusText(const TerminalRead& read);
 // The same for every read of a terminal's log: "OK. Leidos: n Nuevos: m"
 // followed by extra, or the text of the failure's code.
 std::string ReadStatusText(int code, int leidos, int nuevos, const std::string& extra = "");
+// " Ilegibles: n" for a read that left undecodable records out; empty when none.
+std::string IlegiblesText(int ilegibles);
+// One text-log line for a read that left undecodable records out; nothing when none.
+void LogIlegibles(const std::string& module, int estacion, const std::string& ip, int ilegibles);
 
 class PunchDownload {
 public:
@@ -70,8 +77,9 @@ public:
   ~PunchDownload();
 
   DownloadRuns& Runs() { return runs_; }
-  // The station's key as the terminal takes it; 0 without a row or on failure.
-  int TraePassword(int estacion);
+  // The station's key as the terminal takes it; 0 without a row or a key,
+  // empty (logged) when it cannot be read or deciphered.
+  std::optional<int> TraePassword(int estacion);
   TerminalRead LeeAttLogs(const std::string& ip, int port, int estacion, int idProgramaDia, const DownloadRange& range);
   // The punches the engine stored with this read number; 0 on failure (logged).
   int Nuevos(int idProceso);

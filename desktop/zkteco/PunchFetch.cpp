@@ -7,6 +7,7 @@ namespace marvek::zkteco {
 FetchedPunches FetchPunches(zkem::TCZKEM& sdk, bool tft, int stored, const std::string& ip,
                             const DownloadRange& range, const FetchProgress& progress) {
   FetchedPunches fetched;
+  fetched.ilegibles = sdk.SkippedLogRecords();
   int& leidos = fetched.leidos;
   for (;;) {
     PunchRow punch;
@@ -29,7 +30,11 @@ FetchedPunches FetchPunches(zkem::TCZKEM& sdk, bool tft, int stored, const std::
     if (!time) continue;  // the layer hands on no impossible date; nothing to register
     punch.fecha = *time;
     const bool inRange = range.leerTodos || (range.from <= punch.fecha && punch.fecha <= range.to);
-    if (inRange && punch.id > 0) fetched.punches.push_back(punch);
+    if (!inRange) continue;
+    if (punch.id > 0)
+      fetched.punches.push_back(punch);
+    else
+      ++fetched.sinUsuario;
   }
   return fetched;
 }

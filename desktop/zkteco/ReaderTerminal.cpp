@@ -82,8 +82,12 @@ std::optional<zkem::TerminalIdentity> ReaderTerminal::Connect(zkem::TerminalConn
     return std::nullopt;
   } else {
     const int port = zkem::WholeNumber(Trim(lblPort->Caption())).value_or(0);
-    const int key = zkem::CommKeyOf(TraePassword(host_.state.Session(), estacion, module_));
-    if (!connection.Open(ip, port, key)) {
+    const std::optional<int> key = ConnectionKey(host_.state.Session(), estacion, module_);
+    if (!key) {
+      pnlStatus->SetCaption(kClaveIlegibleText);
+      return std::nullopt;
+    }
+    if (!connection.Open(ip, port, *key)) {
       pnlStatus->SetCaption(zkem::ReaderFailureText(connection.ErrorCode()));
       EscribeBitacora(zkem::FailureLogLine(module_, connection.ErrorCode(), estacion, ip));
       return std::nullopt;

@@ -108,8 +108,12 @@ bool TfrmTeclasDeFuncion::Connect(zkem::TerminalConnection& connection, const st
   }
   const int port = zkem::WholeNumber(Trim(lblPort->Caption())).value_or(0);
   const int estacion = zkem::WholeNumber(Trim(lblEstacion->Caption())).value_or(0);
-  const int key = zkem::CommKeyOf(TraePassword(host_.state.Session(), estacion, kModule));
-  if (!connection.Open(ip, port, key)) {
+  const std::optional<int> key = ConnectionKey(host_.state.Session(), estacion, kModule);
+  if (!key) {
+    pnlStatus->SetCaption(kClaveIlegibleText);
+    return false;
+  }
+  if (!connection.Open(ip, port, *key)) {
     pnlStatus->SetCaption(connection.KeyRefused() ? "Terminal protegida por password de seguridad"
                                                   : "No se pudo establecer la conexión con la terminal Código de "
                                                     "Error = " +

@@ -29,7 +29,7 @@ BatchSource NetworkTerminals() {
 BatchSource RegistryTerminals() {
   return {"select Estacion, Descripcion, IP, Port, Modelo, Serial from Terminales order by Estacion",
           {"Estación", "Descripción", "IP", "Port", "Modelo", "Serial"},
-          [](soci::session& db, int estacion, const std::string& module) { return TraePassword(db, estacion, module); }};
+          [](soci::session& db, int estacion) { return RequiredKeyText(db, estacion); }};
 }
 
 TerminalBatch::TerminalBatch(ui::Control& parent, const ZkHost& host, std::string moduleWord, BatchSource source)
@@ -82,13 +82,22 @@ int TerminalBatch::TraeNumColumn(const std::string& name) const {
   return -1;
 }
 
-int TerminalBatch::TraePassword(int estacion) const {
-  return zkem::CommKeyOf(source_.storedKey(host_.state.Session(), estacion, module_));
+std::optional<int> TerminalBatch::TraePassword(int estacion) const {
+  try {
+    return zkem::CommKeyOf(source_.storedKey(host_.state.Session(), estacion));
+  } catch (const std::exception& e) {
+    // Tried without its key the terminal would only refuse, or take a key it should not need.
+    EscribeBitacora(BitacoraError(module_, kClaveIlegibleText, e.what()));
+    Status(kClaveIlegibleText);
+    return std::nullopt;
+  }
 }
 
 std::optional<int> TerminalBatch::Open(zkem::TerminalConnection& connection, const BatchTerminal& t,
                                        int protectedCode) const {
-  if (connection.Open(t.ip, t.port, TraePassword(t.estacion))) return std::nullopt;
+  const std::optional<int> key = TraePassword(t.estacion);
+  if (!key) return kChoreError;
+  if (connection.Open(t.ip, t.port, *key)) return std::nullopt;
   Status(zkem::ReaderFailureText(connection.ErrorCode()));
   return connection.KeyRefused() ? protectedCode : kChoreSinConexion;
 }

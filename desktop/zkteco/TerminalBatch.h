@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TerminalConnection.h"
+#include "TerminalKey.h"
 #include "ZkHost.h"
 #include "ui/Ui.h"
 
@@ -36,11 +37,12 @@ enum class BatchOutcome { Done, NoneTicked, Cancelled, Failed };
 
 // Where the grid's terminals come from: a select of station, description,
 // address, port, model and serial (in that order), the captions of those
-// columns, and the stored key of a station.
+// columns, and the stored key text of a station (empty: none), which throws
+// when the row cannot be read or the key cannot be deciphered.
 struct BatchSource {
   std::string sql;
   std::vector<std::string> captions;
-  std::function<std::string(soci::session&, int estacion, const std::string& moduleWord)> storedKey;
+  std::function<std::string(soci::session&, int estacion)> storedKey;
 };
 // The attendance terminals of the registry.
 BatchSource RegistryTerminals();
@@ -70,12 +72,13 @@ public:
   // The column of that component name, without regard to case; -1 (logged) when there is none.
   int TraeNumColumn(const std::string& name) const;
   void Status(const std::string& text) const { pnlStatus->SetCaption(text); }
-  // The station's key as the terminal takes it.
-  int TraePassword(int estacion) const;
+  // The station's key as the terminal takes it; empty (logged, and told on
+  // the status line) when the stored key cannot be read or deciphered.
+  std::optional<int> TraePassword(int estacion) const;
 
   // Opens a connection with the station's key. On failure the status line
   // tells why and the result is the chore's code for it (protectedCode for a
-  // refused key, 3 otherwise); empty when connected.
+  // refused key, -1 for a key that cannot be read, 3 otherwise); empty when connected.
   std::optional<int> Open(zkem::TerminalConnection& connection, const BatchTerminal& t, int protectedCode) const;
   std::unique_ptr<zkem::TCZKEM> NewSdk() const { return host_.NewSdk(); }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Bitacora.h"
+#include "TerminalConnection.h"
 #include "Text.h"
 #include "ZkRecords.h"
 
@@ -17,14 +18,35 @@ std::optional<int> TypedKey(const std::string& text) {
   return value;
 }
 
-std::string RequiredKeyText(soci::session& db, int estacion) {
+namespace {
+
+// select is one of the fixed statements below, never built from input.
+std::string KeyTextOf(soci::session& db, const char* select, int estacion) {
   std::string stored;
   soci::indicator ind = soci::i_null;
-  db << "select first 1 Password from Terminales where Estacion = :Estacion", soci::use(estacion),
-      soci::into(stored, ind);
+  db << select, soci::use(estacion), soci::into(stored, ind);
   if (!db.got_data() || ind != soci::i_ok) return {};
   if (auto plain = PlainKeyText(stored)) return *plain;
   throw std::runtime_error("clave ilegible de la estación " + std::to_string(estacion));
+}
+
+}  // namespace
+
+std::string RequiredKeyText(soci::session& db, int estacion) {
+  return KeyTextOf(db, "select first 1 Password from Terminales where Estacion = :Estacion", estacion);
+}
+
+std::string RequiredCanteenKeyText(soci::session& db, int estacion) {
+  return KeyTextOf(db, "select Password from TerminalesComedor where Estacion = :Estacion", estacion);
+}
+
+std::optional<int> ConnectionKey(soci::session& db, int estacion, const std::string& moduleWord) {
+  try {
+    return zkem::CommKeyOf(RequiredKeyText(db, estacion));
+  } catch (const std::exception& e) {
+    EscribeBitacora(BitacoraError(moduleWord, kClaveIlegibleText, e.what()));
+    return std::nullopt;
+  }
 }
 
 std::string TraePassword(soci::session& db, int estacion, const std::string& moduleWord) {

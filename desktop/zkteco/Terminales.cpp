@@ -397,8 +397,13 @@ void TfraTerminales::btnGuardarPortClick() {
 }
 
 int TfraTerminales::WriteKeyToTerminal(const std::string& ip, int estacion, int key, const std::string& acceptedText) {
+  const std::optional<int> stored = ConnectionKey(host_.state.Session(), estacion, kModule);
+  if (!stored) {
+    host_.Status(kClaveIlegibleText);
+    return -1;
+  }
   zkem::TerminalConnection connection(host_.NewSdk());
-  if (!connection.Open(ip, static_cast<int>(edPort->IntValue()), zkem::CommKeyOf(TraePassword(estacion)))) {
+  if (!connection.Open(ip, static_cast<int>(edPort->IntValue()), *stored)) {
     const int code = connection.ErrorCode();
     host_.Status(connection.KeyRefused()
                      ? "Terminal protegida con código o clave de marvek. Código de Error = " + std::to_string(code)
@@ -497,8 +502,11 @@ void TfraTerminales::TerminalOperation(const std::string& progress, const std::s
         Memo(refusal);
       } else {
         ui::ProcessMessages();
+        const std::optional<int> key = ConnectionKey(host_.state.Session(), estacion, kModule);
         zkem::TerminalConnection connection(host_.NewSdk());
-        if (!connection.Open(ip, static_cast<int>(edPort->IntValue()), zkem::CommKeyOf(TraePassword(estacion))))
+        if (!key)
+          Memo(kClaveIlegibleText);
+        else if (!connection.Open(ip, static_cast<int>(edPort->IntValue()), *key))
           Memo(MemoFailureText(connection));
         else
           work(connection);

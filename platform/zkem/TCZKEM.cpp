@@ -310,6 +310,7 @@ bool TCZKEM::SetDeviceTime2(int, int year, int month, int day, int hour, int min
 bool TCZKEM::ReadGeneralLogData(int machineNumber) {
   punches_.clear();
   punchCursor_ = 0;
+  skippedRecords_ = 0;
   if (!RequireConnection()) return false;
   int count = 0;
   if (!GetDeviceStatus(machineNumber, 6, count)) return false;
@@ -322,9 +323,13 @@ bool TCZKEM::ReadGeneralLogData(int machineNumber) {
   if (!size) return Fail(kErrData);
   std::vector<AttRecord> read;
   read.reserve(records->size() / *size);
-  // A record that cannot be a punch is skipped; the others are still good.
-  for (std::size_t at = 0; at + *size <= records->size(); at += *size)
-    if (auto punch = DecodeAttRecord(records->data() + at, *size)) read.push_back(std::move(*punch));
+  // A record that cannot be a punch is skipped and counted; the others are still good.
+  for (std::size_t at = 0; at + *size <= records->size(); at += *size) {
+    if (auto punch = DecodeAttRecord(records->data() + at, *size))
+      read.push_back(std::move(*punch));
+    else
+      ++skippedRecords_;
+  }
   if (records->empty()) return Fail(kErrNone);
   if (*size == kAttSizeShort && !read.empty() && !MapInternalNumbers(read)) return false;
   if (read.empty()) return Fail(kErrData);
@@ -372,6 +377,7 @@ bool TCZKEM::ClearGLog(int) { return Simple(cmd::kClearAttLog); }
 bool TCZKEM::ReadSuperLogData(int) {
   opLog_.clear();
   opLogCursor_ = 0;
+  skippedRecords_ = 0;
   if (!RequireConnection()) return false;
   int error = kErrNone;
   const auto table = session_.ReadBuffered(cmd::kOpLogRrq, 0, 0, &error);
@@ -379,8 +385,12 @@ bool TCZKEM::ReadSuperLogData(int) {
   const auto records = table->empty() ? std::optional<Bytes>(Bytes{}) : RecordsOfTable(*table);
   if (!records || records->size() % kOpLogSize != 0) return Fail(kErrData);
   std::vector<OpLogRecord> read;
-  for (std::size_t at = 0; at < records->size(); at += kOpLogSize)
-    if (auto record = DecodeOpLogRecord(records->data() + at)) read.push_back(*record);
+  for (std::size_t at = 0; at < records->size(); at += kOpLogSize) {
+    if (auto record = DecodeOpLogRecord(records->data() + at))
+      read.push_back(*record);
+    else
+      ++skippedRecords_;
+  }
   if (records->empty()) return Fail(kErrNone);
   if (read.empty()) return Fail(kErrData);
   opLog_ = std::move(read);

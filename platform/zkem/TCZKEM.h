@@ -65,6 +65,8 @@ public:
                          int& verifyMode, int& inOutMode, int& year, int& month, int& day, int& hour,
                          int& minute);
   bool ClearGLog(int machineNumber);
+  // The records the last punch or operation-log read could not decode and left out.
+  int SkippedLogRecords() const { return skippedRecords_; }
 
   // Operation log.
   bool ReadSuperLogData(int machineNumber);
@@ -193,6 +195,7 @@ private:
   std::size_t punchCursor_ = 0;
   std::vector<OpLogRecord> opLog_;
   std::size_t opLogCursor_ = 0;
+  int skippedRecords_ = 0;
   std::optional<std::uint32_t> cardForNextWrite_;
   EnrollEvent enrolling_;  // the enrolment last started
   std::string lastCard_;

@@ -105,7 +105,7 @@ private:
     const Ventanas& v = ho_.ventanas;
     if (ho_.statusEntrada == "N" && ValidaChecada(v.entradaAntes, v.entradaDespues, p_.checada, ho_.entrada)) {
       const int n = DiaDeLaRanura(row, ho_.entrada, tcEntrada);
-      if (row.salidaAutomatica == 1) {
+      if (row.salidaAutomatica == 1 && !SalidaAutomaticaEnElMinutoDeLaEntrada(p_.checada, ho_.salida)) {
         // The automatic exit is a registration of its own, which might store a punch in this punch's minute.
         lote_.OlvidaMinuto();
         const DatosDelLote::SalidaAutomatica anidada(lote_, ho_.salida);

@@ -255,6 +255,22 @@ TEST_F(DiaNormal, AnAutomaticExitThatIsItsOwnEntryStopsAndStoresNothing) {
   EXPECT_NE(Bitacora().find("la salida automática se repite sin fin"), std::string::npos);
 }
 
+TEST_F(DiaNormal, AnAutomaticExitInTheEntrysMinuteIsSkippedAndTheEntryStored) {
+  Turno t;
+  t.Salida = "09:00";
+  t.MinutosPorTrabajar = 0;
+  t.SalidaAutomatica = 1;
+  Prepara({0, 1, 1, 1, 0}, t);
+  Registra(kEmp, "2024-03-04 09:00:30");
+  const auto checadas = Checadas(kEmp);
+  ASSERT_EQ(checadas.size(), 1u);
+  EXPECT_EQ(checadas[0].Fecha, T("2024-03-04 09:00:30"));
+  EXPECT_EQ(checadas[0].TipoChecada, 1);
+  const DiaLeido d = Dia(kEmp, T("2024-03-04"));
+  EXPECT_EQ(d.RegistroEntrada, T("2024-03-04 09:00:30"));
+  EXPECT_EQ(d.Status.substr(0, 1), "S");
+}
+
 TEST_F(DiaNormal, PlannedDaysOfThePunchDateAreCreatedOnce) {
   Prepara({0, 1, 1, 1, 0});
   Registra(kEmp, "2024-03-04 11:00");  // not valid, but the date's shift is planned

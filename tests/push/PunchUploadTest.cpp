@@ -608,6 +608,27 @@ TEST_F(PunchUploadTest, AnAutomaticExitInsideItsOwnEntryWindowIsSkippedNotNested
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Asistencia WHERE ClaveEmpleado = :C AND StatusEntrada = 'N'", 723), 1);
 }
 
+// An automatic exit in the entry's own minute, at another second, would take
+// the minute's one punch row: the entry is stored and only the exit skipped.
+TEST_F(PunchUploadTest, AnAutomaticExitInTheEntrysMinuteIsSkippedAndTheEntryStored) {
+  Exec("INSERT INTO Horarios (ClaveHorario, DescripcionHorario, Tipo, Entrada, Salida, EntradaComida, SalidaComida, "
+       "EntradaAntes, EntradaDespues, SalidaAntes, SalidaDespues, EntradaComidaAntes, EntradaComidaDespues, "
+       "SalidaComidaAntes, SalidaComidaDespues, MinutosPorTrabajar, MinutosParaComida, SalidaAutomatica) VALUES (915, "
+       "'Mismo minuto', 0, '08:00:00', '08:00:00', '13:00:00', '14:00:00', 60, 60, 60, 60, 5, 5, 5, 5, 0, 60, 1)");
+  Exec("INSERT INTO PlanAsistenciaMaestro (ClavePlan, DescripcionPlan) VALUES (909, 'Mismo minuto')");
+  Exec("INSERT INTO PlanAsistenciaDetalle (ClavePlan, ID, Fecha, ClaveHorario, ClaveCalendario) "
+       "VALUES (909, 923, '2026-06-24', 915, 0)");
+  Employees({{724, 909}});
+  auto res = PostAttlog(Line(724, "2026-06-24 08:00:30"));
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(Punches(724), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Checadas WHERE ID = :C AND Fecha = '2026-06-24 08:00:30' AND TipoChecada = 1",
+                  724),
+            1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Asistencia WHERE ClaveEmpleado = :C AND StatusEntrada = 'S'", 724), 1);
+}
+
 // The engine's rules, one employee per case, each case's punches in one batch.
 TEST_F(PunchUploadTest, CalculationScenarios) {
   struct Case {

@@ -87,6 +87,9 @@ TEST_F(RespaldoManualTest, SettingsProposeTheFolderReadAPlainPasswordAndSaveItEn
 TEST_F(RespaldoManualTest, ChecksBeforeABackup) {
   TfrmRespaldoManual w(state_);
   w.Show();
+  // A database file that is not the signed-in one: the lock would not hold it.
+  const std::string other = dir_.File("otra.fdb");
+  fs::copy_file(state_.gDataBase, other);
   const struct {
     std::string database, folder, message;
   } cases[] = {
@@ -94,6 +97,7 @@ TEST_F(RespaldoManualTest, ChecksBeforeABackup) {
       {state_.gDataBase, " ", "¡ Debe definir la carpeta de destino !"},
       {dir_.File("no.fdb"), dir_.File("destino"), "¡ El archivo de Base de Datos seleccionado no existe !"},
       {state_.gDataBase, dir_.File("no"), "¡ La carpeta destino no existe !"},
+      {other, dir_.File("destino"), "¡ El archivo fuente no es el de la Base de Datos en uso !"},
   };
   for (const auto& c : cases) {
     ui.ClearMessages();

@@ -184,6 +184,33 @@ TEST_F(UsuariosSistemaTest, AServerThatRefusesTheLoginIsReportedAndLeavesNoRow) 
   ServerLogins(Db()).Drop(operatorLogin);
 }
 
+TEST_F(UsuariosSistemaTest, AFailedPasswordChangeLeavesTheStoredRightsAsTheyWere) {
+  {
+    TfrmUsuariosSistema w(state_);
+    w.Show();
+    FillNewUser(w, login_, password_);
+    ui.Click(*w.btnGuardar);
+    ASSERT_EQ(w.pnlMensaje->Caption(), "Se actualizarón los datos") << ::testing::PrintToString(ui.MessageTexts());
+  }
+  const std::string before = StoredRights(login_);
+  TfrmUsuariosSistema w(state_);
+  w.Show();
+  ASSERT_TRUE(w.TraeUsuario(login_));
+  ui.Toggle(w.RightBox(20));
+  // Bytes that are no text: the server refuses the new password.
+  const std::string refused = "\xff\xfe" + RandomLetters(6);
+  ui.Type(*w.edPasswordA, refused);
+  ui.Type(*w.edPasswordB, refused);
+  ui.ClearMessages();
+  ui.Click(*w.btnGuardar);
+  ASSERT_FALSE(ui.MessageTexts().empty());
+  EXPECT_NE(w.pnlMensaje->Caption(), "Se actualizarón los datos");
+  state_.Disconnect();
+  EXPECT_EQ(StoredRights(login_), before);
+  EXPECT_EQ(Count("Select count(*) From Bitacora Where ClaveConcepto = 73"), 0);
+  EXPECT_NO_THROW(OpenAs(login_, password_));
+}
+
 TEST_F(UsuariosSistemaTest, BoxesGroupsAndCoupledLevel) {
   TfrmUsuariosSistema w(state_);
   w.Show();

@@ -71,6 +71,26 @@ TEST_F(AjusteDiaTest, LoadsTheDayWithItsPunchesAndSlots) {
   EXPECT_TRUE(w->cbGenerarAsistencia->Visible());
 }
 
+TEST_F(AjusteDiaTest, AnEmployeeOutsideTheOperatorsScopeIsNeitherShownNorWritten) {
+  Registra(kEmpleado, "2024-03-04 08:55");
+  Sql() << "update Empleados set ClaveDepartamento = 2 where ClaveEmpleado = 1";
+  Sql().commit();
+  state_.gClaveDepartamento = 1;
+  auto w = Abre("2024-03-04");
+  ASSERT_FALSE(ui.MessageTexts().empty());
+  EXPECT_NE(ui.MessageTexts().back().find("Departamento 1"), std::string::npos) << ui.MessageTexts().back();
+  EXPECT_TRUE(w->cdsHorarios.empty());
+  EXPECT_TRUE(w->cds.empty());
+  EXPECT_EQ(w->cxChecadas->RowCount(), 0);
+  w->dtHora->SetTime({18, 0, 0});
+  w->btnGenerarRegistroClick();
+  EXPECT_EQ(Checadas(kEmpleado).size(), 1u);
+  // Inside the scope the same day loads.
+  state_.gClaveDepartamento = 2;
+  auto inside = Abre("2024-03-04");
+  EXPECT_EQ(inside->cds.size(), 1u);
+}
+
 TEST_F(AjusteDiaTest, AnAdjustmentIsAppliedAndTheOriginalPlanUndoesIt) {
   Registra(kEmpleado, "2024-03-04 08:55");
   Registra(kEmpleado, "2024-03-04 18:05");

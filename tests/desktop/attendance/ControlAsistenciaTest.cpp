@@ -104,6 +104,38 @@ TEST_F(ControlAsistenciaTest, WorkedTimeLessLunchAndAuthorisedOvertimeCappedAndA
   EXPECT_EQ(base.Cuenta("from Bitacora where ClaveConcepto = 10"), 1);
 }
 
+TEST_F(ControlAsistenciaTest, TheOneEmployeePathAndTheOvertimeWriteKeepToTheOperatorsScope) {
+  base.Sql() << "update Empleados set ClaveDepartamento = 1 where ClaveEmpleado = 5";
+  base.Sql() << "update Empleados set ClaveDepartamento = 2 where ClaveEmpleado = 6";
+  base.Sql() << "update Asistencia set TiempoExtra = 60 where ClaveEmpleado = 5 and Fecha = '2024-03-04'";
+  base.Sql().commit();
+  state_.gClaveDepartamento = 1;
+  ConsultaControl c;
+  c.scope = employees::OperatorScope::Of(state_);
+  c.desde = T("2024-03-04");
+  c.hasta = T("2024-03-05");
+  c.hoy = T("2024-03-07");
+  for (const auto& [clave, rows] : {std::pair{5, 2u}, {6, 0u}}) {
+    c.fClaveEmpleado = clave;
+    EXPECT_EQ(LeeControl(state_.Session(), c).size(), rows) << clave;
+  }
+  // The employee leaves the operator's department after the grid was read: the write is refused.
+  TfraControlAsistencia w(state_);
+  w.Show();
+  ui::Grid& g = *w.gcRegistros;
+  const int day = RowOf(g, 5, T("2024-03-04"));
+  ASSERT_GE(day, 0);
+  EXPECT_EQ(RowOf(g, 6, T("2024-03-04")), -1);
+  base.Sql() << "update Empleados set ClaveDepartamento = 2 where ClaveEmpleado = 5";
+  base.Sql().commit();
+  ui.ClearMessages();
+  ui.EditCell(g, day, g.ColumnIndex("TiempoExtraAutorizado"), ui::Time{0, 30, 0});
+  ASSERT_EQ(ui.MessageTexts().size(), 1u);
+  EXPECT_NE(ui.MessageTexts()[0].find("Departamento 1"), std::string::npos) << ui.MessageTexts()[0];
+  EXPECT_EQ(base.Cuenta("from Asistencia where TiempoExtraAutorizado <> 0"), 0);
+  EXPECT_EQ(base.Cuenta("from Bitacora where ClaveConcepto = 10"), 0);
+}
+
 TEST_F(ControlAsistenciaTest, AnIncidenceSlotOpensTheDialogAndTheGridReloads) {
   TfraControlAsistencia w(state_);
   ui::Grid& g = *w.gcRegistros;

@@ -123,7 +123,7 @@ TEST_F(RegistroManualTest, EachFileFormatReadsGoodFilesAndReportsBadOnesAndRecor
     std::vector<int> punches;  // per employee 1, 2, 3
     std::string status;        // the start of the tab's closing status
     bool error;                // a box tells what was not read
-    std::string audit;
+    std::string audit;         // a file not read whole records what it stored, with the counts
   };
   const std::vector<Caso> cases{
       {"terminal bueno", "Checadas.dat",
@@ -131,11 +131,12 @@ TEST_F(RegistroManualTest, EachFileFormatReadsGoodFilesAndReportsBadOnesAndRecor
        "2\t2024-02-30 08:00:00\t1\t0\n",
        0, 0, {1, 0, 0}, "Se procesaron 2 checadas de 4 registros", false, "7|Por Archivo"},
       {"terminal malformado", "Mal.dat", "1\t2024-03-04 08:58:31\t4\t0\n2\t2024-03-04 09:00:00\n3\t2024-03-04 09:00:00\t1\t0\n",
-       0, 0, {1, 0, 0}, "Se leyeron 2 registros", true, ""},
+       0, 0, {1, 0, 0}, "Se leyeron 2 registros", true, "7|Por Archivo, parcial: 1 registradas, 0 ya estaban, 0 rechazadas"},
       {"dahua bueno", "dahua.csv", "Fecha,A,B,ID\n2024-03-04 08:50:00,x,y,'1\n2024-03-04 08:51:00,x,y,2\n,x,y,0\n", 1,
        0, {1, 1, 0}, "Se procesaron 2 checadas del archivo CSV", false, "7|Por Archivo CSV"},
       {"dahua fuera de alcance", "alcance.csv", "Fecha,A,B,ID\n2024-03-04 08:50:00,x,y,1\n2024-03-04 08:51:00,x,y,3\n",
-       1, 10, {1, 0, 0}, "Se leyeron 2 registros", true, ""},
+       1, 10, {1, 0, 0}, "Se leyeron 2 registros", true,
+       "7|Por Archivo CSV, parcial: 1 registradas, 0 ya estaban, 1 rechazadas"},
       {"hikvision csv sin segundos", "hik.csv", "ID,A,B,Fecha\n2,x,y,04/03/2024 08:58\n", 2, 0, {0, 1, 0},
        "Se procesaron 1 checadas del archivo CSV", false, "7|Por Archivo CSV"},
       {"export hikvision con sJobNo", "export.csv",
@@ -143,7 +144,7 @@ TEST_F(RegistroManualTest, EachFileFormatReadsGoodFilesAndReportsBadOnesAndRecor
        "Se procesaron 2 checadas válidas de 2 registros en el Archivo. 0 ya estaban.", false, "7|Por Archivo"},
       {"export hikvision malformado y fuera de alcance", "exportmal.csv",
        "Clave,x,Terminal,Fecha\n3,a,T1,2024-03-04 08:59:00\n1,a,T1,2024-03-04 08:59:00\n2,a\n", 3, 10, {1, 0, 0},
-       "Se leyeron 3 registros", true, ""},
+       "Se leyeron 3 registros", true, "7|Por Archivo, parcial: 1 registradas, 0 ya estaban, 1 rechazadas"},
   };
   for (const Caso& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,12 +170,8 @@ TEST_F(RegistroManualTest, EachFileFormatReadsGoodFilesAndReportsBadOnesAndRecor
     EXPECT_EQ((std::vector<int>{Punches(1), Punches(2), Punches(3)}), c.punches);
     EXPECT_EQ(status->Caption().rfind(c.status, 0), 0u) << status->Caption();
     const auto audit = Audit();
-    if (c.audit.empty()) {
-      EXPECT_EQ(audit.size(), auditBefore) << "no success event for a file not read whole";
-    } else {
-      ASSERT_EQ(audit.size(), auditBefore + 1);
-      EXPECT_EQ(audit.back(), c.audit);
-    }
+    ASSERT_EQ(audit.size(), auditBefore + 1);
+    EXPECT_EQ(audit.back(), c.audit);
     const bool boxed = !ui.Messages().empty();
     EXPECT_EQ(boxed, c.error);
     if (c.restriccion > 0) {

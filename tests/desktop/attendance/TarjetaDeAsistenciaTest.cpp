@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Clock.h"
+#include "DesignRight.h"
 #include "ModuleWindow.h"
 #include "MotorFixture.h"
 #include "TarjetaDeAsistencia.h"
@@ -132,3 +133,27 @@ TEST_F(TarjetaTest, TheCardPrintsToPdfWithTheScheduledTimesWhereOvertimeIsNotCou
   w->TraeEmpleado(5);
   EXPECT_NE(PdfText(w->Imprimir(true)).find("lun 08:30"), std::string::npos);
 }
+
+TEST_F(TarjetaTest, OnlyTheDesignRightReplacesOrRemovesTheSharedCardDesigns) {
+  base.Sql() << "insert into Reportes (ClaveReporte, Reporte) values (-27, 'propio')";
+  base.Sql().commit();
+  const auto stored = [this] {
+    int n = 0;
+    base.Sql() << "select count(*) from Reportes where ClaveReporte = -27", soci::into(n);
+    base.Sql().commit();
+    return n;
+  };
+  state_.gPermisos = std::string(100, '1');
+  state_.gPermisos[kDerechoDisenos - 1] = '0';
+  for (ui::MenuItem* item : {w->mnuDisenarConFoto, w->mnuOriginalConFoto}) {
+    ui.ClearMessages();
+    ui.ChooseMenu(*item);  // a designer opened here would fail the test: no modal is scripted
+    ASSERT_EQ(ui.MessageTexts().size(), 1u) << item->Caption();
+    EXPECT_EQ(ui.MessageTexts()[0], "No tiene permiso para cambiar los diseños de los reportes");
+  }
+  EXPECT_EQ(stored(), 1);
+  state_.gPermisos[kDerechoDisenos - 1] = '1';
+  ui.ChooseMenu(*w->mnuOriginalConFoto);
+  EXPECT_EQ(stored(), 0);
+}
+

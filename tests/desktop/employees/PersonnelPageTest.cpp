@@ -4,6 +4,8 @@
 // question before unsaved edits are dropped, and the report.
 #include <gtest/gtest.h>
 
+#include "DesignRight.h"
+#include "Expedientes.h"
 #include "HistoriaLaboral.h"
 #include "PersonnelFixture.h"
 
@@ -219,6 +221,29 @@ TEST_F(HistoriaLaboralTest, DesigningAndGoingBackToTheBuiltInDesign) {
   EXPECT_EQ(Count("Select Count(*) From Reportes Where ClaveReporte = -33"), 1);
   ui.ChooseMenu(*w.mnuOriginal);
   EXPECT_EQ(Count("Select Count(*) From Reportes Where ClaveReporte = -33"), 0);
+}
+
+TEST_F(HistoriaLaboralTest, OnlyTheDesignRightReplacesOrRemovesTheSharedDesigns) {
+  Exec("Insert Into Reportes (ClaveReporte, Reporte) Values (-33, 'propio')");
+  Exec("Insert Into Reportes (ClaveReporte, Reporte) Values (-1, 'propio')");
+  TfrmHistoriaLaboral page(state_);
+  page.Show();
+  ASSERT_TRUE(page.TraeEmpleado(7));
+  TfrmExpedientes record(state_);
+  record.Show();
+  state_.gPermisos = std::string(100, '1');
+  state_.gPermisos[kDerechoDisenos - 1] = '0';
+  for (ui::MenuItem* item : {page.mnuDisenar, page.mnuOriginal, record.mnuDisenar, record.mnuOriginal}) {
+    ui.ClearMessages();
+    ui.ChooseMenu(*item);  // a designer opened here would fail the test: no modal is scripted
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"No tiene permiso para cambiar los diseños de los reportes"})
+        << item->Name();
+  }
+  EXPECT_EQ(Count("Select Count(*) From Reportes Where ClaveReporte In (-33, -1)"), 2);
+  state_.gPermisos[kDerechoDisenos - 1] = '1';
+  ui.ChooseMenu(*page.mnuOriginal);
+  ui.ChooseMenu(*record.mnuOriginal);
+  EXPECT_EQ(Count("Select Count(*) From Reportes Where ClaveReporte In (-33, -1)"), 0);
 }
 
 TEST_F(HistoriaLaboralTest, ThePhotosTabShowsTheJpegPhotosAndLogsAnyOther) {

@@ -109,6 +109,19 @@ TEST_P(SimpleCatalogueTest, DeleteOfAReferencedKeyIsRefusedNamingWhatRefersToIt)
   EXPECT_EQ(Rows(1), 1);
 }
 
+// A reference added after the window's check (another desk, while the
+// question was open) still stops the delete, which checks in its own transaction.
+TEST_P(SimpleCatalogueTest, AReferenceAddedAfterTheCheckStillStopsTheDelete) {
+  SimpleCatalogueWindow w(state_, Catalogue());
+  w.Show();
+  ASSERT_TRUE(w.BuscaReg(1));
+  Db() << GetParam().referrer;
+  Db().commit();
+  EXPECT_FALSE(w.Delete(1));
+  EXPECT_EQ(Rows(1), 1);
+  EXPECT_EQ(Count("Select Count(*) From Bitacora Where ClaveConcepto = " + std::to_string(Definition().auditDelete)), 0);
+}
+
 TEST_P(SimpleCatalogueTest, ExportsOfferTheCataloguesTitle) {
   SimpleCatalogueWindow w(state_, Catalogue());
   w.Show();

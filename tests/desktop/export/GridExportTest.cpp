@@ -6,6 +6,7 @@
 #include "GridExport.h"
 #include "GridWriters.h"
 #include "ReadBack.h"
+#include "SheetReader.h"
 #include "support/TempDir.h"
 
 namespace marvek {
@@ -175,6 +176,27 @@ TEST(GridWriters, WorkbookHoldsTypedCellsReadBackByXlrd) {
   };
   for (const auto& [key, value] : expected) EXPECT_EQ(v[key], value) << key;
   EXPECT_EQ(v.count("S0.C3.type"), 0u);  // an empty cell stays empty
+}
+
+// What the grid export writes, the workbook import reads back cell for cell;
+// an empty text cell (a grid's blank name or code) comes back empty.
+TEST(GridWriters, TheWorkbookImportReadsBackWhatTheExportWrote) {
+  test::TempDir dir;
+  const std::string path = dir.File("Empleados.xls");
+  GridSnapshot grid = SampleGrid();
+  grid.rows.push_back({GridCell::OfText(""), GridCell::OfNumber(7), GridCell::OfText("")});
+  WriteGridXls(grid, path);
+  const std::vector<sheets::Sheet> book = sheets::ReadWorkbook(path, 100);
+  ASSERT_EQ(book.size(), 1u);
+  using C = sheets::Cell;
+  const std::vector<std::vector<C>> expected = {
+      {C("Nombre"), C("Días"), C("Horas"), C("Fecha"), C("Entrada")},
+      {C("José Pérez & Hijos <Ñ>"), C(15.0), C(0.3333), C(DateTime::FromParts(2026, 12, 18)),
+       C(DateTime::FromParts(2026, 12, 18, 8, 5))},
+      {C("Ana\tMaría\nLópez"), C(1.5)},
+      {C(), C(7.0)},
+  };
+  EXPECT_EQ(book[0].rows, expected);
 }
 
 TEST(GridWriters, WorkbookRefusesAGridTallerThanASheetAndKeepsWideColumnsInRange) {

@@ -178,12 +178,12 @@ TEST_F(ReportFrameTest, PrintMenuGroupsAndTheRightOverSharedDesigns) {
            "text x=0 y=0 w=80 h=5 value=\"[ClaveEmpleado]\"\n";
   }
   state_.gPermisos = std::string(100, '1');
-  state_.gPermisos[reports::kDerechoDisenos - 1] = '0';
+  state_.gPermisos[kDerechoDisenos - 1] = '0';
   r->Archivo(r->Plantillas()[0]);
   EXPECT_EQ(Count("Select Count(*) From Reportes Where ClaveReporte = -4"), 0);
   ASSERT_FALSE(ui.Messages().empty());
   EXPECT_EQ(ui.Messages().back().request.text, "No tiene permiso para cambiar los diseños de los reportes");
-  state_.gPermisos[reports::kDerechoDisenos - 1] = '1';
+  state_.gPermisos[kDerechoDisenos - 1] = '1';
   ui.AnswerFileDialog(file);
   r->Archivo(r->Plantillas()[0]);
   EXPECT_EQ(Count("Select Count(*) From Reportes Where ClaveReporte = -4"), 1);

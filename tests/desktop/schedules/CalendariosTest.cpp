@@ -64,6 +64,18 @@ TEST_F(CalendariosTest, ANewCalendarNeedsAScheduleOnEveryDayAndConsecutiveDays) 
   EXPECT_EQ(ui.MessageTexts().back(), "¡ No se ha definido el Horario para el día 0 !");
 }
 
+TEST_F(CalendariosTest, AKeyBelowOneIsRefusedAtSave) {
+  auto w = Ventana();
+  ui.Click(*w->btnNuevo);
+  ui.Type(*w->edClaveCalendario, -1);
+  ui.Type(*w->edDescripcionCalendario, "Sin clave");
+  for (int row = 0; row < w->cxDias->RowCount(); ++row) PonHorario(*w, row, 2);
+  ui.Click(*w->btnGuardar);
+  EXPECT_EQ(ui.MessageTexts().back(), "La clave del Calendario debe ser mayor que cero");
+  EXPECT_EQ(Count("Select Count(*) From CalendarioMaestro Where ClaveCalendario < 1"), 0);
+  EXPECT_EQ(Count("Select Count(*) From CalendarioDetalle Where ClaveCalendario < 1"), 0);
+}
+
 TEST_F(CalendariosTest, TwoWeeksAreStoredWithTheirWeekNumbersAndLoadBack) {
   const int noche = NuevoHorario(Db(), "Noche", 0, 22, 0, 6, 0);
   auto w = Ventana();

@@ -114,6 +114,8 @@ TEST_F(HorariosTest, TheChecksOfASaveRefuseInTheirOrder) {
       {"sin descripcion", [this](TfraHorarios& w) { ui.Type(*w.edDescripcionHorario, "   "); }, "Falta la descripción"},
       {"clave cero", [this](TfraHorarios& w) { ui.Type(*w.edClaveHorario, 0); },
        "Para registrar un nuevo Horario oprima el botón Nuevo"},
+      {"clave negativa", [this](TfraHorarios& w) { ui.Type(*w.edClaveHorario, -1); },
+       "La clave del Horario debe ser mayor que cero"},
       {"descanso con valores ocultos excesivos",
        [this](TfraHorarios& w) {
          ui.Type(*w.edHorasTurno, 20);
@@ -136,6 +138,7 @@ TEST_F(HorariosTest, TheChecksOfASaveRefuseInTheirOrder) {
     } else {
       EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{c.message});
       EXPECT_FALSE(Stored(clave));
+      EXPECT_EQ(Count("Select Count(*) From Horarios Where ClaveHorario < 1"), 0);
     }
   }
 }

@@ -146,6 +146,23 @@ TEST_F(PlanAsistenciaTest, ApplyingNeedsARangeAndSomethingToApply) {
   EXPECT_EQ(ui.MessageTexts().back(), "Seleccione un rango de fechas");
 }
 
+TEST_F(PlanAsistenciaTest, AKeyBelowOneIsRefusedAtSave) {
+  const int dia = NuevoHorario(Db(), "Dia", 0, 9, 0, 18, 0);
+  auto w = Ventana();
+  ui.Click(*w->btnNuevo);
+  ui.Type(*w->edClavePlan, -1);
+  ui.Type(*w->edDescripcionPlan, "Sin clave");
+  THorario h;
+  w->TraeHorario(dia, h);
+  Rango(*w, {2025, 3, 2}, {2025, 3, 3});
+  ui.Click(*w->btnAplicar);
+  ASSERT_FALSE(w->Dias().empty());
+  ui.Click(*w->btnGuardar);
+  EXPECT_EQ(ui.MessageTexts().back(), "La clave del Plan debe ser mayor que cero");
+  EXPECT_EQ(Count("Select Count(*) From PlanAsistenciaMaestro Where ClavePlan < 1"), 0);
+  EXPECT_EQ(Count("Select Count(*) From PlanAsistenciaDetalle Where ClavePlan < 1"), 0);
+}
+
 TEST_F(PlanAsistenciaTest, APlanIsStoredWithItsDaysAndGroupAndLoadsBack) {
   const int noche = NuevoHorario(Db(), "Noche", 0, 22, 0, 6, 0);
   auto w = Ventana();

@@ -52,6 +52,12 @@ protected:
         soci::use(id), soci::use(t);
     Sql().commit();
   }
+  // The operation logs of every registered terminal read into table Logs, as the log window does.
+  void ReadOperationLogs() {
+    auto logs = Shown(std::make_unique<TfrmLogs>(host));
+    TickAll(logs->batch);
+    ui.Click(*logs->btnActualizarDB);
+  }
   static zkem::OpLogRecord Op(int admin, int operation, int p1, const DateTime& t) {
     zkem::OpLogRecord r;
     r.admin = admin;
@@ -124,6 +130,7 @@ TEST_F(ChoresTest, CleanUpClearsAPunchLogOnlyWhenEveryPunchIsStored) {
   StoreChecada(1, T("2024-06-10 18:00:40"));
   StoreChecada(1, T("2024-06-11 09:00"));
   for (int i = 0; i < 20; ++i) StoreChecada(1, T("2024-06-12 09:00").AddSeconds(i));
+  ReadOperationLogs();
 
   auto frm = Shown(std::make_unique<TfrmMantenimiento>(host));
   TickAll(frm->batch);
@@ -142,8 +149,14 @@ TEST_F(ChoresTest, CleanUpClearsAPunchLogOnlyWhenEveryPunchIsStored) {
   EXPECT_EQ(terminals[1]->Snapshot().punches.size(), 4u);
   EXPECT_EQ(StatusOf(frm->batch, 1), "");
 
-  ui.AnswerMessages({ui::Answer::Yes});
+  // The punch of user 0 can never be stored: the operator is told before it goes.
+  ui.ClearMessages();
+  ui.AnswerMessages({ui::Answer::Yes, ui::Answer::Yes});
   ui.Click(*frm->btnActualizarTerminales);
+  ASSERT_EQ(ui.Messages().size(), 2u);
+  EXPECT_EQ(ui.Messages()[1].request.text.substr(0, ui.Messages()[1].request.text.find('\n')),
+            "La terminal 1 (127.0.61.10) tiene 1 checadas sin usuario o ilegibles que no pueden guardarse en la base "
+            "de datos y se perderán al suprimir.");
   EXPECT_EQ(StatusOf(frm->batch, 1), "OK. Checadas verificadas: 3");
   EXPECT_TRUE(terminals[1]->Snapshot().punches.empty());
   EXPECT_TRUE(terminals[1]->Snapshot().opLog.empty());
@@ -163,6 +176,42 @@ TEST_F(ChoresTest, CleanUpClearsAPunchLogOnlyWhenEveryPunchIsStored) {
   EXPECT_EQ(Cuenta("from Bitacora where ClaveConcepto = 49"), 1);
   for (const auto& [estacion, emu] : terminals)
     if (estacion != 4) { EXPECT_TRUE(emu->Snapshot().deviceEnabled) << estacion; }
+}
+
+TEST_F(ChoresTest, CleanUpKeepsWhatWasNeverStoredUnlessTheOperatorAcceptsTheLoss) {
+  // Operation log never read into the database: refused, as an undownloaded punch is.
+  auto unread = Fresh("127.0.61.14", false);
+  unread.opLog.push_back(Op(1, 4, 0, T("2024-06-10 09:00")));
+  AddTerminal(1, unread);
+  // An undecodable punch and one of user 0 beside a stored punch.
+  auto lossy = Fresh("127.0.61.15", true);
+  lossy.punches = {Punch(1, T("2024-06-10 09:00")), Punch(1, T("2024-06-10 10:00")), Punch(0, T("2024-06-10 11:00"))};
+  lossy.faults.badRecord = 1;
+  AddTerminal(2, lossy);
+  StoreChecada(1, T("2024-06-10 09:00"));
+
+  auto frm = Shown(std::make_unique<TfrmMantenimiento>(host));
+  TickAll(frm->batch);
+  ui.Toggle(*frm->cbSuprimirChecadas);
+  ui.Toggle(*frm->cbSuprimirLogs);
+  ui.AnswerMessages({ui::Answer::Yes, ui::Answer::No});  // the run, then No to losing terminal 2's records
+  ui.Click(*frm->btnActualizarTerminales);
+  EXPECT_EQ(StatusOf(frm->batch, 1), "Error");
+  EXPECT_EQ(terminals[1]->Snapshot().opLog.size(), 1u);
+  ASSERT_EQ(ui.Messages().size(), 2u);
+  EXPECT_NE(ui.Messages()[1].request.text.find("La terminal 2 (127.0.61.15) tiene 2 checadas sin usuario o ilegibles"),
+            std::string::npos);
+  EXPECT_EQ(StatusOf(frm->batch, 2), "Error");
+  EXPECT_EQ(terminals[2]->Snapshot().punches.size(), 3u);
+
+  ReadOperationLogs();
+  ui.ClearMessages();
+  ui.AnswerMessages({ui::Answer::Yes, ui::Answer::Yes});
+  ui.Click(*frm->btnActualizarTerminales);
+  EXPECT_EQ(StatusOf(frm->batch, 1), "OK. Checadas verificadas: 0");
+  EXPECT_TRUE(terminals[1]->Snapshot().opLog.empty());
+  EXPECT_EQ(StatusOf(frm->batch, 2), "OK. Checadas verificadas: 1");
+  EXPECT_TRUE(terminals[2]->Snapshot().punches.empty());
 }
 
 TEST_F(ChoresTest, KeysAreStoredOnlyForTheTerminalsThatTookThem) {

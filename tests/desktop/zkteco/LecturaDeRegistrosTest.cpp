@@ -153,6 +153,53 @@ TEST_F(LecturaTest, CancelStopsBeforeTheNextTerminalAndKeepsTheRunOfWhatWasStore
   EXPECT_EQ(Cuenta("from Checadas where ID_ProgramaDia = 2"), 1);
 }
 
+TEST_F(LecturaTest, UndecodableRecordsAreCountedLoggedAndShown) {
+  auto bad = Emulated("127.0.0.2", true);
+  for (int i = 0; i < 4; ++i) bad.punches.push_back(Punch(1, T("2024-06-10 09:00").AddMinutes(i)));
+  bad.faults.badRecord = 1;
+  AddTerminal(1, bad);
+  auto frm = Open();
+  ui.Click(*frm->btnActualizarDB);
+  EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: 3 Nuevos: 3 Ilegibles: 1");
+  EXPECT_NE(Bitacora().find("|1|127.0.0.2|Registros ilegibles: 1"), std::string::npos);
+}
+
+TEST_F(LecturaTest, AStoredKeyThatCannotBeDecipheredRefusesTheTerminal) {
+  // A terminal without a key would take the key 0 the download used to fall back to.
+  auto open = Emulated("127.0.0.2", false);
+  open.punches.push_back(Punch(1, T("2024-06-10 09:00")));
+  AddTerminal(1, open);
+  auto good = Emulated("127.0.0.3", false);
+  good.punches.push_back(Punch(2, T("2024-06-10 09:00")));
+  AddTerminal(2, good);
+  Sql() << "update Terminales set Password = 'no es una clave' where Estacion = 1";
+  Sql().commit();
+  auto frm = Open();
+  ui.Click(*frm->btnActualizarDB);
+  EXPECT_EQ(StatusOf(*frm, 1), "Error al leer el Password de la terminal");
+  EXPECT_EQ(StatusOf(*frm, 2), "OK. Leidos: 1 Nuevos: 1");
+  EXPECT_EQ(Cuenta("from Checadas where ID = 1"), 0);
+  EXPECT_NE(Bitacora().find("Error al leer el Password de la terminal"), std::string::npos);
+}
+
+TEST_F(LecturaTest, ARunThatBreaksOffIsShownAndItsRowEndsAsFailed) {
+  auto first = Emulated("127.0.0.2", false);
+  first.punches.push_back(Punch(1, T("2024-06-10 09:00")));
+  AddTerminal(1, first);
+  AddTerminal(2, Emulated("127.0.0.3", false));
+  auto frm = Open();
+  // A tick cell that is no tick makes the loop raise at the second terminal.
+  frm->gcTerminales->SetCell(1, TfrmLecturaDeRegistros::kSel, std::string("?"));
+  ui.Click(*frm->btnActualizarDB);
+  ASSERT_FALSE(ui.MessageTexts().empty());
+  EXPECT_EQ(ui.MessageTexts().back().rfind("Error en la lectura de registros: ", 0), 0u);
+  EXPECT_EQ(frm->pnlStatus->Caption(), "Proceso interrumpido por un error. Total de Registros Nuevos: 1");
+  EXPECT_EQ(Cuenta("from ProgramaDia where ID_ProgramaDia = 1 and Status = 2"), 1);
+  EXPECT_EQ(Cuenta("from Checadas where ID_ProgramaDia = 1"), 1);
+  EXPECT_EQ(Cuenta("from Bitacora where ClaveConcepto = 41 and Referencia = 'Registros: 1'"), 1);
+  EXPECT_TRUE(frm->btnActualizarDB->Enabled());
+}
+
 TEST_F(LecturaTest, RangeOutOfOrderIsRefusedAndPushTerminalsWaitForTheirTick) {
   AddTerminal(1, Emulated("127.0.0.2", false));
   AddTerminal(2, Emulated("127.0.0.3", false), "", 1);

@@ -95,6 +95,7 @@ TEST(ZkemPunchFaults, BadRecordIsSkippedOthersKept) {
   int v, io, y, mo, d, h, mi, s, w;
   while (t.sdk.SSR_GetGeneralLogData(1, id, v, io, y, mo, d, h, mi, s, w)) minutes.push_back(mi);
   EXPECT_EQ(minutes, (std::vector<int>{0, 1, 3, 4}));
+  EXPECT_EQ(t.sdk.SkippedLogRecords(), 1);
 }
 
 TEST(ZkemPunchFaults, EmptyLogIsCodeZeroAndClearingEmptiesIt) {
