@@ -256,6 +256,41 @@ TEST_F(PunchUploadTest, AttlogBatchOfSeveralEmployees) {
   for (const std::string& copy : copies) EXPECT_EQ(copy, std::string(kSerial) + "\n127.0.0.1\n" + batch);
 }
 
+// An employee without a row is asked for once per batch and logged once, with its count.
+TEST_F(PunchUploadTest, UnregisteredEmployeesAreLookedUpAndLoggedOncePerBatch) {
+  Employees({{461, 901}});
+  std::string batch;
+  for (const char* when : {"2026-06-15 08:00:00", "2026-06-15 12:00:00", "2026-06-15 17:00:00"})
+    batch += Line(4242, when);
+  batch += Line(4243, "2026-06-15 08:00:00") + Line(461, "2026-06-15 08:00:00") + Line(4243, "2026-06-15 17:00:00");
+  auto res = PostAttlog(batch);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(LastSummary(), Summary(6, 5, 0, 0, 1));
+  EXPECT_EQ(Punches(461), 1);
+  const std::string log = server_->Log();
+  for (const auto& [clave, line] : {std::pair{"4242", "El empleado 4242 no ha sido dado de alta: 3 registros del lote"},
+                                    std::pair{"4243", "El empleado 4243 no ha sido dado de alta: 2 registros del lote"}}) {
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    const std::string any = std::string("El empleado ") + clave + " no ha sido dado de alta";
+    EXPECT_EQ(log.find(any), log.rfind(any)) << clave;
+  }
+}
+
+// The seed's calendar ends in 2029: a later punch carries it on, without gaps, and is stored.
+TEST_F(PunchUploadTest, APunchPastTheCalendarIsStoredAndTheCalendarCarriedOn) {
+  Employees({{471, 901}});
+  auto res = PostAttlog(Line(471, "2031-03-03 08:00:00"));
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(Punches(471), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Asistencia WHERE ClaveEmpleado = :C AND RegistroEntrada = '2031-03-03 08:00:00'",
+                  471),
+            1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Fechas WHERE Fecha = '2031-12-31' AND 1 = :C", 1), 1);
+  EXPECT_EQ(Count("SELECT DATEDIFF(DAY FROM MIN(Fecha) TO MAX(Fecha)) + 1 - COUNT(*) FROM Fechas WHERE 1 = :C", 1), 0);
+}
+
 TEST_F(PunchUploadTest, FailedBatchCopyDoesNotStopTheBatch) {
   Employees({{451, 901}});
   // A file where the folder of the copies should be: the copy cannot be written.
@@ -431,16 +466,19 @@ TEST_F(PunchUploadTest, PhotoUploadsWriteThePictureForTheServerUserOnly) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = 501 AND Serial = 'CL5Z203661031' AND 1 = :C", 1), 2);
 }
 
-TEST_F(PunchUploadTest, AcknowledgedTables) {
+TEST_F(PunchUploadTest, AcknowledgedAndRefusedTables) {
   struct Case {
     const char* table;
     int status;
     const char* body;
   };
-  const Case cases[] = {{"options", 200, "OK\n"}, {"tabledata", 200, "OK\n"}, {"rtlog", 500, ""},
-                        {"rtlogs", 200, "OK\n"},  {"ATTPHOTO", 200, ""}};
+  // An unknown, missing or unreadable table is refused: nothing of it was stored.
+  const Case cases[] = {{"&table=options", 200, "OK\n"},  {"&table=tabledata", 200, "OK\n"},
+                        {"&table=rtlog", 500, ""},         {"&table=rtlogs", 200, "OK\n"},
+                        {"&table=ATTPHOTO", 400, "ERROR\n"}, {"&table=ATT%00LOG", 400, "ERROR\n"},
+                        {"&table=", 400, "ERROR\n"},         {"", 400, "ERROR\n"}};
   for (const Case& c : cases) {
-    auto res = client_->Post(std::string("/iclock/cdata?SN=") + kSerial + "&table=" + c.table, "x=1\n",
+    auto res = client_->Post(std::string("/iclock/cdata?SN=") + kSerial + c.table, "1\t2026-06-22 08:00:00\t0\t0\n",
                              "text/plain");
     ASSERT_TRUE(res) << c.table;
     EXPECT_EQ(res->status, c.status) << c.table;
