@@ -291,6 +291,37 @@ TEST_F(PunchUploadTest, APunchPastTheCalendarIsStoredAndTheCalendarCarriedOn) {
   EXPECT_EQ(Count("SELECT DATEDIFF(DAY FROM MIN(Fecha) TO MAX(Fecha)) + 1 - COUNT(*) FROM Fechas WHERE 1 = :C", 1), 0);
 }
 
+// A batch waiting for its employee's turn behind another is dropped without
+// any work once its terminal has given up on the answer.
+TEST_F(PunchUploadTest, ABatchWhoseTerminalLeftBeforeItsTurnIsDropped) {
+  Employees({{481, 902}});
+  // The employee's row held by another transaction keeps the first batch, and its turn, waiting.
+  auto holder = db_->Open();
+  holder->begin();
+  *holder << "UPDATE Empleados SET Nombre = Nombre WHERE ClaveEmpleado = 481";
+  auto firstClient = server_->Client();
+  firstClient->set_read_timeout(60, 0);
+  auto first = std::async(std::launch::async, [&] {
+    return firstClient->Post(std::string("/iclock/cdata?SN=") + kSerial + "&table=ATTLOG&Stamp=1",
+                             Line(481, "2026-06-28 08:00:00"), "text/plain");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto impatient = server_->Client();
+  impatient->set_read_timeout(1, 0);
+  EXPECT_FALSE(impatient->Post(std::string("/iclock/cdata?SN=") + kSerial + "&table=ATTLOG&Stamp=2",
+                               Line(481, "2026-06-29 08:00:00"), "text/plain"));
+  impatient.reset();
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the waiting batch looks every 200 ms
+  holder->rollback();
+  auto res = first.get();
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(Punches(481), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Checadas WHERE ID = :C AND Fecha = '2026-06-29 08:00:00'", 481), 0);
+  EXPECT_NE(server_->Log().find("ProcesaChecadas: la terminal CL5Z203661031 se fue antes del turno de su lote"),
+            std::string::npos);
+}
+
 TEST_F(PunchUploadTest, FailedBatchCopyDoesNotStopTheBatch) {
   Employees({{451, 901}});
   // A file where the folder of the copies should be: the copy cannot be written.
