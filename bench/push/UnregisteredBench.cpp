@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "DateTime.h"
 #include "PushDatabase.h"
@@ -37,7 +38,7 @@ double Post(const ServerProcess& server, const std::string& serial, const std::s
   client->set_read_timeout(300, 0);
   const auto start = Clock::now();
   auto res = client->Post("/iclock/cdata?SN=" + serial + "&table=ATTLOG&Stamp=1", body, "text/plain");
-  answer = res ? std::to_string(res->status) + " " + res->body : "sin respuesta";
+  answer = res ? std::to_string(res->status) + " " + res->body.substr(0, res->body.find('\n')) : "sin respuesta";
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   std::string bigAnswer, smallAnswer;
   auto big = std::async(std::launch::async, [&] { return Post(server, "UNREG1", Batch(records, employees), bigAnswer); });
   // The small batch names the big one's first employee and waits for its turn.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const double small = Post(server, "UNREG2", Batch(2, 1), smallAnswer);
   const double large = big.get();
   std::printf("%d records of %d unregistered employees: answered in %.3f s (%s)\n", records, employees, large,
