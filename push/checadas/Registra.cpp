@@ -287,18 +287,6 @@ int CreaArchivoDeLote(const std::filesystem::path& folder, std::string& error, s
   return -1;
 }
 
-// The whole text, or the error of the write that stopped short.
-std::string EscribeTodo(int fd, std::string_view rest) {
-  while (!rest.empty()) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::strerror(errno);
-    if (n == 0) return "escritura incompleta";
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
 }  // namespace
 
 Checada decodeRecord(std::string_view record) {
@@ -329,7 +317,7 @@ std::string SaveChecadas(const std::string& ip, const std::string& serial, const
     return error;
   }
   const std::string content = serial + "\n" + ip + "\n" + datos;
-  error = EscribeTodo(fd, content);
+  error = WriteWhole(fd, content);
   if (::fsync(fd) != 0 && error.empty()) error = std::strerror(errno);
   if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
   if (!error.empty()) {

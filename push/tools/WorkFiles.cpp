@@ -16,18 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool WriteWhole(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t n = ::write(fd, content.data(), content.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    content.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 void SaveInFolder(const char* folderName, const std::string& name, std::string_view content, mode_t mode) {
   std::error_code ec;
   const fs::path work = fs::current_path(ec);
@@ -49,11 +37,22 @@ void SaveInFolder(const char* folderName, const std::string& name, std::string_v
   }
   // Also a file an older run left with wider rights.
   if (::fchmod(fd, mode) != 0) std::cout << "SaveFile: " << std::strerror(errno) << std::endl;
-  if (!WriteWhole(fd, content)) std::cout << "SaveFile: " << std::strerror(errno) << std::endl;
+  if (const std::string error = WriteWhole(fd, content); !error.empty()) std::cout << "SaveFile: " << error << std::endl;
   ::close(fd);
 }
 
 }  // namespace
+
+std::string WriteWhole(int fd, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t n = ::write(fd, content.data(), content.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::strerror(errno);
+    if (n == 0) return "escritura incompleta";
+    content.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
 
 bool IsPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
