@@ -4,6 +4,9 @@
 #include <soci/firebird/soci-firebird.h>
 #include <soci/soci.h>
 
+#include <mutex>
+#include <vector>
+
 namespace marvek {
 
 void CloseStatementQuietly(soci::session& session, soci::statement& statement) noexcept {
@@ -31,16 +34,38 @@ void CloseBlobQuietly(soci::session& session, soci::blob& blob) noexcept {
   }
 }
 
+namespace {
+
+// Sessions closed by hand. SOCI's Firebird session detaches again in its
+// destructor, and throws there once the handle is closed or the server is
+// gone; so a closed session object is kept here, reachable, and never destroyed.
+void Keep(soci::session* session) {
+  static std::mutex mutex;
+  static auto* kept = new std::vector<soci::session*>();
+  std::lock_guard<std::mutex> lock(mutex);
+  kept->push_back(session);
+}
+
+}  // namespace
+
 void CloseSessionQuietly(std::unique_ptr<soci::session> session) noexcept {
   if (!session) return;
   try {
-    session->rollback();
+    if (session->get_backend_name() != "firebird") {
+      session.reset();
+      return;
+    }
+    try {
+      session->rollback();
+    } catch (...) {
+      // The connection is gone; the server drops the transaction with it.
+    }
+    auto* fb = static_cast<soci::firebird_session_backend*>(session->get_backend());
+    ISC_STATUS status[20] = {};
+    if (fb != nullptr && fb->dbhp_ != 0) isc_detach_database(status, &fb->dbhp_);
   } catch (...) {
-    // Its destructor would try to commit that transaction again and throw.
-    (void)session.release();
-    return;
   }
-  session.reset();
+  Keep(session.release());
 }
 
 }  // namespace marvek

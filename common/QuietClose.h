@@ -20,9 +20,9 @@ void CloseStatementQuietly(soci::session& session, soci::statement& statement) n
 // The same for a blob: its destructor closes the blob on the server.
 void CloseBlobQuietly(soci::session& session, soci::blob& blob) noexcept;
 
-// Ends the session's transaction before it goes. A session whose
-// transaction can't be ended is let go without its destructor (a small leak
-// per lost connection rather than the end of the program).
+// Rolls the session's transaction back and detaches it from the database,
+// whether or not the server is still there; the session object itself is
+// kept, never destroyed (its destructor would detach again and throw).
 void CloseSessionQuietly(std::unique_ptr<soci::session> session) noexcept;
 
 inline void CloseQuietly(soci::session& session, soci::statement& statement) noexcept {

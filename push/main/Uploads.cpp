@@ -54,12 +54,15 @@ void iclock_cdata_attlog(ServerContext& ctx, const httplib::Request& req, httpli
 void iclock_cdata_photolog(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
   const std::string serial = Param(req, "SN");
   const FotoSubida upload = LeeFotoSubida(req.body);
+  // A name that can give no file or row is logged and acknowledged; a write or a row that failed is sent
+  // again. The file goes first: a re-send overwrites it, while a row stored twice would stay twice.
   const std::string fileError = saveFilePhoto(upload.nombre, upload.foto, ctx.verbose);
-  const std::string rowError = RegistraFoto(ctx.db, upload.nombre, serial, upload.foto);  // logs its own failure
-  // A name that can give no file or row is logged and acknowledged; a write or a row that failed is sent again.
-  const bool fileFailed = !fileError.empty() && !NombreDeFoto(upload.nombre).empty();
-  const bool rowFailed = !rowError.empty() && FotoConFechaYEmpleado(upload.nombre);
-  if (fileFailed || rowFailed) {
+  bool stored = fileError.empty() || NombreDeFoto(upload.nombre).empty();
+  if (stored) {
+    const std::string rowError = RegistraFoto(ctx.db, upload.nombre, serial, upload.foto);  // logs its own failure
+    stored = rowError.empty() || !FotoConFechaYEmpleado(upload.nombre);
+  }
+  if (!stored) {
     Bitacora("iclock_cdata_photolog: la foto " + Recorta(upload.nombre) + " de " + Recorta(serial) +
              " no se guardó; la terminal la enviará de nuevo");
     return ReplyRefusal(res);

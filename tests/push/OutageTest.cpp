@@ -116,12 +116,12 @@ TEST(DatabaseOutage, UploadsAreRefusedWhileTheDatabaseIsAwayAndEveryPunchIsStore
   const auto stoppedAt = SteadyClock::now();
   const int requestsBefore = tally.requests;
   // While the database is away the frame still answers.
+  // (No early return here: the terminals' threads are still running.)
   auto client = server.Client();
   auto status = client->Get("/status");
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->body, "OK");
+  EXPECT_TRUE(status && status->body == "OK") << httplib::to_string(status.error()) << server.Stderr();
   auto handshake = client->Get("/iclock/cdata?SN=" + Serial(0) + "&options=all&pushver=2.4.1");
-  ASSERT_TRUE(handshake);
+  EXPECT_TRUE(handshake) << httplib::to_string(handshake.error());
   std::this_thread::sleep_until(stoppedAt + outage);
   const int requestsDuring = tally.requests - requestsBefore;
   fb.Start();

@@ -497,6 +497,40 @@ TEST_F(PunchUploadTest, PhotoUploadsWriteThePictureForTheServerUserOnly) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = 501 AND Serial = 'CL5Z203661031' AND 1 = :C", 1), 2);
 }
 
+// A picture whose row or file could not be stored is refused, so that the terminal sends it again.
+TEST_F(PunchUploadTest, PhotoUploadsThatWereNotStoredAreRefused) {
+  auto upload = [&](const std::string& name) {
+    const std::string body = "PIN=" + name + "\nSN=" + kSerial + "\n" + std::string(1, '\0') + "JPEG";
+    return client_->Post(std::string("/iclock/cdata?table=PHOTO&SN=") + kSerial, body, "application/octet-stream");
+  };
+  Exec("CREATE EXCEPTION PRUEBA_FOTO 'falla de prueba'");
+  Exec("CREATE TRIGGER PRUEBA_FALLA_FOTO FOR Fotos BEFORE INSERT AS BEGIN IF (NEW.ID = 502) THEN EXCEPTION PRUEBA_FOTO; END");
+  auto res = upload("2026/06/12 08:00:00-502.jpg");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 403);
+  EXPECT_EQ(res->body, "ERROR\n");
+  Exec("DROP TRIGGER PRUEBA_FALLA_FOTO");
+  Exec("DROP EXCEPTION PRUEBA_FOTO");
+  res = upload("2026/06/12 08:00:00-502.jpg");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = :C", 502), 1);
+
+  // The picture's file can't be written: refused too.
+  std::filesystem::remove_all(server_->Folder().File("tmp"));
+  server_->Folder().Write("tmp", "no es una carpeta");
+  res = upload("2026/06/12 09:00:00-502.jpg");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 403);
+  std::filesystem::remove(server_->Folder().File("tmp"));
+  // Its row waits for the re-send, which stores it once.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = :C", 502), 1);
+  res = upload("2026/06/12 09:00:00-502.jpg");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = :C", 502), 2);
+}
+
 TEST_F(PunchUploadTest, AcknowledgedAndRefusedTables) {
   struct Case {
     const char* table;
