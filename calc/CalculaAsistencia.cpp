@@ -164,6 +164,7 @@ std::vector<FilaDia> CalculaAsistencia::LeeDias(int claveEmpleado, const DateTim
 
 void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada,
                                  int origen) {
+  calendario_.Cubre(sentencias_, checada);
   Detecta(claveEmpleado, checada);
   if (claveEmpleado == 0) return;
   const std::vector<FilaDia> filas = LeeDias(claveEmpleado, checada);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "CalendarioFechas.h"
 #include "DateTime.h"
 #include "DeteccionHorario.h"
 #include "MinutosDia.h"
@@ -143,6 +144,7 @@ private:
   std::unique_ptr<DeteccionHorario> deteccion_;
   SentenciasPreparadas sentencias_;
   PlanesLeidos planes_{sentencias_};
+  CalendarioFechas calendario_;
   std::optional<std::string> login_;
   bool enTransaccion_ = false;
   bool guardaSinHorario_ = false;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "QuietClose.h"
 #include "THorario.h"
 
 namespace marvek {
@@ -14,6 +15,9 @@ Sentencia::Sentencia(soci::session& sql, std::string texto, std::vector<Dato> pa
   columnas_.resize(columnas.size());
   for (std::size_t i = 0; i < columnas.size(); ++i) columnas_[i].dato = columnas[i];
 }
+
+// A statement kept prepared outlives the connection's loss, and its plain destructor would throw then.
+Sentencia::~Sentencia() { CloseStatementQuietly(sql_, st_); }
 
 void Sentencia::Prepara() {
   // The storage vectors never grow after this point, so the bound references stay valid.

@@ -19,6 +19,7 @@ enum class Dato { Int, Long, Fecha, Texto };
 class Sentencia {
 public:
   Sentencia(soci::session& sql, std::string texto, std::vector<Dato> parametros, std::vector<Dato> columnas = {});
+  ~Sentencia();
   Sentencia(const Sentencia&) = delete;
   Sentencia& operator=(const Sentencia&) = delete;
 

@@ -11,6 +11,7 @@
 
 #include "Aviso.h"
 #include "CalculaAsistencia.h"
+#include "ConexionPerdida.h"
 #include "Quelmo.h"
 #include "RegistroArchivo.h"
 #include "Settings.h"
@@ -27,6 +28,13 @@ bool LeeLinea(std::istream& in, std::string& linea) {
   if (!std::getline(in, linea)) return false;
   if (!linea.empty() && linea.back() == '\r') linea.pop_back();
   return true;
+}
+
+// The engine logs a failed registration and goes on; a lost connection must
+// stop the load instead, so a failure is followed by a look at the connection,
+// which throws when it is gone.
+void SigueConectado(CalculaAsistencia& motor) {
+  motor.Prepara("SELECT 1 FROM RDB$DATABASE", {}, {Dato::Int}).Abre();
 }
 
 Registro Rechaza(int numero, const std::string& motivo) {
@@ -57,7 +65,9 @@ Registro CargaRegistro(CalculaAsistencia& motor, TRecordTerminal& terminal, cons
   terminal.TipoChecada = r.TipoChecada;
   // The check and the registration hold the employee's turn, so another loader
   // or the push server beside this one cannot store the same punch twice.
-  motor.RegistraChecadaNueva(r.ClaveEmpleado, terminal, *r.Checada, origen::kCargador);
+  if (motor.RegistraChecadaNueva(r.ClaveEmpleado, terminal, *r.Checada, origen::kCargador) ==
+      ResultadoRegistro::Fallida)
+    SigueConectado(motor);
   if (!motor.ExisteChecada(r.ClaveEmpleado, *r.Checada)) {
     Avisa("Línea " + std::to_string(numero) + ": la checada del empleado " + clave + " del " +
           r.Checada->Format("yyyy-MM-dd HH:mm:ss") + " no se registró");
@@ -168,7 +178,8 @@ ResultadoCarga LoadAttendanceFile(soci::session&, CalculaAsistencia& motor, cons
       CargaRegistros(in, motor, *terminal, modo.LineasEncabezado + 1, cuenta);
       if (in.bad()) throw std::runtime_error("error al leer " + ruta);
     } catch (const std::exception& e) {
-      Avisa(std::string("Error, al abrir el archivo de datos: ") + e.what());
+      Avisa(EsConexionPerdida(e) ? "Se perdió la conexión con la base de datos; la carga se detiene: " + std::string(e.what())
+                                 : std::string("Error, al abrir el archivo de datos: ") + e.what());
       detenida = true;
     }
   }

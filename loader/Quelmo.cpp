@@ -7,7 +7,9 @@
 
 #include "Aviso.h"
 #include "CalculaAsistencia.h"
+#include "ConexionPerdida.h"
 #include "DeteccionAnterior.h"
+#include "QuietClose.h"
 #include "Text.h"
 
 namespace marvek {
@@ -40,11 +42,13 @@ const char* const kUso =
 const char* const kEstacion = "Select Estacion From Terminales Where Serial = :Serial ";
 
 // Runs a check's query; a failure is logged under the check's label and answers 0.
+// A lost connection goes on to stop the load: every later record would fail too.
 template <class F>
 int Consulta(const char* etiqueta, F&& f) {
   try {
     return f();
   } catch (const std::exception& e) {
+    if (EsConexionPerdida(e)) throw;
     Avisa(std::string(etiqueta) + "|Error: " + e.what());
     return 0;
   }
@@ -109,9 +113,14 @@ int EjecutaQuelmo(const std::vector<std::string>& argumentos) {
     }
     auto sql = ConnectFromIni(*modo);
     if (!sql) return 1;
-    CalculaAsistencia motor(*sql, std::make_unique<DeteccionAnterior>());
-    motor.GuardaChecadasSinHorario(true);
-    const Carga fin = LoadAttendanceFile(*sql, motor, ruta, *modo).Fin;
+    Carga fin = Carga::Detenida;
+    {
+      CalculaAsistencia motor(*sql, std::make_unique<DeteccionAnterior>());
+      motor.GuardaChecadasSinHorario(true);
+      fin = LoadAttendanceFile(*sql, motor, ruta, *modo).Fin;
+    }
+    // The connection may be gone: its plain destructor would end the program.
+    CloseSessionQuietly(std::move(sql));
     return fin == Carga::Completa || fin == Carga::Pendiente ? 0 : 1;
   } catch (const std::exception& e) {
     Avisa(std::string("Error: ") + e.what());

@@ -1,7 +1,9 @@
 #include "RegistroArchivo.h"
 
 #include <cctype>
+#include <charconv>
 
+#include "Aviso.h"
 #include "Settings.h"
 #include "Text.h"
 
@@ -34,7 +36,12 @@ RegistroArchivo LeeRegistro(const std::string& linea) {
   if (campos.size() < 4) throw std::invalid_argument("tiene menos de cuatro campos");
   for (auto& c : campos) c = Trim(c);
   RegistroArchivo r;
-  r.ClaveEmpleado = ToIntDef(campos[0], 0);
+  // "4x5" is no employee 0: a key that isn't a whole number refuses the line.
+  int clave = 0;
+  const auto [fin, ec] = std::from_chars(campos[0].data(), campos[0].data() + campos[0].size(), clave);
+  if (ec != std::errc() || fin != campos[0].data() + campos[0].size())
+    throw std::invalid_argument("clave de empleado inválida \"" + Recorta(campos[0]) + "\"");
+  r.ClaveEmpleado = clave;
   r.HoraLeida = campos[1];
   r.Checada = LeeHoraDeChecada(campos[1]);
   r.TipoChecada = ToIntDef(campos[3], 0);

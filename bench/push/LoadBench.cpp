@@ -7,6 +7,8 @@
 // checks that every acknowledged punch is stored exactly once.
 // Needs the test Firebird server (scripts/test-firebird); bounded in
 // requests (at most 5 sends a batch) and time (time-outs on every request).
+// MARVEK_BENCH_CLIENT_TIMEOUT sets the terminals' time-out in seconds (180
+// by default; terminals in the field give up after about 10).
 #include <httplib.h>
 #include <soci/soci.h>
 
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
@@ -77,9 +80,14 @@ struct Outcome {
   int sends = 0, resends = 0, refused = 0, handshakesFailed = 0, batchesLost = 0;
 };
 
+int ClientTimeout() {
+  const char* value = std::getenv("MARVEK_BENCH_CLIENT_TIMEOUT");
+  return value && std::atoi(value) > 0 ? std::atoi(value) : 180;
+}
+
 void Terminal(const ServerProcess& server, int t, Outcome& out, std::mutex& mutex) {
   auto client = server.Client();
-  client->set_read_timeout(180, 0);
+  client->set_read_timeout(ClientTimeout(), 0);
   Outcome mine;
   auto hello = client->Get("/iclock/cdata?SN=" + Serial(t) + "&pushver=2.4.1");
   if (!hello || hello->status != 200) ++mine.handshakesFailed;
@@ -170,6 +178,8 @@ void Run(int terminals) {
               static_cast<double>(punches) / seconds);
   std::printf("  batch sends %d (re-sends %d, refused %d), batches never acknowledged %d, failed handshakes %d\n",
               outcome.sends, outcome.resends, outcome.refused, outcome.batchesLost, outcome.handshakesFailed);
+  std::printf("  client time-out %d s: %.1f%% of the batch sends were re-sends\n", ClientTimeout(),
+              outcome.sends ? 100.0 * outcome.resends / outcome.sends : 0.0);
   std::printf("  answer time of a batch: p50 %.2f s, p90 %.2f s, p99 %.2f s, max %.2f s\n",
               Percentile(outcome.latencies, 50), Percentile(outcome.latencies, 90),
               Percentile(outcome.latencies, 99), Percentile(outcome.latencies, 100));

@@ -10,9 +10,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "BloqueoEmpleado.h"
+#include "CalendarioFechas.h"
 #include "Clock.h"
 #include "MinutosDia.h"
 #include "SentenciasPreparadas.h"
@@ -95,6 +97,12 @@ public:
     return ok;
   }
   const Contadores& Cuenta() const { return cuenta_; }
+  void AnotaSinAlta() const {
+    for (const auto& [clave, registros] : sinAlta_)
+      Bitacora("El empleado " + std::to_string(clave) + " no ha sido dado de alta: " + std::to_string(registros) +
+               (registros == 1 ? " registro del lote" : " registros del lote"));
+  }
+  bool ConexionPerdida() const { return conexionPerdida_; }
 
 private:
   bool Registra(const Checada& c, std::string_view line) {
@@ -104,13 +112,19 @@ private:
       return true;
     }
     if (!c.rechazo.empty()) return Omite(line, c.rechazo);
+    if (const auto missing = sinAlta_.find(c.claveEmpleado); missing != sinAlta_.end()) {
+      ++missing->second;
+      ++cuenta_.sinAlta;
+      return true;
+    }
     const std::string clave = std::to_string(c.claveEmpleado);
     try {
-      Anota(RepiteEnConflicto([&] { return EnTurnoDelEmpleado(c); }), clave);
+      Anota(RepiteEnConflicto([&] { return EnTurnoDelEmpleado(c); }), c.claveEmpleado);
       return true;
     } catch (const std::exception& e) {
       // A re-send cures only a passing failure; any other one would stop the terminal's batches for ever.
       if (!EsReintentable(e)) return Omite(line, TextoDeFalla(e));
+      conexionPerdida_ = EsConexionPerdida(e);
       Error("ProcesaChecadas=>RegistraChecada:" + clave + " | " + ConZona(*c.checada) + " | ", TextoDeFalla(e));
       return false;
     }
@@ -158,17 +172,19 @@ private:
       ~Olvida() { lote.OlvidaMinuto(); }
     } olvida{lote_};
     lote_.MinutoVacio(c.claveEmpleado, *c.checada);
+    calendario_.Cubre(s_, *c.checada);
     RegistraChecada(s_, lote_, c.claveEmpleado, *c.checada, c.tipoChecada, c.temperatura, rt_, kOrigenPush);
   }
 
-  void Anota(Clase clase, const std::string& clave) {
+  void Anota(Clase clase, int clave) {
     switch (clase) {
       case Clase::SinAlta:
-        Bitacora("El empleado " + clave + " no ha sido dado de alta");
+        // Asked once per batch; the log says so once, with the count, when the batch ends.
+        sinAlta_[clave] = 1;
         ++cuenta_.sinAlta;
         break;
       case Clase::SinPlan:
-        Bitacora("El empleado " + clave + " no tiene un Plan de Asistencia");
+        Bitacora("El empleado " + std::to_string(clave) + " no tiene un Plan de Asistencia");
         ++cuenta_.sinPlan;
         break;
       case Clase::Anterior: ++cuenta_.anteriores; break;
@@ -180,7 +196,10 @@ private:
   const bool verbose_;
   RecordTerminal rt_;
   DatosDelLote lote_;
+  CalendarioFechas calendario_;
   Contadores cuenta_;
+  bool conexionPerdida_ = false;
+  std::map<int, int> sinAlta_;  // employees without a row, with their records in this batch
 };
 
 void EscribeResumen(ConnectionPool* db, const std::string& ip, const std::string& serial, const Contadores& cuenta) {
@@ -217,9 +236,13 @@ std::vector<int> Empleados(const std::vector<Registro>& registros) {
 }
 
 bool Calcula(ConnectionPool* db, const std::string& ip, const std::string& serial, const std::string& datos,
-             bool verbose) {
+             bool verbose, const std::function<bool()>& clienteSeFue) {
   const std::vector<Registro> registros = Decodifica(datos);
-  const TurnosEmpleados::Turno turno = gTurnos.Toma(Empleados(registros));
+  const std::optional<TurnosEmpleados::Turno> turno = gTurnos.Toma(Empleados(registros), clienteSeFue);
+  if (!turno) {
+    Bitacora("ProcesaChecadas: la terminal " + Recorta(serial) + " se fue antes del turno de su lote; no se calcula");
+    return false;
+  }
   Contadores cuenta;
   bool ok = true;
   try {
@@ -234,8 +257,10 @@ bool Calcula(ConnectionPool* db, const std::string& ip, const std::string& seria
         }
       }
       cuenta = lote.Cuenta();
-    } catch (...) {
-      lease.Discard();
+      lote.AnotaSinAlta();
+      if (lote.ConexionPerdida()) lease.Lost();
+    } catch (const std::exception& e) {
+      EsConexionPerdida(e) ? lease.Lost() : lease.Discard();
       throw;
     }
     if (!ok) lease.Discard();
@@ -249,11 +274,11 @@ bool Calcula(ConnectionPool* db, const std::string& ip, const std::string& seria
 
 // A free name for the batch file: the time of writing in nanoseconds, moved
 // on while a batch of the same tick holds the name.
-int CreaArchivoDeLote(const std::filesystem::path& folder, std::string& error) {
+int CreaArchivoDeLote(const std::filesystem::path& folder, std::string& error, std::string& path) {
   const DateTime now = Now();
   long long n = UnixSeconds(now) * 1000000000LL + now.Millisecond() * 1000000LL;
   for (int attempt = 0; attempt < 1000; ++attempt, ++n) {
-    const std::string path = (folder / ("QZ_" + std::to_string(n) + ".dat")).string();
+    path = (folder / ("QZ_" + std::to_string(n) + ".dat")).string();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;
@@ -285,34 +310,35 @@ std::string SaveChecadas(const std::string& ip, const std::string& serial, const
   }
   std::filesystem::create_directories(folder, ec);
   std::string error;
-  const int fd = CreaArchivoDeLote(folder, error);
+  std::string path;
+  const int fd = CreaArchivoDeLote(folder, error, path);
   if (fd < 0) {
     Bitacora("SaveChecadas: " + error);
     return error;
   }
   const std::string content = serial + "\n" + ip + "\n" + datos;
-  std::string_view rest = content;
-  while (!rest.empty()) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    rest.remove_prefix(static_cast<std::size_t>(n));
+  error = WriteWhole(fd, content);
+  if (::fsync(fd) != 0 && error.empty()) error = std::strerror(errno);
+  if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
+  if (!error.empty()) {
+    // A short copy would hand the loader part of a batch.
+    ::unlink(path.c_str());
+    Bitacora("SaveChecadas: no se pudo escribir la copia del lote " + path + ": " + error);
+    return error;
   }
-  ::fsync(fd);
-  ::close(fd);
   PodaCopiasDeLote(folder);
   return {};
 }
 
 bool ProcesaChecadas(ConnectionPool* db, const std::string& ip, const std::string& serial, const std::string& datos,
-                     bool verbose) {
+                     bool verbose, const std::function<bool()>& clienteSeFue) {
   if (verbose) {
     // The copy is for the console loader; the calculation doesn't need it.
     const std::string error = SaveChecadas(ip, serial, datos);
     if (!error.empty()) Bitacora("SalveChecadas: " + error);
     Bitacora("ProcesaChecadas: Serial: " + serial);
   }
-  return Calcula(db, ip, serial, datos, verbose);
+  return Calcula(db, ip, serial, datos, verbose, clienteSeFue);
 }
 
 void ProcesaChecadasTest(ConnectionPool* db) {

@@ -2,6 +2,7 @@
 // attendance records of one terminal and registers each new punch.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,10 @@ class ConnectionPool;
 // stored are skipped then); a record that can never be stored is logged and
 // skipped. True when every record was looked at; the summary row is written
 // in both cases.
+// A batch still waiting for its turn when clienteSeFue answers true is
+// dropped without any work (false, no summary row): its terminal has gone.
 bool ProcesaChecadas(ConnectionPool* db, const std::string& ip, const std::string& serial, const std::string& datos,
-                     bool verbose);
+                     bool verbose, const std::function<bool()>& clienteSeFue = {});
 // Processes the stored test batch test/test_checada.dat.
 void ProcesaChecadasTest(ConnectionPool* db);
 

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -28,7 +30,9 @@ public:
   };
 
   // Waits until every key is free and holds them; repeated keys count once.
-  Turno Toma(std::vector<int> claves);
+  // None, with nothing held, when abandonado answers true while waiting (the
+  // batch's terminal has gone and will send it again).
+  std::optional<Turno> Toma(std::vector<int> claves, const std::function<bool()>& abandonado = {});
 
 private:
   void Devuelve(const std::vector<int>& claves);

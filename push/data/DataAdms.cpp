@@ -7,6 +7,7 @@
 #include "Text.h"
 #include "tools/Bitacora.h"
 #include "tools/TimeRoutines.h"
+#include "QuietClose.h"
 
 namespace marvek::push {
 namespace {
@@ -140,10 +141,21 @@ std::string Insert_log(ConnectionPool* db, const LogEntry& entry) {
   });
 }
 
+namespace {
+
+std::vector<std::string> PiezasDeFoto(const std::string& ref) { return Split(ref.substr(0, ref.find('.')), '-'); }
+
+std::optional<DateTime> FechaDeFoto(const std::vector<std::string>& pieces) {
+  return pieces.size() >= 2 ? StrToDate(pieces[0]) : std::nullopt;
+}
+
+}  // namespace
+
+bool FotoConFechaYEmpleado(const std::string& ref) { return FechaDeFoto(PiezasDeFoto(ref)).has_value(); }
+
 std::string RegistraFoto(ConnectionPool* db, const std::string& ref, const std::string& sn, std::string_view foto) {
-  const std::string stem = ref.substr(0, ref.find('.'));
-  const std::vector<std::string> pieces = Split(stem, '-');
-  const std::optional<DateTime> fecha = pieces.size() >= 2 ? StrToDate(pieces[0]) : std::nullopt;
+  const std::vector<std::string> pieces = PiezasDeFoto(ref);
+  const std::optional<DateTime> fecha = FechaDeFoto(pieces);
   std::string error;
   if (!fecha) {
     // Without the punch's time the row would say nothing; the picture stays in tmp.
@@ -153,6 +165,7 @@ std::string RegistraFoto(ConnectionPool* db, const std::string& ref, const std::
     error = RunStatement(db, [&](soci::session& s) {
       const std::tm when = AsTm(*fecha);
       soci::blob picture(s);
+      const QuietBlob closeOnLoss(s, picture);
       if (!foto.empty()) picture.write(0, foto.data(), foto.size());
       s << "INSERT INTO Fotos (NumFoto, ID, Fecha, Serial, Foto) "
            "VALUES (GEN_ID(NumFoto, 1), :ID, :Fecha, :Serial, :Foto)",

@@ -64,6 +64,8 @@ std::string UpdateInfo(ConnectionPool* db, const std::string& serial, const Mult
 DbResult<std::string> TraeMultiBioVersion(ConnectionPool* db, const std::string& serial);
 DbResult<std::string> TraeUserMultiBioVersion(ConnectionPool* db, int pin);
 std::string Insert_log(ConnectionPool* db, const LogEntry& entry);
+// Whether a picture's name gives its punch's time and employee ("<date-time>-<employee>.<ext>").
+bool FotoConFechaYEmpleado(const std::string& ref);
 // Stores a picture named "<date-time>-<employee>.<ext>" as a Fotos row.
 std::string RegistraFoto(ConnectionPool* db, const std::string& ref, const std::string& sn, std::string_view foto);
 DbResult<bool> ExisteClaveEmpleado(ConnectionPool* db, int claveEmpleado);

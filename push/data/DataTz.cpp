@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ZHString.h"
+#include "QuietClose.h"
 
 namespace marvek::push {
 
@@ -18,6 +19,7 @@ DbResult<std::vector<ZH>> GetZHPropagar(ConnectionPool* db, const std::string& s
                                        "LEFT JOIN ZonasHorarias z ON z.ClaveZH = q.ClaveZH "
                                        "WHERE q.Serial = :Serial ORDER BY q.ClaveZH",
                           soci::use(serial, "Serial"), soci::into(clave), soci::into(text, ind));
+    const QuietStatement closeOnLoss(s, st);
     st.execute();
     while (st.fetch()) {
       if (ind == soci::i_null) throw std::runtime_error("no existe la zona horaria " + std::to_string(clave));
@@ -37,6 +39,7 @@ DbResult<std::vector<Grupo>> GetGruposPropagar(ConnectionPool* db, const std::st
                                        "WHERE q.Serial = :Serial ORDER BY q.ClaveGrupo",
                           soci::use(serial, "Serial"), soci::into(clave), soci::into(zh1, ind[0]),
                           soci::into(zh2, ind[1]), soci::into(zh3, ind[2]));
+    const QuietStatement closeOnLoss(s, st);
     st.execute();
     while (st.fetch()) {
       if (ind[0] == soci::i_null || ind[1] == soci::i_null || ind[2] == soci::i_null)

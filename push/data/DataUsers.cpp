@@ -6,6 +6,7 @@
 #include "TerminalUser.h"
 #include "data/DataAdms.h"
 #include "tools/Bitacora.h"
+#include "QuietClose.h"
 
 namespace marvek::push {
 namespace {
@@ -45,6 +46,7 @@ bool HasEmployeeAndUser(ConnectionPool* db, int pin) {
 std::string SetBlobColumn(ConnectionPool* db, int pin, const std::string& column, const std::string& value) {
   return RunStatement(db, [&](soci::session& s) {
     soci::blob blob(s);
+    const QuietBlob closeOnLoss(s, blob);
     WriteBlob(blob, value);
     s << "UPDATE UsuariosTerminal SET " + column + " = :Valor WHERE ID = :ID", soci::use(blob, "Valor"),
         soci::use(pin, "ID");
@@ -57,6 +59,7 @@ DbResult<std::string> GetBlobColumn(ConnectionPool* db, int pin, const std::stri
   DbResult<std::string> result;
   result.error = RunStatement(db, [&](soci::session& s) {
     soci::blob blob(s);
+    const QuietBlob closeOnLoss(s, blob);
     soci::indicator ind = soci::i_null;
     s << "SELECT " + column + " FROM UsuariosTerminal WHERE ID = :ID", soci::use(pin, "ID"), soci::into(blob, ind);
     if (s.got_data()) result.value = ReadBlob(blob, ind);
@@ -151,6 +154,7 @@ std::string UpdateBiodata(ConnectionPool* db, int pin, const std::string& versio
   if (!HasEmployeeAndUser(db, pin)) return {};
   return RunStatement(db, [&](soci::session& s) {
     soci::blob blob(s);
+    const QuietBlob closeOnLoss(s, blob);
     WriteBlob(blob, templateText);
     s << "UPDATE UsuariosTerminal SET BioData = :Valor, MultiBioVersion = :Version WHERE ID = :ID",
         soci::use(blob, "Valor"), soci::use(version, "Version"), soci::use(pin, "ID");
@@ -164,6 +168,7 @@ std::string UpdateBiodataPalm(ConnectionPool* db, int pin, int index, const std:
   if (!HasEmployeeAndUser(db, pin)) return {};
   return RunStatement(db, [&](soci::session& s) {
     soci::blob blob(s);
+    const QuietBlob closeOnLoss(s, blob);
     WriteBlob(blob, templateText);
     s << "UPDATE UsuariosTerminal SET " + *column + " = :Valor, MultiBioVersion = :Version WHERE ID = :ID",
         soci::use(blob, "Valor"), soci::use(version, "Version"), soci::use(pin, "ID");
@@ -173,6 +178,8 @@ std::string UpdateBiodataPalm(ConnectionPool* db, int pin, int index, const std:
 std::string UpdateUsuarioPHOTO(ConnectionPool* db, int pin, const std::string& bytes) {
   return RunStatement(db, [&](soci::session& s) {
     soci::blob foto(s), userPic(s);
+    const QuietBlob closeOnLoss(s, foto);
+    const QuietBlob closeUserPicOnLoss(s, userPic);
     WriteBlob(foto, bytes);
     WriteBlob(userPic, bytes);
     s << "UPDATE UsuariosTerminal SET Foto1 = :Foto, UserPic = :UserPic WHERE ID = :ID", soci::use(foto, "Foto"),
@@ -191,6 +198,7 @@ DbResult<std::vector<UserID>> GetUsersRead(ConnectionPool* db, const std::string
     soci::statement st = (s.prepare << "SELECT FIRST " << kUsersPerRead
                                     << " Tarea, ID FROM UsersADMSPropagar WHERE Serial = :Serial ORDER BY Tarea",
                           soci::use(serial, "Serial"), soci::into(row.tarea), soci::into(row.pin));
+    const QuietStatement closeOnLoss(s, st);
     st.execute();
     while (st.fetch()) result.value.push_back(row);
   });
@@ -212,6 +220,7 @@ DbResult<std::vector<User>> GetUsersPropagar(ConnectionPool* db, const std::stri
          soci::into(name, ind[1]), soci::into(pri, ind[2]), soci::into(passwd, ind[3]), soci::into(card, ind[4]),
          soci::into(grp, ind[5]), soci::into(mode, ind[6]), soci::into(zh1, ind[7]), soci::into(zh2, ind[8]),
          soci::into(zh3, ind[9]));
+    const QuietStatement closeOnLoss(s, st);
     st.execute();
     while (st.fetch()) {
       User user;

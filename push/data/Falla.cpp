@@ -64,9 +64,7 @@ std::string NombreDeSentencia(const std::string& full, const std::string& messag
 
 bool EsReintentable(const std::exception& error) {
   if (const auto* fb = dynamic_cast<const soci::firebird_soci_error*>(&error)) return StatusReintentable(fb->status_);
-  if (const auto* soci = dynamic_cast<const soci::soci_error*>(&error))
-    return soci->get_error_category() == soci::soci_error::connection_error;
-  return false;
+  return EsConexionPerdida(error);
 }
 
 std::string TextoDeFalla(const std::exception& error) {

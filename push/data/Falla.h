@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 
+#include "ConexionPerdida.h"
+
 namespace marvek::push {
 
 // True for failures that pass: the connection to the database broke, a

@@ -2,17 +2,35 @@
 
 #include <soci/soci.h>
 
+#include <algorithm>
+
+#include "QuietClose.h"
+#include "tools/Bitacora.h"
+
 namespace marvek::push {
+
+ConnectionPool::Conexion::Conexion(std::unique_ptr<soci::session> s)
+    : session(std::move(s)), sentencias(std::make_unique<SentenciasPreparadas>(*session)) {}
+
+ConnectionPool::Conexion::~Conexion() {
+  sentencias.reset();
+  CloseSessionQuietly(std::move(session));
+}
 
 ConnectionPool::ConnectionPool(ConnectionParams params) : params_(std::move(params)) {}
 
 ConnectionPool::~ConnectionPool() = default;
 
-ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<Conexion> conexion)
-    : pool_(pool), conexion_(std::move(conexion)) {}
+ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<Conexion> conexion, bool reused)
+    : pool_(pool), conexion_(std::move(conexion)), reused_(reused) {}
 
 ConnectionPool::Lease::~Lease() {
   if (conexion_ && !discard_) pool_.GiveBack(std::move(conexion_));
+}
+
+void ConnectionPool::Lease::Lost() {
+  discard_ = true;
+  pool_.DropIdle();
 }
 
 ConnectionPool::Lease ConnectionPool::Borrow() {
@@ -21,15 +39,64 @@ ConnectionPool::Lease ConnectionPool::Borrow() {
     if (!idle_.empty()) {
       auto conexion = std::move(idle_.back());
       idle_.pop_back();
-      return Lease(*this, std::move(conexion));
+      return Lease(*this, std::move(conexion), true);
     }
+    if (!MayTry(Clock::now())) throw DatabaseError(lastError_);
   }
-  return Lease(*this, std::make_unique<Conexion>(OpenSession(params_)));
+  return Open();
+}
+
+ConnectionPool::Lease ConnectionPool::Open() {
+  try {
+    auto conexion = std::make_unique<Conexion>(OpenSession(params_));
+    Opened();
+    return Lease(*this, std::move(conexion), false);
+  } catch (const std::exception& e) {
+    OpenFailed(e.what());
+    throw;
+  }
+}
+
+bool ConnectionPool::MayTry(Clock::time_point now) {
+  if (failures_ == 0) return true;
+  if (now < nextTry_) return false;
+  // One attempt at a time while the database is away; the others fail at once.
+  const auto backoff = std::min<Clock::duration>(kFirstBackoff * (1LL << std::min(failures_, 8)), kMaxBackoff);
+  nextTry_ = now + backoff;
+  return true;
+}
+
+void ConnectionPool::Opened() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  failures_ = 0;
+  lastLogged_.reset();
+}
+
+void ConnectionPool::OpenFailed(const std::string& error) {
+  bool log = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Clock::time_point now = Clock::now();
+    if (failures_ == 0) nextTry_ = now + kFirstBackoff;
+    ++failures_;
+    lastError_ = error;
+    log = !lastLogged_ || now - *lastLogged_ >= kUnreachableLogEvery;
+    if (log) lastLogged_ = now;
+  }
+  if (log) Bitacora("No se puede conectar con la base de datos: " + error);
 }
 
 void ConnectionPool::GiveBack(std::unique_ptr<Conexion> conexion) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (idle_.size() < kMaxIdle) idle_.push_back(std::move(conexion));
+}
+
+void ConnectionPool::DropIdle() {
+  std::vector<std::unique_ptr<Conexion>> gone;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gone.swap(idle_);
+  }
 }
 
 std::size_t ConnectionPool::IdleCount() const {

@@ -37,6 +37,8 @@ void ActivityCounter::RunDetached(std::function<void()> work) {
       work();
     } catch (const std::exception& e) {
       Bitacora("tarea en segundo plano: " + TextoDeFalla(e));
+    } catch (...) {
+      Bitacora("tarea en segundo plano: error desconocido");
     }
   }).detach();
 }

@@ -106,7 +106,25 @@ std::chrono::milliseconds Millis(std::chrono::duration<Rep, Period> d) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(d);
 }
 
+// The connection this worker serves, for ClientGone.
+thread_local socket_t tConnection = INVALID_SOCKET;
+
+struct ServingConnection {
+  explicit ServingConnection(socket_t sock) { tConnection = sock; }
+  ~ServingConnection() { tConnection = INVALID_SOCKET; }
+};
+
 }  // namespace
+
+bool ClientGone() {
+  if (tConnection == INVALID_SOCKET) return false;
+  pollfd p{tConnection, POLLIN | POLLRDHUP, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  if (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) return true;
+  // Readable: the next request already (still here), or the end of the stream.
+  char byte = 0;
+  return ::recv(tConnection, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
 
 void LogIfTooLarge(const httplib::Request& req, const httplib::Response& res) {
   if (res.status != 413) return;
@@ -134,6 +152,7 @@ std::string AdmsHttpServer::BindToPort(const std::string& host, int port) {
 }
 
 bool AdmsHttpServer::process_and_close_socket(socket_t sock) {
+  const ServingConnection serving(sock);
   DeadlineStream stream(sock, Millis(std::chrono::seconds(read_timeout_sec_) + std::chrono::microseconds(read_timeout_usec_)),
                         Millis(std::chrono::seconds(write_timeout_sec_) + std::chrono::microseconds(write_timeout_usec_)));
   bool ok = false;

@@ -23,6 +23,10 @@ inline constexpr std::chrono::seconds kHeaderDeadline{10};
 // From the end of the headers to the end of the body.
 inline constexpr std::chrono::seconds kBodyDeadline{60};
 
+// Whether the client of the request this thread is serving has closed its
+// connection (a terminal that gave up waiting); false outside a request.
+bool ClientGone();
+
 // Writes a log line for a request refused for the size of its body.
 void LogIfTooLarge(const httplib::Request& req, const httplib::Response& res);
 

@@ -11,6 +11,7 @@
 #include "checadas/Registra.h"
 #include "data/DataAdms.h"
 #include "main/Fotos.h"
+#include "main/HttpServer.h"
 #include "main/Replies.h"
 #include "main/Response.h"
 #include "main/SerialCheck.h"
@@ -39,7 +40,7 @@ void iclock_cdata_attlog(ServerContext& ctx, const httplib::Request& req, httpli
   const std::string stamp = Param(req, "Stamp");
   const BatchGate::Pass pass(ctx.batchGate);
   if (!pass.Admitted()) return RefuseBusy("iclock_cdata_attlog: ", serial, res);
-  if (!ProcesaChecadas(ctx.db, ip, serial, req.body, ctx.verbose)) {
+  if (!ProcesaChecadas(ctx.db, ip, serial, req.body, ctx.verbose, ClientGone)) {
     Bitacora("iclock_cdata_attlog: el lote de " + serial + " no se pudo calcular; la terminal lo enviará de nuevo");
     return ReplyRefusal(res);
   }
@@ -53,8 +54,19 @@ void iclock_cdata_attlog(ServerContext& ctx, const httplib::Request& req, httpli
 void iclock_cdata_photolog(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
   const std::string serial = Param(req, "SN");
   const FotoSubida upload = LeeFotoSubida(req.body);
-  saveFilePhoto(upload.nombre, upload.foto, ctx.verbose);
-  RegistraFoto(ctx.db, upload.nombre, serial, upload.foto);  // logs its own failure
+  // A name that can give no file or row is logged and acknowledged; a write or a row that failed is sent
+  // again. The file goes first: a re-send overwrites it, while a row stored twice would stay twice.
+  const std::string fileError = saveFilePhoto(upload.nombre, upload.foto, ctx.verbose);
+  bool stored = fileError.empty() || NombreDeFoto(upload.nombre).empty();
+  if (stored) {
+    const std::string rowError = RegistraFoto(ctx.db, upload.nombre, serial, upload.foto);  // logs its own failure
+    stored = rowError.empty() || !FotoConFechaYEmpleado(upload.nombre);
+  }
+  if (!stored) {
+    Bitacora("iclock_cdata_photolog: la foto " + Recorta(upload.nombre) + " de " + Recorta(serial) +
+             " no se guardó; la terminal la enviará de nuevo");
+    return ReplyRefusal(res);
+  }
   ReplyOk(res);
 }
 
@@ -73,10 +85,12 @@ void iclock_cdata_post_3(ServerContext& ctx, const httplib::Request& req, httpli
   ReplyOk(res);
 }
 
-long long WholeNumber(std::string_view text) {
+// The packed time of a field; none when the number doesn't fit (it must not read as 0, the year 2000).
+std::optional<DateTime> PackedTime(std::string_view text) {
   long long value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+  if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc::result_out_of_range)
+    return std::nullopt;
+  return OldDecodeTime(value);
 }
 
 // The value of a key=value field whose key is exactly key; empty otherwise.
@@ -91,7 +105,7 @@ void Transaction(ServerContext& ctx, const std::string& ip, const std::string& s
   const BatchGate::Pass pass(ctx.batchGate);
   if (!pass.Admitted()) return RefuseBusy("iclock_querydata: ", serial, res);
   const std::string records = formatRegs(body, ctx.verbose);
-  const bool calculated = ProcesaChecadas(ctx.db, ip, serial, records, ctx.verbose);
+  const bool calculated = ProcesaChecadas(ctx.db, ip, serial, records, ctx.verbose, ClientGone);
   LogEntry entry;
   entry.tipoLog = kLogChecadas;
   entry.descripcion = "Se leyerón " + std::to_string(Split(records, '\n').size() - 1) + " registros";
@@ -119,13 +133,15 @@ std::string formatRegs(const std::string& text, bool verbose) {
     const std::vector<std::string> fields = Split(line, '\t');
     if (fields.size() <= 2) continue;
     std::string pin = "0", eventType = "0", maskFlag = "0", temperature, when;
-    bool hasTime = false;
+    bool hasTime = false, timeRefused = false;
     for (const std::string& field : fields) {
       const auto equal = field.find('=');
       const std::string key = field.substr(0, equal);
       const std::string value = equal == std::string::npos ? std::string() : field.substr(equal + 1);
       if (key == "time_second") {
-        when = OldDecodeTime(WholeNumber(value)).Format("yyyy-MM-dd HH:mm:ss");
+        const std::optional<DateTime> decoded = PackedTime(value);
+        timeRefused = !decoded;
+        if (decoded) when = decoded->Format("yyyy-MM-dd HH:mm:ss");
         hasTime = true;
       } else if (key == "pin") {
         pin = value;
@@ -138,6 +154,10 @@ std::string formatRegs(const std::string& text, bool verbose) {
       }
     }
     if (pin == "0" || !hasTime) continue;
+    if (timeRefused) {
+      Bitacora("formatRegs: registro omitido, time_second fuera de rango: " + Recorta(line));
+      continue;
+    }
     records += pin + "\t" + when + "\t0\t" + eventType + "\t\t0\t0\t" + maskFlag + "\t" + temperature + "\n";
   }
   return records;
@@ -174,7 +194,9 @@ void iclock_cdata_post(ServerContext& ctx, const httplib::Request& req, httplib:
   if (StartsWith(table, "rtlog")) return iclock_cdata_post_3(ctx, req, res);
   if (StartsWith(table, "BIODATA")) return iclock_cdata_biodata(ctx, req, res);
   if (StartsWith(table, "options") || StartsWith(table, "tabledata")) return ReplyOk(res);
-  res.status = 200;
+  // An empty 200 would pass for an acknowledgement of data that was never stored.
+  Bitacora("iclock_cdata_post: tabla desconocida o ausente: \"" + Recorta(table) + "\"");
+  ReplyUnreadable(res);
 }
 
 void iclock_fdata(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {

@@ -11,6 +11,7 @@
 #include "QueryGrid.h"
 #include "TfrmMainOstrana.h"
 #include "Text.h"
+#include "QuietClose.h"
 
 namespace marvek::push::manager {
 namespace {
@@ -391,6 +392,7 @@ void TfrmMainOstrana::FillTerminalLabels(int estacion, ui::Label& est, ui::Label
     soci::statement st = (state_.Session().prepare << "Select Descripcion, Modelo, Serial From Terminales Where "
                                                        "Estacion = :Estacion",
                           soci::use(estacion, "Estacion"), soci::into(d, i1), soci::into(m, i2), soci::into(s, i3));
+    const QuietStatement closeOnLoss(state_.Session(), st);
     if (!st.execute(true)) {
       ui::MessageInformation("La Estación " + std::to_string(estacion) + " no ha sido registrada", "Marvek");
       return;
@@ -428,6 +430,7 @@ void TfrmMainOstrana::TraeEmpleado(int clave) {
                               << "Select Nombre || ' ' || ApellidoPaterno || ' ' || ApellidoMaterno From Empleados "
                                  "Where ClaveEmpleado = :ClaveEmpleado",
                           soci::use(clave, "ClaveEmpleado"), soci::into(nombre, ind));
+    const QuietStatement closeOnLoss(state_.Session(), st);
     if (!st.execute(true)) {
       edClaveEmpleado->SetValue(0);
       ui::MessageInformation("El EDmpleado " + std::to_string(clave) + " no ha sido registrado", "Marvek");

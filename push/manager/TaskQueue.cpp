@@ -11,6 +11,7 @@
 #include "Clock.h"
 #include "Settings.h"
 #include "Text.h"
+#include "QuietClose.h"
 
 namespace marvek::push::manager {
 namespace {
@@ -222,6 +223,7 @@ int TaskQueue::AppendUsers(int code, const QueueTerminal& terminal, const std::v
   int added = 0, id = 0, present = 0;
   soci::statement already = (db_.prepare << "Select Count(*) From UsersADMSPropagar Where Serial = :Serial And ID = :ID",
                              soci::use(serial, "Serial"), soci::use(id, "ID"), soci::into(present));
+  const QuietStatement closeOnLoss(db_, already);
   for (int user : users) {
     id = user;
     already.execute(true);

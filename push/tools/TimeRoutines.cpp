@@ -30,7 +30,10 @@ DateTime NormalizedDateTime(std::int64_t year, std::int64_t month, std::int64_t 
                           minute * DateTime::kMsPerMinute + second * DateTime::kMsPerSecond);
 }
 
-DateTime OldDecodeTime(std::int64_t tt) {
+std::optional<DateTime> OldDecodeTime(std::int64_t tt) {
+  // A packed year counts 12 months of 31 days; within years 1 to 9999 no step below can overflow.
+  constexpr std::int64_t kPackedYear = 32140800;
+  if (tt <= -1999 * kPackedYear || tt >= 8000 * kPackedYear) return std::nullopt;
   const std::int64_t year = tt / 32140800 + 2000;
   const std::int64_t month = tt / 2678400 - (tt / 32140800) * 12 + 1;
   const std::int64_t day = tt / 86400 - (tt / 2678400) * 31 + 1;

@@ -16,7 +16,8 @@ namespace marvek::push {
 DateTime NormalizedDateTime(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour,
                             std::int64_t minute, std::int64_t second);
 // A terminal's packed time: every month counts 31 days from the year 2000.
-DateTime OldDecodeTime(std::int64_t packed);
+// None for a value whose year would fall outside 1 to 9999.
+std::optional<DateTime> OldDecodeTime(std::int64_t packed);
 // "yyyy-MM-dd HH:mm:ss" read at fixed positions; the characters between the
 // fields are not looked at, a field that is no whole number counts as 0.
 // Empty for a text shorter than 19 characters.

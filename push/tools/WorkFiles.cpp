@@ -16,19 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool WriteWhole(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t n = ::write(fd, content.data(), content.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    content.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-void SaveInFolder(const char* folderName, const std::string& name, std::string_view content) {
+void SaveInFolder(const char* folderName, const std::string& name, std::string_view content, mode_t mode) {
   std::error_code ec;
   const fs::path work = fs::current_path(ec);
   if (ec) {
@@ -42,25 +30,39 @@ void SaveInFolder(const char* folderName, const std::string& name, std::string_v
   const fs::path folder = work / folderName;
   fs::create_directories(folder, ec);
   const std::string path = (folder / name).string();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
   if (fd < 0) {
     std::cout << "SaveFile: " << std::strerror(errno) << std::endl;
     return;
   }
-  if (!WriteWhole(fd, content)) std::cout << "SaveFile: " << std::strerror(errno) << std::endl;
+  // Also a file an older run left with wider rights.
+  if (::fchmod(fd, mode) != 0) std::cout << "SaveFile: " << std::strerror(errno) << std::endl;
+  if (const std::string error = WriteWhole(fd, content); !error.empty()) std::cout << "SaveFile: " << error << std::endl;
   ::close(fd);
 }
 
 }  // namespace
+
+std::string WriteWhole(int fd, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t n = ::write(fd, content.data(), content.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::strerror(errno);
+    if (n == 0) return "escritura incompleta";
+    content.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
 
 bool IsPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-void SaveFile(const std::string& name, std::string_view content) { SaveInFolder("tmp", name, content); }
+// Work files hold users' templates and pictures: for the server's user only.
+void SaveFile(const std::string& name, std::string_view content) { SaveInFolder("tmp", name, content, 0600); }
 
-void SaveFileInfo(const std::string& name, std::string_view content) { SaveInFolder("info", name, content); }
+void SaveFileInfo(const std::string& name, std::string_view content) { SaveInFolder("info", name, content, 0644); }
 
 std::string ReadFile(const std::string& name) {
   std::error_code ec;

@@ -11,6 +11,8 @@ namespace marvek::push {
 
 // A plain file name that stays in its folder: no separator, not "." or "..".
 bool IsPlainFileName(std::string_view name);
+// Writes all of content to the open file; the error of the write that stopped short, or empty.
+std::string WriteWhole(int fd, std::string_view content);
 
 // Writes tmp/<name>, replacing an older file of that name.
 void SaveFile(const std::string& name, std::string_view content);

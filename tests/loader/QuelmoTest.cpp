@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BaseCalculo.h"
@@ -17,7 +18,11 @@
 #include "QuelmoProceso.h"
 #include "RegistroArchivo.h"
 #include "TextCipher.h"
+#include "support/OwnFirebird.h"
+#include "support/SeededDatabase.h"
 #include "support/TestServer.h"
+#include "Clock.h"
+#include "Text.h"
 
 extern char** environ;
 
@@ -168,22 +173,25 @@ TEST_F(Consola, MalformedLinesAreSkippedAndLoggedTheRestIsLoadedAndTheFileStays)
                                    "30\t2024-03-04 12:00:00\t0\n"
                                    "30\t2021-02-30 08:00:00\t0\t0\n"
                                    "30\t2027-13-45 25:61:61\t0\t0\n"
+                                   "4x5\t2024-03-04 12:30:00\t0\t0\n"
                                    "30\t2024-03-04 18:10:00\t0\t1\n"
                                    "\n\n");
   for (int corrida = 1; corrida <= 2; ++corrida) {
     const SalidaPrograma s = Corre({"W", ruta});
     EXPECT_EQ(s.Codigo, 1) << corrida;
     EXPECT_TRUE(Existe(ruta)) << corrida;
-    EXPECT_TRUE(Dice(s.Errores, "líneas rechazadas: 4; se conserva el archivo " + ruta)) << s.Errores;
+    EXPECT_TRUE(Dice(s.Errores, "líneas rechazadas: 5; se conserva el archivo " + ruta)) << s.Errores;
     EXPECT_EQ(Checadas(kEmp).size(), 2u) << corrida;
   }
   const std::string log = Bitacora();
   for (const char* linea : {"|Línea 4 rechazada: línea vacía", "|Línea 5 rechazada: tiene menos de cuatro campos",
                             "|Línea 6 rechazada: fecha y hora inválida \"2021-02-30 08:00:00\"",
                             "|Línea 7 rechazada: fecha y hora inválida \"2027-13-45 25:61:61\"",
-                            "|Registros que fallaron: 0; líneas rechazadas: 4; se conserva el archivo "})
+                            "|Línea 8 rechazada: clave de empleado inválida \"4x5\"",
+                            "|Registros que fallaron: 0; líneas rechazadas: 5; se conserva el archivo "})
     EXPECT_TRUE(Dice(log, linea)) << linea;
-  EXPECT_FALSE(Dice(log, "Línea 9")) << log;
+  EXPECT_FALSE(Dice(log, "Línea 10")) << log;
+  EXPECT_FALSE(Dice(log, "El empleado 0 ")) << log;
   EXPECT_FALSE(Dice(log, "Error, al abrir el archivo de datos"));
   EXPECT_EQ(Dia(kEmp, T("2024-03-04")).MinutosTrabajados, 550);
 }
@@ -213,6 +221,22 @@ TEST_F(Consola, APunchOnADateWithoutScheduleIsStoredAndOneThatCannotBeIsAFailure
       << s.Errores;
   EXPECT_TRUE(Dice(s.Errores, "Registros que fallaron: 1; líneas rechazadas: 0"));
   EXPECT_EQ(Checadas(kEmp).size(), 1u);
+}
+
+// The seed's calendar ends years ahead: a later punch carries it on, without gaps, and is stored.
+TEST_F(Consola, APunchPastTheCalendarIsStoredAndTheCalendarCarriedOn) {
+  const std::string ruta = Archivo("SN-W\n10.0.0.9\n30\t2037-06-01 09:00:00\t0\t0\n");
+  const SalidaPrograma s = Corre({"W", ruta});
+  EXPECT_EQ(s.Codigo, 0) << s.Errores;
+  EXPECT_FALSE(Existe(ruta));
+  const auto checadas = Checadas(kEmp);
+  ASSERT_EQ(checadas.size(), 1u);
+  EXPECT_EQ(checadas[0].Fecha, T("2037-06-01 09:00"));
+  EXPECT_EQ(Cuenta("from Fechas where Fecha = '2037-12-31'"), 1);
+  EXPECT_EQ(Cuenta("from Fechas"), Cuenta("from Fechas where Fecha <= '2037-12-31'"));
+  int hueco = -1;
+  Sql() << "select datediff(day from min(Fecha) to max(Fecha)) + 1 - count(*) from Fechas", soci::into(hueco);
+  EXPECT_EQ(hueco, 0);
 }
 
 TEST_F(Consola, ARerunAfterAnInterruptedRunLoadsTheRestAndDeletesTheFile) {
@@ -293,6 +317,69 @@ TEST_F(Consola, TheSettingsThatAFolderGetsServeTheVelquoraModes) {
   const SalidaPrograma s = Corre({"W", ruta});
   EXPECT_EQ(s.Codigo, 0) << s.Errores;
   EXPECT_EQ(Checadas(kEmp).size(), 2u);
+}
+
+// The database server goes away in the middle of a load: the loader stops at
+// the first lost connection with a clear message and status 1, keeps the
+// file, and doesn't log every later record as failed.
+TEST(CargaSinBase, ALostConnectionStopsTheLoadAndKeepsTheFile) {
+  OwnFirebird fb;
+  SeededDatabase db(fb.Admin(), fb.DatabasePath("carga.fdb"));
+  constexpr int kEmpleados = 40, kDias = 60;
+  {
+    auto sql = db.Open();
+    sql->begin();
+    *sql << "insert into Terminales (Estacion, Serial, Modelo, IP) values (5, 'SN-W', 'X', '10.0.0.5')";
+    for (int e = 1; e <= kEmpleados; ++e)
+      *sql << "insert into Empleados (ClaveEmpleado, Nombre, ClavePlan) values (:C, 'Empleado', 1)", soci::use(e);
+    sql->commit();
+  }
+  TempDir carpeta;
+  PrepareProgramFolder(carpeta);
+  const ConnectionParams& p = db.Params();
+  carpeta.Write("velquora.ini", "[Firebird]\nServer=" + p.server + "\nDataBase=" + p.database + "\nPort=" +
+                                    std::to_string(p.port) + "\nPassword=" +
+                                    CifraTexto(p.password, CurrentInstallation().passwordPassphrase) +
+                                    "\nLogin=" + p.user + "\n");
+  std::string contenido = "SN-W\n10.0.0.9\n";
+  const DateTime manana = Today().AddDays(1);
+  for (int d = 0; d < kDias; ++d)
+    for (int e = 1; e <= kEmpleados; ++e)
+      for (const char* hora : {" 08:00:00", " 17:00:00"})
+        contenido += std::to_string(e) + "\t" + manana.AddDays(d).Format("yyyy-MM-dd") + hora + "\t0\t0\n";
+  carpeta.Write("QZ_1.dat", contenido);
+  const std::string ruta = carpeta.File("QZ_1.dat");
+
+  SalidaPrograma salida;
+  std::thread carga([&] { salida = CorreQuelmo(carpeta, {"W", ruta}); });
+  {
+    // Stop once the first punches are in, while most are still to come.
+    auto sql = db.Open();
+    int guardadas = 0;
+    for (int i = 0; i < 3000 && guardadas == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      sql->commit();
+      sql->begin();
+      *sql << "select count(*) from Checadas", soci::into(guardadas);
+    }
+    sql->commit();
+    EXPECT_GT(guardadas, 0);
+  }
+  fb.Stop();
+  carga.join();
+  fb.Start();
+
+  EXPECT_EQ(salida.Codigo, 1) << salida.Errores;
+  EXPECT_TRUE(std::filesystem::exists(ruta));
+  EXPECT_NE(salida.Errores.find("Se perdió la conexión con la base de datos; la carga se detiene"), std::string::npos)
+      << salida.Errores;
+  std::size_t lineas = 0;
+  for (const std::string& linea : Split(salida.Errores, '\n')) lineas += !linea.empty();
+  EXPECT_LT(lineas, 10u) << salida.Errores;
+  auto sql = db.Open();
+  int guardadas = 0;
+  *sql << "select count(*) from Checadas", soci::into(guardadas);
+  EXPECT_LT(guardadas, kEmpleados * kDias * 2);
 }
 
 // What the folder tool writes is what the loader's velquora modes read.
@@ -405,8 +492,11 @@ TEST(RegistroArchivo, FieldsByPositionAndTimesThatCannotBeFormed) {
   EXPECT_EQ(r.Temperatura, "36.1");
   EXPECT_FALSE(LeeRegistro("1\t2021-02-30 08:00:00\t0\t0").Checada);
   EXPECT_FALSE(LeeRegistro("1\t2021-02-03 24:00:00\t0\t0").Checada);
-  EXPECT_EQ(LeeRegistro("abc\t2021-02-03 08:00:00\t0\tz").ClaveEmpleado, 0);
+  EXPECT_EQ(LeeRegistro("-3\t2021-02-03 08:00:00\t0\tz").ClaveEmpleado, -3);
   EXPECT_THROW(LeeRegistro("1\t2021-02-03 08:00:00\t0"), std::invalid_argument);
+  // A key that is no whole number is a malformed line, not employee 0.
+  for (const char* clave : {"4x5", "abc", "1.5", "5 5", "99999999999"})
+    EXPECT_THROW(LeeRegistro(std::string(clave) + "\t2021-02-03 08:00:00\t0\t0"), std::invalid_argument) << clave;
 }
 
 // The loader's older detection takes the nearest weekday schedule.

@@ -256,6 +256,72 @@ TEST_F(PunchUploadTest, AttlogBatchOfSeveralEmployees) {
   for (const std::string& copy : copies) EXPECT_EQ(copy, std::string(kSerial) + "\n127.0.0.1\n" + batch);
 }
 
+// An employee without a row is asked for once per batch and logged once, with its count.
+TEST_F(PunchUploadTest, UnregisteredEmployeesAreLookedUpAndLoggedOncePerBatch) {
+  Employees({{461, 901}});
+  std::string batch;
+  for (const char* when : {"2026-06-15 08:00:00", "2026-06-15 12:00:00", "2026-06-15 17:00:00"})
+    batch += Line(4242, when);
+  batch += Line(4243, "2026-06-15 08:00:00") + Line(461, "2026-06-15 08:00:00") + Line(4243, "2026-06-15 17:00:00");
+  auto res = PostAttlog(batch);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(LastSummary(), Summary(6, 5, 0, 0, 1));
+  EXPECT_EQ(Punches(461), 1);
+  const std::string log = server_->Log();
+  for (const auto& [clave, line] : {std::pair{"4242", "El empleado 4242 no ha sido dado de alta: 3 registros del lote"},
+                                    std::pair{"4243", "El empleado 4243 no ha sido dado de alta: 2 registros del lote"}}) {
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    const std::string any = std::string("El empleado ") + clave + " no ha sido dado de alta";
+    EXPECT_EQ(log.find(any), log.rfind(any)) << clave;
+  }
+}
+
+// The seed's calendar ends in 2029: a later punch carries it on, without gaps, and is stored.
+TEST_F(PunchUploadTest, APunchPastTheCalendarIsStoredAndTheCalendarCarriedOn) {
+  Employees({{471, 901}});
+  auto res = PostAttlog(Line(471, "2031-03-03 08:00:00"));
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(Punches(471), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Asistencia WHERE ClaveEmpleado = :C AND RegistroEntrada = '2031-03-03 08:00:00'",
+                  471),
+            1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Fechas WHERE Fecha = '2031-12-31' AND 1 = :C", 1), 1);
+  EXPECT_EQ(Count("SELECT DATEDIFF(DAY FROM MIN(Fecha) TO MAX(Fecha)) + 1 - COUNT(*) FROM Fechas WHERE 1 = :C", 1), 0);
+}
+
+// A batch waiting for its employee's turn behind another is dropped without
+// any work once its terminal has given up on the answer.
+TEST_F(PunchUploadTest, ABatchWhoseTerminalLeftBeforeItsTurnIsDropped) {
+  Employees({{481, 902}});
+  // The employee's row held by another transaction keeps the first batch, and its turn, waiting.
+  auto holder = db_->Open();
+  holder->begin();
+  *holder << "UPDATE Empleados SET Nombre = Nombre WHERE ClaveEmpleado = 481";
+  auto firstClient = server_->Client();
+  firstClient->set_read_timeout(60, 0);
+  auto first = std::async(std::launch::async, [&] {
+    return firstClient->Post(std::string("/iclock/cdata?SN=") + kSerial + "&table=ATTLOG&Stamp=1",
+                             Line(481, "2026-06-28 08:00:00"), "text/plain");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto impatient = server_->Client();
+  impatient->set_read_timeout(1, 0);
+  EXPECT_FALSE(impatient->Post(std::string("/iclock/cdata?SN=") + kSerial + "&table=ATTLOG&Stamp=2",
+                               Line(481, "2026-06-29 08:00:00"), "text/plain"));
+  impatient.reset();
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the waiting batch looks every 200 ms
+  holder->rollback();
+  auto res = first.get();
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(Punches(481), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Checadas WHERE ID = :C AND Fecha = '2026-06-29 08:00:00'", 481), 0);
+  EXPECT_NE(server_->Log().find("ProcesaChecadas: la terminal CL5Z203661031 se fue antes del turno de su lote"),
+            std::string::npos);
+}
+
 TEST_F(PunchUploadTest, FailedBatchCopyDoesNotStopTheBatch) {
   Employees({{451, 901}});
   // A file where the folder of the copies should be: the copy cannot be written.
@@ -431,16 +497,53 @@ TEST_F(PunchUploadTest, PhotoUploadsWriteThePictureForTheServerUserOnly) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = 501 AND Serial = 'CL5Z203661031' AND 1 = :C", 1), 2);
 }
 
-TEST_F(PunchUploadTest, AcknowledgedTables) {
+// A picture whose row or file could not be stored is refused, so that the terminal sends it again.
+TEST_F(PunchUploadTest, PhotoUploadsThatWereNotStoredAreRefused) {
+  auto upload = [&](const std::string& name) {
+    const std::string body = "PIN=" + name + "\nSN=" + kSerial + "\n" + std::string(1, '\0') + "JPEG";
+    return client_->Post(std::string("/iclock/cdata?table=PHOTO&SN=") + kSerial, body, "application/octet-stream");
+  };
+  Exec("CREATE EXCEPTION PRUEBA_FOTO 'falla de prueba'");
+  Exec("CREATE TRIGGER PRUEBA_FALLA_FOTO FOR Fotos BEFORE INSERT AS BEGIN IF (NEW.ID = 502) THEN EXCEPTION PRUEBA_FOTO; END");
+  auto res = upload("2026/06/12 08:00:00-502.jpg");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 403);
+  EXPECT_EQ(res->body, "ERROR\n");
+  Exec("DROP TRIGGER PRUEBA_FALLA_FOTO");
+  Exec("DROP EXCEPTION PRUEBA_FOTO");
+  res = upload("2026/06/12 08:00:00-502.jpg");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = :C", 502), 1);
+
+  // The picture's file can't be written: refused too.
+  std::filesystem::remove_all(server_->Folder().File("tmp"));
+  server_->Folder().Write("tmp", "no es una carpeta");
+  res = upload("2026/06/12 09:00:00-502.jpg");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 403);
+  std::filesystem::remove(server_->Folder().File("tmp"));
+  // Its row waits for the re-send, which stores it once.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = :C", 502), 1);
+  res = upload("2026/06/12 09:00:00-502.jpg");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = :C", 502), 2);
+}
+
+TEST_F(PunchUploadTest, AcknowledgedAndRefusedTables) {
   struct Case {
     const char* table;
     int status;
     const char* body;
   };
-  const Case cases[] = {{"options", 200, "OK\n"}, {"tabledata", 200, "OK\n"}, {"rtlog", 500, ""},
-                        {"rtlogs", 200, "OK\n"},  {"ATTPHOTO", 200, ""}};
+  // An unknown, missing or unreadable table is refused: nothing of it was stored.
+  const Case cases[] = {{"&table=options", 200, "OK\n"},  {"&table=tabledata", 200, "OK\n"},
+                        {"&table=rtlog", 500, ""},         {"&table=rtlogs", 200, "OK\n"},
+                        {"&table=ATTPHOTO", 400, "ERROR\n"}, {"&table=ATT%00LOG", 400, "ERROR\n"},
+                        {"&table=", 400, "ERROR\n"},         {"", 400, "ERROR\n"}};
   for (const Case& c : cases) {
-    auto res = client_->Post(std::string("/iclock/cdata?SN=") + kSerial + "&table=" + c.table, "x=1\n",
+    auto res = client_->Post(std::string("/iclock/cdata?SN=") + kSerial + c.table, "1\t2026-06-22 08:00:00\t0\t0\n",
                              "text/plain");
     ASSERT_TRUE(res) << c.table;
     EXPECT_EQ(res->status, c.status) << c.table;

@@ -1,5 +1,7 @@
 // The push server's time and file routines, its caller address and its log line.
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <httplib.h>
 
 #include <cstdlib>
@@ -21,10 +23,17 @@ std::int64_t Packed(int y, int mo, int d, int h, int mi, int s) {
 }
 
 TEST(PushTimeTest, PackedTerminalTimes) {
-  EXPECT_EQ(OldDecodeTime(0).ToIso(), "2000-01-01 00:00:00");
-  EXPECT_EQ(OldDecodeTime(Packed(2021, 11, 16, 8, 2, 10)).ToIso(), "2021-11-16 08:02:10");
+  EXPECT_EQ(OldDecodeTime(0)->ToIso(), "2000-01-01 00:00:00");
+  EXPECT_EQ(OldDecodeTime(Packed(2021, 11, 16, 8, 2, 10))->ToIso(), "2021-11-16 08:02:10");
   // Every month counts 31 days: the 31st of November is the 1st of December.
-  EXPECT_EQ(OldDecodeTime(Packed(2021, 11, 31, 23, 59, 59)).ToIso(), "2021-12-01 23:59:59");
+  EXPECT_EQ(OldDecodeTime(Packed(2021, 11, 31, 23, 59, 59))->ToIso(), "2021-12-01 23:59:59");
+  EXPECT_EQ(OldDecodeTime(-1)->ToIso(), "1999-12-31 23:59:59");
+  EXPECT_EQ(OldDecodeTime(Packed(9999, 12, 31, 23, 59, 59))->ToIso(), "9999-12-31 23:59:59");
+  // Past the year 9999 the arithmetic would overflow: no time at all.
+  for (const std::int64_t packed : {Packed(10000, 1, 1, 0, 0, 0), std::int64_t{788888888888888880},
+                                    std::int64_t{-788888888888888880}, std::numeric_limits<std::int64_t>::max(),
+                                    std::numeric_limits<std::int64_t>::min()})
+    EXPECT_FALSE(OldDecodeTime(packed)) << packed;
 }
 
 TEST(PushTimeTest, TextDateTimesAtFixedPositions) {
@@ -126,8 +135,15 @@ protected:
 
 TEST_F(WorkFolderTest, SavedFilesReplaceOlderOnes) {
   SaveFile("foto.jpg", "a much longer older content");
+  std::filesystem::permissions(work_.File("tmp/foto.jpg"), std::filesystem::perms::all);
   SaveFile("foto.jpg", "short");
   EXPECT_EQ(work_.Read("tmp/foto.jpg"), "short");
+  // Work files hold templates and pictures: the server's user only, also for a file found wider.
+  for (const char* name : {"biodata.dat", "lineas.dat"}) SaveFile(name, "template");
+  for (const char* name : {"tmp/foto.jpg", "tmp/biodata.dat", "tmp/lineas.dat"})
+    EXPECT_EQ(std::filesystem::status(work_.File(name)).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << name;
   SaveFileInfo("INFO_X.txt", "info");
   EXPECT_EQ(work_.Read("info/INFO_X.txt"), "info");
   EXPECT_EQ(std::filesystem::status(work_.File("info/INFO_X.txt")).permissions() & std::filesystem::perms::all,

@@ -1,6 +1,12 @@
 // The decoding of what terminals upload, and the calculation's rules that
 // need no database.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "DateTime.h"
 #include "checadas/DatosDelLote.h"
@@ -8,6 +14,7 @@
 #include "checadas/Reglas.h"
 #include "main/Fotos.h"
 #include "main/Uploads.h"
+#include "support/TempDir.h"
 
 namespace marvek::push {
 namespace {
@@ -25,6 +32,45 @@ TEST(FormatRegs, TransactionLinesBecomeAttendanceRecords) {
   EXPECT_EQ(formatRegs(answer, false),
             "5\t2021-11-16 08:02:10\t0\t0\t\t0\t0\t255\t\n"
             "8\t2021-11-16 08:02:10\t0\t\t\t0\t0\t0\t36.5\n");
+}
+
+TEST(FormatRegs, ATimeWhoseYearCannotBeFormedRefusesItsRecordOnly) {
+  std::ifstream in(std::string(MARVEK_PUSH_TEST_INPUTS) + "/push-transaction-time_second-overflow.txt",
+                   std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::string hostile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(formatRegs(hostile, false), "");
+  const std::string t = std::to_string(kPacked);
+  for (const char* tooLarge : {"788888888888888880", "99999999999999999999999", "-788888888888888880"})
+    EXPECT_EQ(formatRegs("pin=4\ttime_second=" + std::string(tooLarge) + "\teventtype=0\n" + "pin=5\ttime_second=" +
+                             t + "\teventtype=0\n",
+                         false),
+              "5\t2021-11-16 08:02:10\t0\t0\t\t0\t0\t0\t\n")
+        << tooLarge;
+}
+
+// A batch copy that the disk cuts short is logged and removed, never left as part of a batch.
+TEST(SaveChecadas, ACopyCutShortIsLoggedAndRemoved) {
+  test::TempDir work;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(work.Path());
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 4096;  // room for the log line, not for the batch
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string error = SaveChecadas("10.0.0.7", "CL5Z203661031", std::string(20000, '1'));
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  std::filesystem::current_path(previous);
+
+  EXPECT_FALSE(error.empty());
+  for (const auto& entry : std::filesystem::directory_iterator(work.File("tmp")))
+    ADD_FAILURE() << "left behind: " << entry.path();
+  EXPECT_NE(work.Read("Bitacora/Bitacora.txt").find("SaveChecadas: no se pudo escribir la copia del lote "),
+            std::string::npos)
+      << work.Read("Bitacora/Bitacora.txt");
 }
 
 TEST(DecodeRecord, FieldsOfAnAttendanceRecord) {

@@ -87,6 +87,11 @@ SeededDatabase::SeededDatabase() : params_(ServerAdmin()) {
   fs::copy_file(SeededTemplate(), params_.database);
 }
 
+SeededDatabase::SeededDatabase(const ConnectionParams& server, const std::string& path) : params_(server) {
+  params_.database = path;
+  fs::copy_file(SeededTemplate(), params_.database);
+}
+
 SeededDatabase::~SeededDatabase() {
   try {
     DropDatabaseFile(params_);

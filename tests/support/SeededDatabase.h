@@ -28,6 +28,9 @@ namespace marvek::test {
 class SeededDatabase {
 public:
   SeededDatabase();
+  // A copy of the same seed on another server of the test (an OwnFirebird's
+  // administrator parameters), as the file at that path of the server.
+  SeededDatabase(const ConnectionParams& server, const std::string& path);
   ~SeededDatabase();
   SeededDatabase(const SeededDatabase&) = delete;
   SeededDatabase& operator=(const SeededDatabase&) = delete;

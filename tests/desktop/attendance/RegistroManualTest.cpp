@@ -77,6 +77,25 @@ TEST_F(RegistroManualTest, TypedPunchesForOneEmployeeGoThroughTheEngine) {
   EXPECT_EQ(w->cxChecadas->RowCount(), 4);
 }
 
+// The seed's calendar ends years ahead: a typed punch past it carries the calendar on and is stored.
+TEST_F(RegistroManualTest, APunchPastTheCalendarIsStored) {
+  Empleado e;
+  e.Clave = 4;
+  e.Plan = CreaPlan(CreaHorario(Turno{}), T("2031-03-03"), 7);
+  CreaEmpleado(e);
+  Sql() << "update Empleados set Status = 0, ClaveDepartamento = 10 where ClaveEmpleado = 4";
+  Sql().commit();
+  auto w = Abre();
+  ui.Type(*w->edClaveEmpleado, 4);
+  ui.PressEnter(*w->edClaveEmpleado);
+  w->dtFecha->SetDate({2031, 3, 3});
+  w->dtHora->SetTime({8, 57, 0});
+  ui.Click(*w->btnAplicar);
+  EXPECT_EQ(Dia(4, T("2031-03-03")).RegistroEntrada, T("2031-03-03 08:57"));
+  EXPECT_EQ(Punches(4), 1);
+  EXPECT_EQ(Cuenta("from Fechas where Fecha = '2031-12-31'"), 1);
+}
+
 TEST_F(RegistroManualTest, AKeyOutsideTheScopeIsRefusedAndTheWindowStartsOver) {
   Restringe(10);
   auto w = Abre();

@@ -73,6 +73,23 @@ TEST_F(HVLecturaTest, PunchesOfTheRangeBecomeTheDayAndStoredOnesAreOnlyShown) {
   EXPECT_TRUE(ExchangeFiles().empty());
 }
 
+// The seed's calendar ends years ahead: a read punch past it carries the calendar on and is stored.
+TEST_F(HVLecturaTest, APunchPastTheCalendarIsStored) {
+  Empleado luis;
+  luis.Clave = 16;
+  luis.Plan = CreaPlan(CreaHorario(Turno{}), T("2031-03-03"), 7);
+  CreaEmpleado(luis);
+  AddUser(16, "Luis Paz");
+  Terminal("records.dat", "16\t2031-03-03T08:58:00\t\t10.1.1.9\r\n");
+  TfrmHVLecturaDeRegistros w(state);
+  w.Show();
+  Range(w, "2031-03-03");
+  ui.ClickCell(*w.gcTerminales, 0, kSel);
+  ui.Click(*w.btnActualizarDB);
+  EXPECT_EQ(Dia(16, T("2031-03-03")).RegistroEntrada, T("2031-03-03 08:58"));
+  EXPECT_EQ(Cuenta("from Fechas where Fecha = '2031-12-31'"), 1);
+}
+
 TEST_F(HVLecturaTest, AStoredPunchGetsItsTemperatureAgainAndNoSecondRow) {
   Registra(15, "2024-03-04 08:58");
   Terminal("records.dat", "15\t2024-03-04 08:58:00\t37.1\t10.1.1.9\r\n");

@@ -173,6 +173,18 @@ TEST_F(ArchivoZKTest, ARunHandsOnTheRecordsInRangeAndCountsEveryOtherLine) {
   EXPECT_EQ(frm->pnlStatus->Caption(), "Leídos 10 de 10 con errores. Procesados 6. Nuevos 2");
 }
 
+// The seed's calendar ends years ahead: an imported punch past it is stored all the same.
+TEST_F(ArchivoZKTest, APunchPastTheCalendarIsStored) {
+  const std::string file = File("12\t2031-03-03 08:00:00\t3\t1\t15\t0\r\n");
+  auto frm = Open();
+  frm->dtFechaINI->SetDate({2031, 3, 3});
+  frm->dtFechaFIN->SetDate({2031, 3, 3});
+  ui.Type(*frm->FilenameEdit, file);
+  ui.Click(*frm->btnIniciarProceso);
+  EXPECT_EQ(frm->pnlStatus->Caption(), "Leídos 1 de 1. Procesados 1. Nuevos 1");
+  EXPECT_EQ(Cuenta("from Checadas where ID = 12 and Fecha = '2031-03-03 08:00:00'"), 1);
+}
+
 TEST_F(ArchivoZKTest, FailedCallsAreCountedAndAFailedRunRowStopsTheRun) {
   Sql() << "create exception E_SIN_ARCHIVO 'sin archivo'";
   Sql().commit();

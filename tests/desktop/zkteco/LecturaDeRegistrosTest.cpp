@@ -96,6 +96,24 @@ TEST_F(LecturaTest, BothRecordSizesBecomeDaysAndASecondRunAddsNothing) {
   EXPECT_EQ(Cuenta("from ProgramaDia"), 2);
 }
 
+// The seed's calendar ends years ahead: a downloaded punch past it carries the calendar on and is stored.
+TEST_F(LecturaTest, APunchPastTheCalendarIsStored) {
+  Empleado e;
+  e.Clave = 4;
+  e.Plan = CreaPlan(CreaHorario({}), T("2031-03-03"), 7);
+  CreaEmpleado(e);
+  auto tft = Emulated("127.0.0.5", true);
+  tft.punches.push_back(Punch(4, T("2031-03-03 09:00")));
+  AddTerminal(1, tft);
+  auto frm = Open();
+  frm->dtFechaINI->SetDate({2031, 3, 3});
+  frm->dtFechaFIN->SetDate({2031, 3, 3});
+  ui.Click(*frm->btnActualizarDB);
+  EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: 1 Nuevos: 1");
+  EXPECT_EQ(Dia(4, T("2031-03-03")).RegistroEntrada, T("2031-03-03 09:00"));
+  EXPECT_EQ(Cuenta("from Fechas where Fecha = '2031-12-31'"), 1);
+}
+
 TEST_F(LecturaTest, EachFailingTerminalShowsWhyAndStoresNothingOfIt) {
   auto locked = Emulated("127.0.0.4", false);
   locked.commKey = 4321;

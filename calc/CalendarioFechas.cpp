@@ -1,0 +1,37 @@
+#include "CalendarioFechas.h"
+
+#include "SentenciasPreparadas.h"
+#include "THorario.h"
+
+namespace marvek {
+namespace {
+
+// Where the login's rebuild of the table begins.
+constexpr int kPrimerAnio = 2010;
+
+const std::string kUltimoDia = "SELECT MAX(Fecha) FROM Fechas";
+// Two batches may carry the calendar on at once: the second finds the day there.
+const std::string kAgregaDia = "UPDATE OR INSERT INTO Fechas (Fecha) VALUES (:Fecha) MATCHING (Fecha)";
+
+std::optional<DateTime> UltimoDia(SentenciasPreparadas& s) {
+  Sentencia& leer = s.Prepara(kUltimoDia, {}, {Dato::Fecha});
+  // An empty table reads as null, which the statement gives as the empty-slot date.
+  if (!leer.Abre() || leer.ColFecha(0) <= FechaVacia()) return std::nullopt;
+  return leer.ColFecha(0).DatePart();
+}
+
+}  // namespace
+
+void CalendarioFechas::Cubre(SentenciasPreparadas& s, const DateTime& checada) {
+  const DateTime necesario = checada.DatePart().AddDays(1);
+  if (ultimo_ && *ultimo_ >= necesario) return;
+  ultimo_ = UltimoDia(s);
+  if (ultimo_ && *ultimo_ >= necesario) return;
+  const DateTime hasta = DateTime::FromParts(necesario.Year(), 12, 31);
+  DateTime dia = ultimo_ ? ultimo_->AddDays(1) : DateTime::FromParts(kPrimerAnio, 1, 1);
+  Sentencia& agrega = s.Prepara(kAgregaDia, {Dato::Fecha});
+  for (; dia <= hasta; dia = dia.AddDays(1)) agrega.Fecha(0, dia).Ejecuta();
+  ultimo_.reset();
+}
+
+}  // namespace marvek

@@ -1,0 +1,25 @@
+// The dates table Fechas is the backbone of the day reads: a punch dated past
+// its last day finds no day to go in and would be lost. The calendar is
+// carried on, without gaps, over the punch's year before the punch is placed.
+#pragma once
+
+#include <optional>
+
+#include "DateTime.h"
+
+namespace marvek {
+
+class SentenciasPreparadas;
+
+class CalendarioFechas {
+public:
+  // Makes Fechas reach the day after the punch, in the caller's transaction,
+  // so that the punch and the dates it needs commit (or roll back) together.
+  void Cubre(SentenciasPreparadas& s, const DateTime& checada);
+
+private:
+  // The last day read from Fechas; a day added here counts only once it is read back.
+  std::optional<DateTime> ultimo_;
+};
+
+}  // namespace marvek

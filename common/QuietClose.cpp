@@ -1,0 +1,71 @@
+#include "QuietClose.h"
+
+#include <ibase.h>
+#include <soci/firebird/soci-firebird.h>
+#include <soci/soci.h>
+
+#include <mutex>
+#include <vector>
+
+namespace marvek {
+
+void CloseStatementQuietly(soci::session& session, soci::statement& statement) noexcept {
+  try {
+    statement.clean_up();
+  } catch (...) {
+    // The server can't be told; its side of the statement went with the connection.
+    try {
+      if (session.get_backend_name() == "firebird" && statement.get_backend() != nullptr)
+        static_cast<soci::firebird_statement_backend*>(statement.get_backend())->stmtp_ = 0;
+    } catch (...) {
+    }
+  }
+}
+
+void CloseBlobQuietly(soci::session& session, soci::blob& blob) noexcept {
+  try {
+    if (session.get_backend_name() != "firebird" || blob.get_backend() == nullptr) return;
+    auto* fb = static_cast<soci::firebird_blob_backend*>(blob.get_backend());
+    if (fb->bhp_ == 0) return;
+    ISC_STATUS status[20] = {};
+    isc_close_blob(status, &fb->bhp_);
+    fb->bhp_ = 0;
+  } catch (...) {
+  }
+}
+
+namespace {
+
+// Sessions closed by hand. SOCI's Firebird session detaches again in its
+// destructor, and throws there once the handle is closed or the server is
+// gone; so a closed session object is kept here, reachable, and never destroyed.
+void Keep(soci::session* session) {
+  static std::mutex mutex;
+  static auto* kept = new std::vector<soci::session*>();
+  std::lock_guard<std::mutex> lock(mutex);
+  kept->push_back(session);
+}
+
+}  // namespace
+
+void CloseSessionQuietly(std::unique_ptr<soci::session> session) noexcept {
+  if (!session) return;
+  try {
+    if (session->get_backend_name() != "firebird") {
+      session.reset();
+      return;
+    }
+    try {
+      session->rollback();
+    } catch (...) {
+      // The connection is gone; the server drops the transaction with it.
+    }
+    auto* fb = static_cast<soci::firebird_session_backend*>(session->get_backend());
+    ISC_STATUS status[20] = {};
+    if (fb != nullptr && fb->dbhp_ != 0) isc_detach_database(status, &fb->dbhp_);
+  } catch (...) {
+  }
+  Keep(session.release());
+}
+
+}  // namespace marvek
