@@ -196,6 +196,34 @@ private:
   std::function<void()>& handler_;
 };
 
+// Enter on a grid row that a double click acts on does the same (a picker's
+// row is handed back either way); other grids leave the key to the window.
+class GridEnterFilter : public QObject {
+public:
+  GridEnterFilter(QTableView* view, Grid& grid, GridModel& model) : QObject(view), view_(view), grid_(grid), model_(model) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && grid_.OnDblClick) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      const QModelIndex current = view_->currentIndex();
+      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+        const int row = model_.DataRow(current.row());
+        if (row >= 0) {
+          grid_.UserDoubleClickRow(row);
+          return true;
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  QTableView* view_;
+  Grid& grid_;
+  GridModel& model_;
+};
+
 // A status panel: a long text is cut with an ellipsis instead of widening
 // the window; the whole text is in the tooltip.
 class ElidedLabel : public QLabel {
@@ -599,6 +627,7 @@ QWidget* FormHost::Build(Control& control) {
     QObject::connect(view, &QTableView::doubleClicked, [grid, model](const QModelIndex& i) {
       grid->UserDoubleClickRow(model->DataRow(i.row()));
     });
+    view->installEventFilter(new GridEnterFilter(view, *grid, *model));
     QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, [grid](int c) { grid->UserSortBy(c); });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged,
                      [this, grid, model](const QModelIndex& current) {
@@ -812,9 +841,14 @@ void FormHost::SyncContent(Control& control, QWidget* widget) {
     }
     view->setCurrentRow(list->ItemIndex());
   } else if (auto* date = dynamic_cast<DateEdit*>(&control)) {
-    static_cast<QDateEdit*>(widget)->setDate(QDate(date->Date().year, date->Date().month, date->Date().day));
+    // Setting the value it already shows would drop the section being typed.
+    auto* box = static_cast<QDateEdit*>(widget);
+    const QDate shown(date->Date().year, date->Date().month, date->Date().day);
+    if (box->date() != shown) box->setDate(shown);
   } else if (auto* time = dynamic_cast<TimeEdit*>(&control)) {
-    static_cast<QTimeEdit*>(widget)->setTime(QTime(time->Time().hour, time->Time().minute, time->Time().second));
+    auto* box = static_cast<QTimeEdit*>(widget);
+    const QTime shown(time->Time().hour, time->Time().minute, time->Time().second);
+    if (box->time() != shown) box->setTime(shown);
   } else if (auto* image = dynamic_cast<Image*>(&control)) {
     ShowPicture(*image, static_cast<QLabel*>(widget));
   } else if (auto* chart = dynamic_cast<Chart*>(&control)) {

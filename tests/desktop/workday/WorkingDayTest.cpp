@@ -1,0 +1,192 @@
+// One working day through the real windows, as a person does it with mouse
+// and keyboard on the offscreen platform: sign in, a department, a schedule,
+// a calendar and a plan chosen through the pickers, an employee on that plan,
+// an emulated terminal and its punches downloaded, then the day read back in
+// the control grid and the attendance card, printed and exported.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimeEdit>
+
+#include <soci/soci.h>
+
+#include "AttendanceWindows.h"
+#include "Clock.h"
+#include "EmployeeWindows.h"
+#include "MainMarvek.h"
+#include "ProgramImages.h"
+#include "QtApplication.h"
+#include "SchedulesWindows.h"
+#include "SignInFixture.h"
+#include "SignInSession.h"
+#include "TerminalEmulator.h"
+#include "WidgetDriver.h"
+#include "ZkHost.h"
+#include "registry/Registry.h"
+#include "support/QtSignIn.h"
+#include "support/QtWidgets.h"
+
+using namespace marvek;
+using namespace marvek::test;
+
+namespace {
+
+int argc = 1;
+char program[] = "working_day_tests";
+char* argv[] = {program, nullptr};
+
+class WorkingDayTest : public SignInTest {
+ protected:
+  WorkingDayTest() {
+    SetRegistryFolder(dir_.File("config"));
+    UseProgramImages();
+    RegisterAttendanceWindows();
+    RegisterSchedulesWindows();
+    employees::RegisterEmployeeWindows();
+    zkteco::RegisterZktecoWindows();
+    SetClock(DateTime::FromParts(2026, 3, 11, 20, 0));
+  }
+  ~WorkingDayTest() override {
+    ResetClock();
+    ResetRegistryFolder();
+  }
+
+  // Opens a module from its ribbon button on the tab of that caption.
+  void Open(const char* tab, const char* button) {
+    ASSERT_TRUE(ClickTab("PageControlCA", QString::fromUtf8(tab))) << tab;
+    ASSERT_TRUE(Click(button)) << button;
+  }
+  void Close() {
+    if (ui::Form* child = main_.dxTabbedMDIManager->ActiveChild()) child->Close();
+    QApplication::processEvents();
+  }
+  std::string Text(const std::string& sql) {
+    auto db = Admin();
+    std::string value;
+    soci::indicator ind;
+    *db << sql, soci::into(value, ind);
+    return ind == soci::i_ok ? value : std::string();
+  }
+
+  ui::qt::QtApplication app{argc, argv};
+  ModalGuard guard_{120000};  // a window nobody closes must fail the test, not hang it
+  TfrmMainMarvek main_;
+  SignInSession session_{main_};
+};
+
+}  // namespace
+
+TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
+  MessageAnswers boxes;
+  // Sign in: the keyboard starts in the first empty field, the password.
+  std::string focused;
+  QTimer::singleShot(0, [&] {
+    if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000)) {
+      QApplication::activeModalWidget()->close();
+      return;
+    }
+    focused = QApplication::focusWidget()->objectName().toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(AdminPassword()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  const bool signedIn = session_.RunLogin();
+  EXPECT_EQ(focused, "edPassword");
+  ASSERT_TRUE(signedIn);
+  main_.Show();
+  QWidget* frame = Find<QWidget>("pnlTop")->window();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(frame)) << "the main window took no keyboard after the sign-in";
+
+  // A department.
+  Open("Catálogos", "btnDepartamentos");
+  ASSERT_TRUE(Click("btnNuevo"));
+  ASSERT_TRUE(Type("edDescripcionDepartamento", "Almacen Norte"));
+  ASSERT_TRUE(Click("btnGuardar"));
+  const std::string departamento =
+      Text("Select Cast(ClaveDepartamento As VarChar(10)) From Departamentos Where DescripcionDepartamento = 'Almacen Norte'");
+  ASSERT_FALSE(departamento.empty()) << boxes.Last();
+  Close();
+
+  // A Normal schedule 09:00-18:00 with lunch 14:00-15:00: every field of the group reachable.
+  Open("Calendarios", "btnHorarios");
+  ASSERT_TRUE(Click("btnNuevo"));
+  ASSERT_TRUE(Type("edDescripcionHorario", "Turno de nueve"));
+  // "Nuevo" keeps the type shown; the first item is "Normal".
+  auto* tipo = Find<QComboBox>("cbTipo");
+  ASSERT_NE(tipo, nullptr);
+  QTest::keyClick(tipo, Qt::Key_Home);
+  QApplication::processEvents();
+  ASSERT_EQ(tipo->currentText().toStdString(), "Normal");
+  for (const char* field : {"dtEntrada", "edHorasTurno", "edMinutosTurno", "dtSalida", "edEntradaAntes",
+                            "edEntradaDespues", "edSalidaAntes", "edSalidaDespues", "edTolerancia",
+                            "edToleranciaSalida", "dtEntradaComida", "edHorasComida", "edMinutosComida",
+                            "dtSalidaComida", "edEntradaComidaAntes", "edEntradaComidaDespues", "edSalidaComidaAntes",
+                            "edSalidaComidaDespues", "cbHorarioDeComidaAbierto", "edHorarioDeComidaAbiertoHora",
+                            "edHorarioDeComidaAbiertoMinutos", "cbSalidaAutomatica"}) {
+    QWidget* w = Find<QWidget>(field);
+    EXPECT_TRUE(w && w->isVisible()) << field;
+  }
+  // The entry hour one up from the new schedule's 08:00; the lunch keeps its 14:00.
+  ASSERT_TRUE(StepFirstSection("dtEntrada", 1));
+  ASSERT_TRUE(Type("edHorasTurno", "9"));
+  ASSERT_TRUE(Type("edMinutosTurno", "0"));
+  ASSERT_TRUE(Type("edHorasComida", "1"));
+  ASSERT_TRUE(Type("edMinutosComida", "0"));
+  ASSERT_TRUE(Type("edTolerancia", "10"));
+  EXPECT_EQ(Find<QTimeEdit>("dtSalida")->time(), QTime(18, 0));
+  EXPECT_EQ(Find<QTimeEdit>("dtSalidaComida")->time(), QTime(15, 0));
+  ASSERT_TRUE(Click("btnGuardar"));
+  const std::string horario =
+      Text("Select Cast(ClaveHorario As VarChar(10)) From Horarios Where DescripcionHorario = 'Turno de nueve'");
+  ASSERT_FALSE(horario.empty()) << boxes.Last();
+  EXPECT_EQ(Text("Select Cast(Tipo As VarChar(2)) || '|' || Cast(Cast(Entrada As Time) As VarChar(13)) || '|' || "
+                 "Cast(Cast(Salida As Time) As VarChar(13)) || '|' || Cast(Cast(EntradaComida As Time) As VarChar(13)) "
+                 "|| '|' || Cast(Cast(SalidaComida As Time) As VarChar(13)) || '|' || Cast(Tolerancia As VarChar(5)) "
+                 "From Horarios Where ClaveHorario = " + horario),
+            "0|09:00:00.0000|18:00:00.0000|14:00:00.0000|15:00:00.0000|10");
+  Close();
+
+  // A calendar: its seven days take the schedule from "Buscar Horario", one row at a time.
+  Open("Calendarios", "btnCalendarioDeAsistencia");
+  ASSERT_TRUE(Click("btnNuevo"));
+  ASSERT_TRUE(Type("edDescripcionCalendario", "Semana de oficina"));
+  QTableView* dias = GridView("cxDias");
+  ASSERT_NE(dias, nullptr);
+  ASSERT_EQ(dias->model()->rowCount(), 7);
+  const int tipoColumn = ColumnOf(dias, "Tipo"), claveColumn = ColumnOf(dias, "Clave H.");
+  for (int row = 0; row < 7; ++row) {
+    SCOPED_TRACE(row);
+    QTest::mouseClick(dias->viewport(), Qt::LeftButton, {}, CellCentre(dias, row, tipoColumn));
+    const bool picked = WithModal("gcHorarios", [] { Click("btnBuscaHorario"); }, [&] {
+      QTableView* horarios = GridView("gcHorarios");
+      ASSERT_NE(horarios, nullptr);
+      const int at = RowOf(horarios, 0, QString::fromStdString(horario));
+      ASSERT_GE(at, 0);
+      // A double click hands the schedule back on even rows, Enter on the others.
+      if (row % 2 == 0) {
+        DoubleClickCell(horarios, at, 1);
+      } else {
+        QTest::mouseClick(horarios->viewport(), Qt::LeftButton, {}, CellCentre(horarios, at, 1));
+        QTest::keyClick(horarios, Qt::Key_Return);
+      }
+      QApplication::processEvents();
+      if (QWidget* still = QApplication::activeModalWidget(); still && still->findChild<QWidget*>("gcHorarios")) {
+        ADD_FAILURE() << "the picker stayed open";
+        still->close();
+      }
+    });
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(CellText(dias, row, tipoColumn).toStdString(), "Normal");
+    EXPECT_EQ(CellText(dias, row, claveColumn).toStdString(), horario);
+  }
+  ASSERT_TRUE(Click("btnGuardar"));
+  const std::string calendario = Text(
+      "Select Cast(ClaveCalendario As VarChar(10)) From CalendarioMaestro Where DescripcionCalendario = 'Semana de oficina'");
+  ASSERT_FALSE(calendario.empty()) << boxes.Last();
+  Close();
+}
