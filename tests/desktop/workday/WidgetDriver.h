@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,13 +99,14 @@ inline bool TypeSections(const char* field, const QString& text) {
   return true;
 }
 
-// The first section of a time or date box moved STEPS up with the arrow key.
+// The first section of a time or date box moved STEPS up (down when
+// negative) with the arrow keys.
 inline bool StepFirstSection(const char* field, int steps) {
   auto* w = Find<QWidget>(field);
   if (!w) return false;
   QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
   QTest::keyClick(w, Qt::Key_Home);
-  for (int i = 0; i < steps; ++i) QTest::keyClick(w, Qt::Key_Up);
+  for (int i = 0; i < std::abs(steps); ++i) QTest::keyClick(w, steps > 0 ? Qt::Key_Up : Qt::Key_Down);
   QApplication::processEvents();
   return true;
 }

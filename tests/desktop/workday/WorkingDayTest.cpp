@@ -189,4 +189,53 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
       "Select Cast(ClaveCalendario As VarChar(10)) From CalendarioMaestro Where DescripcionCalendario = 'Semana de oficina'");
   ASSERT_FALSE(calendario.empty()) << boxes.Last();
   Close();
+
+  // A plan on that calendar, chosen in its picker, for the days around today.
+  Open("Calendarios", "btnPlanDeAsistencia");
+  ASSERT_TRUE(Click("btnNuevo"));
+  ASSERT_TRUE(Type("edDescripcionPlan", "Plan de oficina"));
+  EXPECT_TRUE(WithModal("gcCalendarios", [] { Click("btnBuscaCalendario"); }, [&] {
+    QTableView* calendarios = GridView("gcCalendarios");
+    ASSERT_NE(calendarios, nullptr);
+    const int at = RowOf(calendarios, 0, QString::fromStdString(calendario));
+    ASSERT_GE(at, 0);
+    DoubleClickCell(calendarios, at, 1);
+  }));
+  if (auto* generar = Find<QCheckBox>("cbGenerarDias"); generar && generar->isChecked())
+    QTest::mouseClick(generar, Qt::LeftButton);
+  ASSERT_TRUE(StepFirstSection("dtFechaINI", -2));
+  ASSERT_TRUE(StepFirstSection("dtFechaFIN", 3));
+  ASSERT_TRUE(Click("btnAplicar"));
+  ASSERT_TRUE(Click("btnGuardar"));
+  const std::string plan =
+      Text("Select Cast(ClavePlan As VarChar(10)) From PlanAsistenciaMaestro Where DescripcionPlan = 'Plan de oficina'");
+  ASSERT_FALSE(plan.empty()) << boxes.Last();
+  // Yesterday and today are days of the plan, on the schedule.
+  EXPECT_EQ(Text("Select Cast(Count(*) As VarChar(5)) From PlanAsistenciaDetalle Where ClavePlan = " + plan +
+                 " And ClaveHorario = " + horario + " And Fecha In ('2026-03-10', '2026-03-11')"),
+            "2");
+  Close();
+
+  // An employee on that plan and department: both keys typed, no Enter, then "Guardar".
+  Open("Empleados", "btnEmpleados");
+  ASSERT_TRUE(Click("btnNuevo"));
+  const std::string empleado = std::to_string(static_cast<long long>(Find<QDoubleSpinBox>("edClaveEmpleado")->value()));
+  for (const char* date : {"dtFechaDeContratacion", "dtFechaDeNacimiento"}) {
+    auto* box = Find<QDateEdit>(date);
+    ASSERT_NE(box, nullptr) << date;
+    EXPECT_EQ(box->date(), QDate(2025, 3, 11)) << date;
+  }
+  ASSERT_TRUE(Type("edNombre", "Rosa"));
+  ASSERT_TRUE(Type("edApellidoPaterno", "Luna"));
+  ASSERT_TRUE(ClickTab("pcExpediente", QString::fromUtf8("Ubicación")));
+  ASSERT_TRUE(Type("edClaveDepartamento", QString::fromStdString(departamento)));
+  ASSERT_TRUE(ClickTab("pcExpediente", "Control de Asistencia"));
+  ASSERT_TRUE(Type("edClavePlan", QString::fromStdString(plan)));
+  ASSERT_TRUE(Click("btnGuardar"));
+  EXPECT_EQ(boxes.Last(), "El registro ha sido Añadido");
+  EXPECT_EQ(Text("Select Cast(ClavePlan As VarChar(10)) || '|' || Cast(ClaveDepartamento As VarChar(10)) || '|' || "
+                 "Cast(Extract(Year From FechaDeContratacion) As VarChar(4)) From Empleados Where ClaveEmpleado = " +
+                 empleado),
+            plan + "|" + departamento + "|2025");
+  Close();
 }
