@@ -129,13 +129,16 @@ bool TfrmLecturaDeRegistros::OpenDataChecadas(int idProgramaDia) {
   }
 }
 
-void TfrmLecturaDeRegistros::EndRun(int idProgramaDia, int total, bool cancelled) {
+void TfrmLecturaDeRegistros::EndRun(int idProgramaDia, int total, int refused, bool cancelled) {
   // A cancelled run keeps its row and audit event for what it stored.
   download_->Runs().UpdateProgramaDia(idProgramaDia, Now());
   OpenDataChecadas(idProgramaDia);
   host_.state.RegBitacora(kConceptoLectura, "Registros: " + std::to_string(total));
-  pnlStatus->SetCaption(cancelled ? "Proceso cancelado por el usuario. Total de Registros Nuevos: " + std::to_string(total)
-                                  : "Proceso concluido. Total de Registros Nuevos: " + std::to_string(total));
+  const std::string sinRegistrar =
+      refused == 0 ? "" : ". Sin registrar: " + std::to_string(refused) + " (sin plan de asistencia)";
+  pnlStatus->SetCaption((cancelled ? "Proceso cancelado por el usuario. Total de Registros Nuevos: "
+                                   : "Proceso concluido. Total de Registros Nuevos: ") +
+                        std::to_string(total) + sinRegistrar);
   btnActualizarDB->SetEnabled(true);
 }
 
@@ -157,12 +160,12 @@ void TfrmLecturaDeRegistros::btnActualizarDBClick() {
   ui::ProcessMessages();
   btnActualizarDB->SetEnabled(false);
   const int idProgramaDia = download_->Runs().ReservaProgramaDia(Now());
-  int total = 0;
+  int total = 0, refused = 0;
   int row = 0;
   try {
     for (; row < gcTerminales->RowCount(); ++row) {
       if (!std::get<bool>(gcTerminales->Cell(row, kSel))) continue;
-      if (bCancelar) return EndRun(idProgramaDia, total, true);
+      if (bCancelar) return EndRun(idProgramaDia, total, refused, true);
       const std::string ip = ui::ValueText(gcTerminales->Cell(row, kIP));
       const int port = static_cast<int>(ui::ValueToInt(gcTerminales->Cell(row, kPuerto)));
       const int estacion = static_cast<int>(ui::ValueToInt(gcTerminales->Cell(row, kEstacion)));
@@ -171,6 +174,7 @@ void TfrmLecturaDeRegistros::btnActualizarDBClick() {
       ui::ProcessMessages();
       const TerminalRead read = download_->LeeAttLogs(ip, port, estacion, idProgramaDia, range);
       total += read.nuevos;
+      refused += static_cast<int>(read.sinRegistrar.size());
       gcTerminales->SetCell(row, kStatus, StatusText(read));
       ui::ProcessMessages();
     }
@@ -179,7 +183,7 @@ void TfrmLecturaDeRegistros::btnActualizarDBClick() {
     btnActualizarDB->SetEnabled(true);
     return;
   }
-  EndRun(idProgramaDia, total, false);
+  EndRun(idProgramaDia, total, refused, false);
   bCancelar = false;
 }
 

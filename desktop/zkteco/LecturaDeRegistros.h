@@ -45,7 +45,8 @@ public:
 
 private:
   void SetAllMarks();
-  void EndRun(int idProgramaDia, int total, bool cancelled);
+  // REFUSED: punches the engine stored nothing for; the window says so, not only the log.
+  void EndRun(int idProgramaDia, int total, int refused, bool cancelled);
 
   ZkHost host_;
   std::unique_ptr<PunchDownload> download_;

@@ -32,6 +32,9 @@
 #include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
+#include <utility>
+#include <vector>
+
 using namespace marvek;
 using namespace marvek::test;
 
@@ -238,4 +241,45 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
                  empleado),
             plan + "|" + departamento + "|2025");
   Close();
+
+  // The emulated terminal, registered in "Terminales" from what it answers to "Leer datos de la Terminal".
+  zkem::emulator::TerminalState state = zkem::emulator::ExampleState(false);
+  state.address = "127.0.0.2";
+  state.port = 0;
+  state.punches.clear();
+  for (const auto& [day, times] : std::vector<std::pair<int, std::vector<std::pair<int, int>>>>{
+           {10, {{9, 0}, {14, 0}, {15, 0}, {18, 0}}}, {11, {{8, 55}, {14, 2}, {14, 58}, {18, 5}}}})
+    for (const auto& [hour, minute] : times) state.punches.push_back({empleado, 1, 0, {2026, 3, day, hour, minute, 0}, 0});
+  zkem::emulator::TerminalEmulator terminal(state);
+  terminal.Start();
+  ASSERT_TRUE(ClickTab("PageControlCA", "ZKTeco"));
+  QTest::mouseClick(Find<QAbstractButton>("btnTerminales"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(ClickPopupEntry("Terminales"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Find<QWidget>("btnRegistroLibre") != nullptr; }, 30000));
+  EXPECT_TRUE(WithModal("btnLeerDatosTerminal", [] { Click("btnRegistroLibre"); }, [&] {
+    ASSERT_TRUE(Type("edDescripcion", "Entrada principal"));
+    ASSERT_TRUE(Type("edIP", QString::fromStdString(terminal.Address())));
+    ASSERT_TRUE(Type("edPort", QString::number(terminal.Port())));
+    ASSERT_TRUE(Click("btnLeerDatosTerminal"));
+    EXPECT_FALSE(Find<QLineEdit>("edSerial")->text().isEmpty());
+    ASSERT_TRUE(Click("btnGuardar"));
+    QApplication::activeModalWidget()->close();
+  }));
+  EXPECT_EQ(Text("Select Cast(Count(*) As VarChar(5)) From Terminales Where IP = '" + terminal.Address() + "'"), "1")
+      << boxes.Last();
+  Close();
+
+  // The punches downloaded in "Lectura de Registros".
+  std::string status;
+  EXPECT_TRUE(WithModal("cbLeerTodos", [] { Click("btnLecturaDeRegistros"); }, [&] {
+    QTest::mouseClick(Find<QCheckBox>("cbLeerTodos"), Qt::LeftButton);
+    QTest::mouseClick(Find<QCheckBox>("cbSelTerminales"), Qt::LeftButton);
+    ASSERT_TRUE(Click("btnActualizarDB"));
+    status = Find<QLabel>("pnlStatus")->text().toStdString();
+    QApplication::activeModalWidget()->close();
+  }));
+  EXPECT_EQ(status, "Proceso concluido. Total de Registros Nuevos: 8");
+  terminal.Stop();
+  SaveScreenshot(frame, SCREENSHOT_DIR, "WorkingDay-after-download");
 }
