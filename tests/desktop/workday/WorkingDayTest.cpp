@@ -16,6 +16,7 @@
 
 #include <soci/soci.h>
 
+#include "AppPath.h"
 #include "AttendanceWindows.h"
 #include "Clock.h"
 #include "EmployeeWindows.h"
@@ -32,6 +33,10 @@
 #include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,6 +44,17 @@ using namespace marvek;
 using namespace marvek::test;
 
 namespace {
+
+// The text of a PDF as pdftotext reads it.
+std::string PdfText(const std::string& file) {
+  std::string out;
+  const std::string command = "pdftotext -layout '" + file + "' -";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  std::array<char, 4096> buffer{};
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) out.append(buffer.data(), n);
+  return out;
+}
 
 int argc = 1;
 char program[] = "working_day_tests";
@@ -282,4 +298,52 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   EXPECT_EQ(status, "Proceso concluido. Total de Registros Nuevos: 8");
   terminal.Stop();
   SaveScreenshot(frame, SCREENSHOT_DIR, "WorkingDay-after-download");
+
+  // The control grid shows today's entry, lunch, exit and worked time.
+  Open("Asistencia", "btnControlAsistencia");
+  ASSERT_TRUE(Click("btnRefresh"));
+  QTableView* control = GridView("gcRegistros");
+  ASSERT_NE(control, nullptr);
+  const int hoy = RowOf(control, ColumnOf(control, "Calendario"), "11/03/2026");
+  ASSERT_GE(hoy, 0);
+  const auto cell = [&](const char* title) { return CellText(control, hoy, ColumnOf(control, title)).toStdString(); };
+  EXPECT_EQ(cell("Clave Empleado"), empleado);
+  EXPECT_EQ(cell("Status"), "Asistencia");
+  EXPECT_EQ(cell("Entrada"), "08:55:00");
+  EXPECT_EQ(cell("Comida Inicio"), "14:02:00");
+  EXPECT_EQ(cell("Comida Fin"), "14:58:00");
+  EXPECT_EQ(cell("Salida"), "18:05:00");
+  // Time before the planned entry is no work without overtime before entering.
+  EXPECT_EQ(cell("Tiempo Trabajado"), "09:05");
+  Close();
+
+  // The attendance card: the key typed without Enter, then "Imprimir".
+  Open("Asistencia", "btnTarjetaDeAsistencia");
+  ASSERT_TRUE(Type("edClaveEmpleado", QString::fromStdString(empleado)));
+  const std::filesystem::path exports = std::filesystem::path(AppPath()) / "Exportaciones";
+  const auto pdfs = [&] {
+    std::vector<std::filesystem::path> found;
+    if (std::filesystem::exists(exports))
+      for (const auto& f : std::filesystem::directory_iterator(exports))
+        if (f.path().extension() == ".pdf") found.push_back(f.path());
+    return found;
+  };
+  const std::size_t before = pdfs().size();
+  QTimer::singleShot(0, [] {
+    QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000);
+    ClickPopupPath({"Tarjeta de asistencia sin foto", "Imprimir"});
+  });
+  ASSERT_TRUE(Click("btnReportes"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pdfs().size() > before; }, 30000)) << boxes.Last();
+  EXPECT_EQ(Find<QLabel>("lblClaveEmpleado")->text().trimmed().toStdString(), empleado);
+  EXPECT_EQ(Find<QLabel>("lblRegistroEntrada")->text().toStdString(), "08:55");
+  EXPECT_EQ(Find<QLabel>("lblRegistroEntradaComida")->text().toStdString(), "14:02");
+  EXPECT_EQ(Find<QLabel>("lblRegistroSalidaComida")->text().toStdString(), "14:58");
+  EXPECT_EQ(Find<QLabel>("lblRegistroSalida")->text().toStdString(), "18:05");
+  EXPECT_NE(Find<QLabel>("lblTiempoLaborado")->text().toStdString().find("09:05"), std::string::npos)
+      << Find<QLabel>("lblTiempoLaborado")->text().toStdString();
+  const std::string card = PdfText(pdfs().back().string());
+  for (const char* expected : {"Tarjeta de Asistencia", "Rosa Luna", "Checadas"})
+    EXPECT_NE(card.find(expected), std::string::npos) << expected << "\n" << card;
+  Close();
 }
