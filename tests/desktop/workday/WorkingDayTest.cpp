@@ -24,6 +24,7 @@
 #include "ProgramImages.h"
 #include "QtApplication.h"
 #include "SchedulesWindows.h"
+#include "ReadBack.h"
 #include "SignInFixture.h"
 #include "SignInSession.h"
 #include "TerminalEmulator.h"
@@ -36,6 +37,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -315,6 +317,33 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   EXPECT_EQ(cell("Salida"), "18:05:00");
   // Time before the planned entry is no work without overtime before entering.
   EXPECT_EQ(cell("Tiempo Trabajado"), "09:05");
+  // Exported to a workbook under a name typed into the save dialog, and read back.
+  EXPECT_TRUE(WithModal("fileNameEdit", [] { Click("pnlExportaExportaExcel"); }, [] {
+    ASSERT_TRUE(Type("fileNameEdit", "control-del-dia"));
+    ASSERT_TRUE(PressEnter("fileNameEdit"));
+  }));
+  const std::string workbook = (std::filesystem::path(AppPath()) / "Exportaciones" / "control-del-dia.xls").string();
+  ASSERT_TRUE(std::filesystem::exists(workbook)) << boxes.Last();
+  // The row of today: every value of the row whose date cell is today's.
+  const std::map<std::string, std::string> cells = ReadWithXlrd(workbook);
+  const auto rowOf = [](const std::string& key) {  // "S0.AB12.value" -> "12"
+    const std::size_t from = key.find('.') + 1, to = key.find('.', from);
+    const std::string ref = key.substr(from, to - from);
+    return ref.substr(ref.find_first_of("0123456789"));
+  };
+  std::string row;
+  for (const auto& [key, value] : cells)
+    if (key.ends_with(".datetime") && value.starts_with("2026-03-11")) row = rowOf(key);
+  std::vector<std::string> today;
+  for (const auto& [key, value] : cells)
+    if (!row.empty() && key.starts_with("S0.") && (key.ends_with(".value") || key.ends_with(".datetime")) &&
+        key.find_first_of("0123456789") != std::string::npos && rowOf(key) == row)
+      today.push_back(value);
+  ASSERT_FALSE(today.empty());
+  std::string joined;
+  for (const std::string& t : today) joined += t + "|";
+  for (const char* expected : {"08:55", "14:02", "14:58", "18:05", "09:05", "Rosa Luna"})
+    EXPECT_NE(joined.find(expected), std::string::npos) << expected << "\n" << joined;
   Close();
 
   // The attendance card: the key typed without Enter, then "Imprimir".
