@@ -21,6 +21,7 @@
 #include "Clock.h"
 #include "EmployeeWindows.h"
 #include "MainMarvek.h"
+#include "Organigrama.h"
 #include "ProgramImages.h"
 #include "QtApplication.h"
 #include "SchedulesWindows.h"
@@ -127,10 +128,20 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   Open("Catálogos", "btnDepartamentos");
   ASSERT_TRUE(Click("btnNuevo"));
   ASSERT_TRUE(Type("edDescripcionDepartamento", "Almacen Norte"));
+  // The highest hierarchy, the last item, so that the chart has a root to draw.
+  auto* jerarquia = Find<QComboBox>("cbJerarquia");
+  ASSERT_NE(jerarquia, nullptr);
+  QTest::keyClick(jerarquia, Qt::Key_End);
   ASSERT_TRUE(Click("btnGuardar"));
   const std::string departamento =
       Text("Select Cast(ClaveDepartamento As VarChar(10)) From Departamentos Where DescripcionDepartamento = 'Almacen Norte'");
   ASSERT_FALSE(departamento.empty()) << boxes.Last();
+  Close();
+  // The organisation chart shows the departments as it opens.
+  Open("Catálogos", "btnOrganigrama");
+  auto* organigrama = dynamic_cast<employees::TfrmOrganigrama*>(main_.dxTabbedMDIManager->ActiveChild());
+  ASSERT_NE(organigrama, nullptr);
+  EXPECT_GE(organigrama->dxOrgChart->NodeCount(), 1) << boxes.Last();
   Close();
 
   // A Normal schedule 09:00-18:00 with lunch 14:00-15:00: every field of the group reachable.
