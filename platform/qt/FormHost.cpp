@@ -351,6 +351,13 @@ GridWidgets GridParts(QWidget* widget) {
   return {widget->findChild<QTableView*>(), widget->findChild<QLabel*>(), widget->findChild<GridModel*>()};
 }
 
+// A cell editor is open: its editors are the only widgets on the table's viewport.
+bool EditorOpen(const QTableView* view) {
+  for (const QWidget* child : view->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (child->isVisible()) return true;
+  return false;
+}
+
 }  // namespace
 
 QMenu* BuildMenu(MenuItem& menu, QWidget* parent) {
@@ -878,32 +885,41 @@ void FormHost::SyncContent(Control& control, QWidget* widget) {
     // Grids change cell by cell; redraw once after the handler is done.
     if (!widget->property("reloadPending").toBool()) {
       widget->setProperty("reloadPending", true);
-      QTimer::singleShot(0, widget, [this, grid, widget] {
-        widget->setProperty("reloadPending", false);
-        const GridWidgets parts = GridParts(widget);
-        syncing_ = true;
-        parts.model->Reload();
-        // A group header reads across the whole line.
-        parts.view->clearSpans();
-        for (int r = 0; r < parts.model->rowCount(); ++r)
-          if (parts.model->IsGroupHeader(r) && grid->ColumnCount() > 1) parts.view->setSpan(r, 0, 1, grid->ColumnCount());
-        QString sums;
-        for (int c = 0; c < grid->ColumnCount(); ++c) {
-          const Column& column = grid->ColumnAt(c);
-          parts.view->setColumnHidden(c, !column.visible);
-          parts.view->setColumnWidth(c, column.width);
-          if (column.summary != Summary::None)
-            sums += Q(column.caption) + ": " + Q(ValueText(grid->SummaryValue(c))) + "   ";
-        }
-        parts.sums->setText(sums);
-        parts.sums->setVisible(!sums.isEmpty());
-        const int viewRow = parts.model->ViewRow(grid->FocusedRow());
-        if (viewRow >= 0) parts.view->selectRow(viewRow);
-        syncing_ = false;
-      });
+      ReloadGridSoon(*grid, widget, 0);
     }
   }
   syncing_ = false;
+}
+
+// Redraws the grid once the handlers are done. A reset while a cell editor is
+// open would drop what is being typed there (the click that opened it also
+// touches the grid), so the redraw waits for the edit to end.
+void FormHost::ReloadGridSoon(Grid& target, QWidget* widget, int delay) {
+  Grid* grid = &target;
+  QTimer::singleShot(delay, widget, [this, grid, widget] {
+    const GridWidgets parts = GridParts(widget);
+    if (EditorOpen(parts.view)) return ReloadGridSoon(*grid, widget, 50);
+    widget->setProperty("reloadPending", false);
+    syncing_ = true;
+    parts.model->Reload();
+    // A group header reads across the whole line.
+    parts.view->clearSpans();
+    for (int r = 0; r < parts.model->rowCount(); ++r)
+      if (parts.model->IsGroupHeader(r) && grid->ColumnCount() > 1) parts.view->setSpan(r, 0, 1, grid->ColumnCount());
+    QString sums;
+    for (int c = 0; c < grid->ColumnCount(); ++c) {
+      const Column& column = grid->ColumnAt(c);
+      parts.view->setColumnHidden(c, !column.visible);
+      parts.view->setColumnWidth(c, column.width);
+      if (column.summary != Summary::None)
+        sums += Q(column.caption) + ": " + Q(ValueText(grid->SummaryValue(c))) + "   ";
+    }
+    parts.sums->setText(sums);
+    parts.sums->setVisible(!sums.isEmpty());
+    const int viewRow = parts.model->ViewRow(grid->FocusedRow());
+    if (viewRow >= 0) parts.view->selectRow(viewRow);
+    syncing_ = false;
+  });
 }
 
 void FormHost::SyncChildren(Control& control, QWidget* widget) {

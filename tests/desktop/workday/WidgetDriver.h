@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -192,8 +193,14 @@ inline bool WithModal(const char* name, const std::function<void()>& open, const
     }
   });
   poll.start(25);
+  QWidget* owner = QApplication::activeWindow();
   open();
   poll.stop();
+  // The window manager gives the keyboard back to the window the modal one came from.
+  if (owner && !owner->isActiveWindow()) {
+    owner->activateWindow();
+    (void)QTest::qWaitForWindowActive(owner);
+  }
   return done;
 }
 

@@ -183,7 +183,7 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
             "0|09:00:00.0000|18:00:00.0000|14:00:00.0000|15:00:00.0000|10");
   Close();
 
-  // A calendar: its seven days take the schedule from "Buscar Horario", one row at a time.
+  // A calendar: its days take the schedule from "Buscar Horario", one row at a time, or by its key.
   Open("Calendarios", "btnCalendarioDeAsistencia");
   ASSERT_TRUE(Click("btnNuevo"));
   ASSERT_TRUE(Type("edDescripcionCalendario", "Semana de oficina"));
@@ -191,7 +191,7 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   ASSERT_NE(dias, nullptr);
   ASSERT_EQ(dias->model()->rowCount(), 7);
   const int tipoColumn = ColumnOf(dias, "Tipo"), claveColumn = ColumnOf(dias, "Clave H.");
-  for (int row = 0; row < 7; ++row) {
+  for (int row = 0; row < 6; ++row) {
     SCOPED_TRACE(row);
     QTest::mouseClick(dias->viewport(), Qt::LeftButton, {}, CellCentre(dias, row, tipoColumn));
     const bool picked = WithModal("gcHorarios", [] { Click("btnBuscaHorario"); }, [&] {
@@ -216,6 +216,10 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
     EXPECT_EQ(CellText(dias, row, tipoColumn).toStdString(), "Normal");
     EXPECT_EQ(CellText(dias, row, claveColumn).toStdString(), horario);
   }
+  // The last day by its schedule key typed into the "Clave H." cell.
+  EditCell(dias, 6, claveColumn, QString::fromStdString(horario));
+  EXPECT_EQ(CellText(dias, 6, tipoColumn).toStdString(), "Normal");
+  EXPECT_EQ(CellText(dias, 6, ColumnOf(dias, "Entrada")).toStdString(), "09:00");
   ASSERT_TRUE(Click("btnGuardar"));
   const std::string calendario = Text(
       "Select Cast(ClaveCalendario As VarChar(10)) From CalendarioMaestro Where DescripcionCalendario = 'Semana de oficina'");
