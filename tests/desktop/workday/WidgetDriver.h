@@ -204,4 +204,45 @@ inline bool WithModal(const char* name, const std::function<void()>& open, const
   return done;
 }
 
+// Opens the picker from its button, focuses its first row with a click and
+// presses Enter, as the keyboard hands a row back. True when the picker
+// showed rows and closed on Enter.
+inline bool PickFirstRowByEnter(const char* opener) {
+  bool shown = false, closed = false, searched = false;
+  int tries = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    QTableView* view = modal && !qobject_cast<QMessageBox*>(modal) ? modal->findChild<QTableView*>() : nullptr;
+    // A picker that lists nothing until asked searches by a name: Enter in it lists every row.
+    if (view && view->model()->rowCount() == 0 && !searched)
+      if (auto* name = modal->findChild<QLineEdit*>("edNombre")) {
+        searched = true;
+        QTest::keyClick(name, Qt::Key_Return);
+        return;
+      }
+    if (view && view->isVisible() && view->model()->rowCount() > 0) {
+      poll.stop();
+      shown = true;
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCentre(view, 0, 0));
+      QTest::keyClick(view, Qt::Key_Return);
+      QApplication::processEvents();
+      closed = QApplication::activeModalWidget() != modal;
+      if (!closed) modal->close();
+    } else if (++tries > 400) {
+      poll.stop();
+      if (modal) modal->close();
+    }
+  });
+  poll.start(25);
+  QWidget* owner = QApplication::activeWindow();
+  if (!Click(opener)) return false;
+  poll.stop();
+  if (owner && !owner->isActiveWindow()) {
+    owner->activateWindow();
+    (void)QTest::qWaitForWindowActive(owner);
+  }
+  return shown && closed;
+}
+
 }  // namespace marvek::test

@@ -391,3 +391,56 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
     EXPECT_NE(card.find(expected), std::string::npos) << expected << "\n" << card;
   Close();
 }
+
+// Every picker that the windows of a working day open hands its row back by
+// the keyboard: a click on the row, then Enter; the opener shows what it got.
+TEST_F(WorkingDayTest, EveryPickerHandsItsRowBackByEnter) {
+  MessageAnswers boxes;
+  {
+    auto db = Admin();
+    *db << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, Status) "
+           "Values (1, 'Rosa', 'Luna', 'Sol', 0)";
+    db->commit();
+  }
+  ASSERT_TRUE(SignInWithPassword(session_, AdminPassword()));
+  main_.Show();
+  QWidget* frame = Find<QWidget>("pnlTop")->window();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+  const struct {
+    const char* tab;
+    const char* window;
+    const char* tabPage;  // the window's own tab that holds the opener, if any
+    const char* opener;
+    const char* shows;  // a label or field that the handed-back row fills
+  } pickers[] = {
+      {"Empleados", "btnEmpleados", "Ubicación", "sbSeleccionaDepartamentos", "lblDescripcionDepartamento"},
+      {"Empleados", "btnEmpleados", "Ubicación", "sbSeleccionaPuestos", "lblDescripcionPuesto"},
+      {"Empleados", "btnEmpleados", "Ubicación", "sbSeleccionaSucursales", "lblDescripcionSucursal"},
+      {"Empleados", "btnEmpleados", "Dirección", "btnSeleccionaEstado", "lblEstado"},
+      {"Empleados", "btnEmpleados", "Control de Asistencia", "btnBuscaPlan", "lblDescripcionPlan"},
+      {"Empleados", "btnEmpleados", nullptr, "sbSeleccionaEmpleado", "lblClaveYNombre"},
+      {"Calendarios", "btnPlanDeAsistencia", nullptr, "btnBuscaCalendario", "lblDescripcion"},
+      {"Calendarios", "btnPlanDeAsistencia", nullptr, "btnBuscaHorario", "lblDescripcion"},
+      {"Calendarios", "btnPlanDeAsistencia", nullptr, "btnBuscaPlan", "edDescripcionPlan"},
+      {"Calendarios", "btnCalendarioDeAsistencia", nullptr, "btnBuscaCalendario", "edDescripcionCalendario"},
+      {"Asistencia", "btnTarjetaDeAsistencia", nullptr, "sbSeleccionaEmpleado", "lblNombre"},
+      {"Asistencia", "btnControlAsistencia", nullptr, "btnFiltarPeriodos", "lblPeriodo"},
+  };
+  for (const auto& p : pickers) {
+    SCOPED_TRACE(std::string(p.window) + " " + p.opener);
+    Open(p.tab, p.window);
+    if (std::string(p.window) == "btnEmpleados") ASSERT_TRUE(Click("btnNuevo"));
+    if (p.tabPage) ASSERT_TRUE(ClickTab("pcExpediente", QString::fromUtf8(p.tabPage)));
+    const auto shown = [&] {
+      if (auto* label = Find<QLabel>(p.shows)) return label->text().trimmed();
+      if (auto* line = Find<QLineEdit>(p.shows)) return line->text().trimmed();
+      return QString();
+    };
+    const QString before = shown();
+    EXPECT_TRUE(PickFirstRowByEnter(p.opener)) << boxes.Last();
+    EXPECT_NE(shown(), before);
+    EXPECT_FALSE(shown().isEmpty());
+    Close();
+  }
+}
