@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QLineEdit>
@@ -202,6 +203,23 @@ inline bool WithModal(const char* name, const std::function<void()>& open, const
     (void)QTest::qWaitForWindowActive(owner);
   }
   return done;
+}
+
+// Answers the save dialog showing now with NAME: typed into its name field,
+// then its accept button once the dialog enables it (bounded).
+inline bool AnswerSaveDialog(const QString& name) {
+  QWidget* dialog = QApplication::activeModalWidget();
+  if (!dialog || !Type("fileNameEdit", name)) return false;
+  for (int i = 0; i < 200 && QApplication::activeModalWidget() == dialog; ++i) {
+    if (auto* box = dialog->findChild<QDialogButtonBox*>())
+      for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole && b->isEnabled()) {
+          QTest::mouseClick(b, Qt::LeftButton);
+          break;
+        }
+    QTest::qWait(25);
+  }
+  return QApplication::activeModalWidget() != dialog;
 }
 
 // Opens the picker from its button, focuses its first row with a click and

@@ -9,9 +9,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimeEdit>
 
 #include <soci/soci.h>
@@ -24,6 +26,7 @@
 #include "Organigrama.h"
 #include "ProgramImages.h"
 #include "QtApplication.h"
+#include "ReportsWindows.h"
 #include "SchedulesWindows.h"
 #include "ReadBack.h"
 #include "SignInFixture.h"
@@ -72,6 +75,7 @@ class WorkingDayTest : public SignInTest {
     RegisterSchedulesWindows();
     employees::RegisterEmployeeWindows();
     zkteco::RegisterZktecoWindows();
+    reports::RegisterReportsWindows();
     SetClock(DateTime::FromParts(2026, 3, 11, 20, 0));
   }
   ~WorkingDayTest() override {
@@ -333,10 +337,8 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   // Time before the planned entry is no work without overtime before entering.
   EXPECT_EQ(cell("Tiempo Trabajado"), "09:05");
   // Exported to a workbook under a name typed into the save dialog, and read back.
-  EXPECT_TRUE(WithModal("fileNameEdit", [] { Click("pnlExportaExportaExcel"); }, [] {
-    ASSERT_TRUE(Type("fileNameEdit", "control-del-dia"));
-    ASSERT_TRUE(PressEnter("fileNameEdit"));
-  }));
+  EXPECT_TRUE(WithModal("fileNameEdit", [] { Click("pnlExportaExportaExcel"); },
+                        [] { EXPECT_TRUE(AnswerSaveDialog("control-del-dia")); }));
   const std::string workbook = (std::filesystem::path(AppPath()) / "Exportaciones" / "control-del-dia.xls").string();
   ASSERT_TRUE(std::filesystem::exists(workbook)) << boxes.Last();
   // The row of today: every value of the row whose date cell is today's.
@@ -389,6 +391,54 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   const std::string card = PdfText(pdfs().back().string());
   for (const char* expected : {"Tarjeta de Asistencia", "Rosa Luna", "Checadas"})
     EXPECT_NE(card.find(expected), std::string::npos) << expected << "\n" << card;
+  Close();
+
+  // The attendance report, printed from its preview to a PDF named in the save dialog.
+  ASSERT_TRUE(ClickTab("PageControlCA", "Asistencia"));
+  QTest::mouseClick(Find<QAbstractButton>("btnReportesAsistencia"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(ClickPopupEntry("Asistencia"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Find<QWidget>("gcAsistencia") != nullptr; }, 30000));
+  ASSERT_TRUE(Click("btnRefresh"));
+  std::string reportFile;  // in the folder the save dialog opens on
+  QTimer::singleShot(0, [] {
+    QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    // "Imprimir" of the only design, in the menu itself, or of the first design's sub-menu.
+    std::vector<QMenu*> menus{menu};
+    for (QAction* action : menu->actions())
+      if (action->menu()) menus.push_back(action->menu());
+    for (QMenu* entries : menus)
+      for (QAction* action : entries->actions())
+        if (action->text() == "Imprimir") {
+          menu->close();
+          action->trigger();
+          return;
+        }
+  });
+  // The menu's entry runs once the menu has closed: the opening waits for the preview to have been used.
+  bool previewed = false;
+  EXPECT_TRUE(WithModal("btnPDF", [&] {
+    Click("btnImprimir");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return previewed; }, 30000));
+  }, [&] {
+    EXPECT_TRUE(WithModal("fileNameEdit", [] { Click("btnPDF"); },
+                          [&] {
+                            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                            ASSERT_NE(dialog, nullptr);
+                            reportFile = dialog->directory().filePath("asistencia-del-dia.pdf").toStdString();
+                            std::filesystem::remove(reportFile);
+                            EXPECT_TRUE(AnswerSaveDialog("asistencia-del-dia.pdf"));
+                          }));
+    previewed = true;
+    Click("btnCerrar");
+  })) << boxes.Last();
+  ASSERT_TRUE(std::filesystem::exists(reportFile)) << boxes.Last();
+  const std::string report = PdfText(reportFile);
+  std::filesystem::remove(reportFile);
+  for (const char* expected : {"Rosa Luna", "08:55", "18:05"})
+    EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
   Close();
 }
 
