@@ -582,6 +582,10 @@ QWidget* FormHost::Build(Control& control) {
     auto* box = new QDateEdit;
     box->setCalendarPopup(true);
     box->setDisplayFormat("dd/MM/yyyy");
+    // The toolkit's empty date is day zero (30/12/1899): it shows as a blank box.
+    const ui::Date empty{};
+    box->setMinimumDate(QDate(empty.year, empty.month, empty.day));
+    box->setSpecialValueText(" ");
     QObject::connect(box, &QDateEdit::dateChanged, [this, date](const QDate& d) {
       if (!syncing_) date->SetDate({d.year(), d.month(), d.day()});
     });

@@ -258,6 +258,8 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
 
   // An employee on that plan and department: both keys typed, no Enter, then "Guardar".
   Open("Empleados", "btnEmpleados");
+  // Before "Nuevo" the dates are empty and show so, not as 30/12/1899.
+  EXPECT_EQ(Find<QDateEdit>("dtFechaDeContratacion")->text().trimmed().toStdString(), "");
   ASSERT_TRUE(Click("btnNuevo"));
   const std::string empleado = std::to_string(static_cast<long long>(Find<QDoubleSpinBox>("edClaveEmpleado")->value()));
   for (const char* date : {"dtFechaDeContratacion", "dtFechaDeNacimiento"}) {
