@@ -495,4 +495,23 @@ TEST_F(WorkingDayTest, EveryPickerHandsItsRowBackByEnter) {
     EXPECT_FALSE(shown().isEmpty());
     Close();
   }
+
+  // The station picker of the quick registration loads the chosen terminal.
+  {
+    auto db = Admin();
+    *db << "Insert Into Terminales (Estacion, Descripcion, IP, Port, Modelo, Serial, ADMS) "
+           "Values (1, 'Recepción', '127.0.0.2', 4370, 'EMU-BW', 'EMUBW00001', 0)";
+    db->commit();
+  }
+  ASSERT_TRUE(ClickTab("PageControlCA", "ZKTeco"));
+  QTest::mouseClick(Find<QAbstractButton>("btnTerminales"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(ClickPopupEntry("Terminales"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Find<QWidget>("btnRegistroLibre") != nullptr; }, 30000));
+  EXPECT_TRUE(WithModal("btnSeleccionaEstaciones", [] { Click("btnRegistroLibre"); }, [] {
+    EXPECT_TRUE(PickFirstRowByEnter("btnSeleccionaEstaciones"));
+    EXPECT_EQ(Find<QLineEdit>("edSerial")->text().toStdString(), "EMUBW00001");
+    QApplication::activeModalWidget()->close();
+  }));
+  Close();
 }
