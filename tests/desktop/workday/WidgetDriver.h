@@ -210,13 +210,20 @@ inline bool WithModal(const char* name, const std::function<void()>& open, const
 inline bool AnswerSaveDialog(const QString& name) {
   QWidget* dialog = QApplication::activeModalWidget();
   if (!dialog || !Type("fileNameEdit", name)) return false;
-  for (int i = 0; i < 200 && QApplication::activeModalWidget() == dialog; ++i) {
-    if (auto* box = dialog->findChild<QDialogButtonBox*>())
+  for (int i = 0; i < 400 && QApplication::activeModalWidget() == dialog; ++i) {
+    // The name field's completion list would take the click: Escape closes it and keeps the name.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      QTest::keyClick(popup, Qt::Key_Escape);
+    } else if (auto* box = dialog->findChild<QDialogButtonBox*>()) {
       for (QAbstractButton* b : box->buttons())
-        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole && b->isEnabled()) {
-          QTest::mouseClick(b, Qt::LeftButton);
+        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+          if (b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
+          // The dialog judges the name against its folder's listing, which it reads in the
+          // background: typed again once the listing is there, it enables its button.
+          else if (i % 20 == 19) Type("fileNameEdit", name);
           break;
         }
+    }
     QTest::qWait(25);
   }
   return QApplication::activeModalWidget() != dialog;
