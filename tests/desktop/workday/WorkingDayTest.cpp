@@ -100,6 +100,10 @@ class WorkingDayTest : public SignInTest {
     return ind == soci::i_ok ? value : std::string();
   }
 
+  // The screen of a small office desktop, set before the application starts.
+  struct Screen {
+    explicit Screen(const std::string& file) { UseOffscreenScreen(file, 1024, 768); }
+  } screen_{dir_.File("pantalla.json")};
   ui::qt::QtApplication app{argc, argv};
   ModalGuard guard_{120000};  // a window nobody closes must fail the test, not hang it
   TfrmMainMarvek main_;
@@ -146,6 +150,7 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   auto* organigrama = dynamic_cast<employees::TfrmOrganigrama*>(main_.dxTabbedMDIManager->ActiveChild());
   ASSERT_NE(organigrama, nullptr);
   EXPECT_GE(organigrama->dxOrgChart->NodeCount(), 1) << boxes.Last();
+  SaveScreenshot(frame, SCREENSHOT_DIR, "WorkingDay-Organigrama");
   Close();
 
   // A Normal schedule 09:00-18:00 with lunch 14:00-15:00: every field of the group reachable.
@@ -273,6 +278,7 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   ASSERT_TRUE(Type("edClaveDepartamento", QString::fromStdString(departamento)));
   ASSERT_TRUE(ClickTab("pcExpediente", "Control de Asistencia"));
   ASSERT_TRUE(Type("edClavePlan", QString::fromStdString(plan)));
+  SaveScreenshot(frame, SCREENSHOT_DIR, "WorkingDay-Empleado");
   ASSERT_TRUE(Click("btnGuardar"));
   EXPECT_EQ(boxes.Last(), "El registro ha sido Añadido");
   EXPECT_EQ(Text("Select Cast(ClavePlan As VarChar(10)) || '|' || Cast(ClaveDepartamento As VarChar(10)) || '|' || "
@@ -316,11 +322,11 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
     QTest::mouseClick(Find<QCheckBox>("cbSelTerminales"), Qt::LeftButton);
     ASSERT_TRUE(Click("btnActualizarDB"));
     status = Find<QLabel>("pnlStatus")->text().toStdString();
+    SaveScreenshot(QApplication::activeModalWidget(), SCREENSHOT_DIR, "WorkingDay-LecturaDeRegistros");
     QApplication::activeModalWidget()->close();
   }));
   EXPECT_EQ(status, "Proceso concluido. Total de Registros Nuevos: 8");
   terminal.Stop();
-  SaveScreenshot(frame, SCREENSHOT_DIR, "WorkingDay-after-download");
 
   // The control grid shows today's entry, lunch, exit and worked time.
   Open("Asistencia", "btnControlAsistencia");
@@ -390,6 +396,9 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   EXPECT_EQ(Find<QLabel>("lblRegistroSalida")->text().toStdString(), "18:05");
   EXPECT_NE(Find<QLabel>("lblTiempoLaborado")->text().toStdString().find("09:05"), std::string::npos)
       << Find<QLabel>("lblTiempoLaborado")->text().toStdString();
+  EXPECT_EQ(GridView("gcChecadas")->model()->rowCount(), 4);
+  QTest::qWait(100);  // the grid redraws once the handlers are done
+  SaveScreenshot(frame, SCREENSHOT_DIR, "WorkingDay-Tarjeta");
   const std::string card = PdfText(pdfs().back().string());
   for (const char* expected : {"Tarjeta de Asistencia", "Rosa Luna", "Checadas"})
     EXPECT_NE(card.find(expected), std::string::npos) << expected << "\n" << card;
