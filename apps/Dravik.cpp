@@ -7,6 +7,7 @@
 #include "Bitacora.h"
 #include "ProgramImages.h"
 #include "QtApplication.h"
+#include "TerminateSignal.h"
 #include "TfrmMainDravik.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     marvek::UseProgramImages();
     marvek::ui::SetApplicationTitle(TfrmMainDravik::kTitle);
     TfrmMainDravik window;
+    // A logout's SIGTERM leaves as "Salir" does.
+    marvek::ui::qt::OnTerminateSignal([&window] { window.Close(); });
     window.Show();
     marvek::ui::CurrentBackend().RunEventLoop();
     marvek::ui::DeleteReleased();

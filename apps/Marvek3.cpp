@@ -5,12 +5,14 @@
 #include "EmployeeWindows.h"
 #include "FeedingWindows.h"
 #include "HikvisionWindows.h"
+#include "MainMarvek.h"
 #include "PayrollWindows.h"
 #include "QtApplication.h"
 #include "ReportsWindows.h"
 #include "SchedulesWindows.h"
 #include "SignInSession.h"
 #include "StartApplication.h"
+#include "TerminateSignal.h"
 #include "ZkHost.h"
 
 int main(int argc, char** argv) {
@@ -25,5 +27,10 @@ int main(int argc, char** argv) {
   marvek::RegisterFeedingWindows();
   marvek::zkteco::RegisterZktecoWindows();
   marvek::hikvision::RegisterHikvisionWindows();
-  return marvek::MarvekMain(marvek::MarvekSignIn());
+  const marvek::SignIn signIn = marvek::MarvekSignIn();
+  return marvek::MarvekMain([&signIn](marvek::TfrmMainMarvek& main) {
+    // A logout's SIGTERM leaves as closing the main window does.
+    marvek::ui::qt::OnTerminateSignal([&main] { main.Close(); });
+    return signIn(main);
+  });
 }

@@ -115,7 +115,7 @@ void TfrmUsuariosSistema::BuildDataPage(ui::TabSheet& page) {
   employees::ConfirmedKeyGroup* groups[] = {&departamento, &puesto, &sucursal, &centroDeCosto};
   for (int k = 0; k < 4; ++k) {
     employees::ConfirmedKeyGroup& g = *groups[k];
-    g.edClave->OnEnterKey = [this, k, &g] { TraeUbicacion(k, static_cast<int>(g.edClave->IntValue())); };
+    g.OnLookup([this, k](int key) { return TraeUbicacion(k, key); });
     g.sbSelecciona->OnClick = [this, k, &g] { OpenScopePicker(kScopes[k].picker, *g.sbSelecciona); };
   }
   cbGestionaUsuarios->OnChange = [this] {
@@ -297,6 +297,7 @@ void TfrmUsuariosSistema::btnGuardarClick() {
   const LoginCheck check = CheckLogin(login);
   if (check != LoginCheck::Ok && check != LoginCheck::Reserved) return Info(LoginCheckMessage(check));
   if (Trim(edNombre->Text()).empty()) return Info("Falta el Nombre del Usuario");
+  if (!employees::ConfirmPendingKeys({&departamento, &puesto, &sucursal, &centroDeCosto})) return;
   if (!state_.ConnectDB()) return;
   ServerLogins server(state_.Session());
   bool serverKnows = false;

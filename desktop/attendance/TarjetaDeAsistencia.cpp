@@ -145,6 +145,13 @@ TfrmTarjetaDeAsistencia::TfrmTarjetaDeAsistencia(MainState& state)
 }
 
 int TfrmTarjetaDeAsistencia::Empleado() const { return std::atoi(Trim(lblClaveEmpleado->Caption()).c_str()); }
+
+int TfrmTarjetaDeAsistencia::EmpleadoTecleado() {
+  // A key typed without Enter is looked up first, as Enter would; a failed look-up has shown its message.
+  const int tecleado = static_cast<int>(edClaveEmpleado->IntValue());
+  if (tecleado != 0 && tecleado != Empleado() && !TraeEmpleado(tecleado)) return -1;
+  return Empleado();
+}
 DateTime TfrmTarjetaDeAsistencia::Fecha() const { return FromUiDate(dtFecha->Date()); }
 
 void TfrmTarjetaDeAsistencia::Nuevo() {
@@ -278,9 +285,9 @@ bool TfrmTarjetaDeAsistencia::TraeIncidencia(int aClaveIncidencia) {
 }
 
 bool TfrmTarjetaDeAsistencia::GuardarIncidencia(int aClaveIncidencia, const std::string& Incidencia) {
-  const int empleado = Empleado();
-  if (empleado == 0) {
-    InfoBox("Seleccione un Empleado");
+  const int empleado = EmpleadoTecleado();
+  if (empleado <= 0) {
+    if (empleado == 0) InfoBox("Seleccione un Empleado");
     return false;
   }
   const DateTime fecha = Fecha();
@@ -353,9 +360,9 @@ void TfrmTarjetaDeAsistencia::btnGuardarClick() {
 }
 
 void TfrmTarjetaDeAsistencia::btnAjustarClick() {
-  const int empleado = Empleado();
-  if (empleado == 0) {
-    InfoBox("Seleccione un Empleado");
+  const int empleado = EmpleadoTecleado();
+  if (empleado <= 0) {
+    if (empleado == 0) InfoBox("Seleccione un Empleado");
     return;
   }
   const std::string horario = Trim(lblClaveHorario->Caption());
@@ -393,8 +400,8 @@ report::ReportData TfrmTarjetaDeAsistencia::Datos() {
 }
 
 std::string TfrmTarjetaDeAsistencia::Imprimir(bool conFoto) {
-  if (Empleado() == 0) {
-    InfoBox("Seleccione un Empleado");
+  if (const int empleado = EmpleadoTecleado(); empleado <= 0) {
+    if (empleado == 0) InfoBox("Seleccione un Empleado");
     return {};
   }
   const report::ReportData data = Datos();
@@ -418,8 +425,8 @@ std::string TfrmTarjetaDeAsistencia::Imprimir(bool conFoto) {
 
 void TfrmTarjetaDeAsistencia::Disenar(bool conFoto) {
   if (!PuedeCambiarDisenos(state_)) return;
-  if (Empleado() == 0) {
-    InfoBox("Seleccione un Empleado");
+  if (const int empleado = EmpleadoTecleado(); empleado <= 0) {
+    if (empleado == 0) InfoBox("Seleccione un Empleado");
     return;
   }
   const report::ReportData data = Datos();

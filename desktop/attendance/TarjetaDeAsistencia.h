@@ -88,6 +88,8 @@ class TfrmTarjetaDeAsistencia : public ui::Form,
 
  private:
   int Empleado() const;
+  // The employee for an action: the typed key looked up when it differs from the loaded one; -1 when that failed.
+  int EmpleadoTecleado();
   DateTime Fecha() const;
   report::ReportData Datos();
   MainState& state_;

@@ -26,6 +26,26 @@ void ConfirmedKeyGroup::Clear() {
   lblDescripcion->SetCaption("");
 }
 
+void ConfirmedKeyGroup::OnLookup(std::function<bool(int)> fn) {
+  lookup = std::move(fn);
+  edClave->OnEnterKey = [this] { lookup(static_cast<int>(edClave->IntValue())); };
+}
+
+bool ConfirmedKeyGroup::Pending() const { return static_cast<int>(edClave->IntValue()) != Key(); }
+
+bool ConfirmedKeyGroup::ConfirmPending() {
+  if (!Pending() || !lookup) return true;
+  // A look-up that empties the group for a cleared box agrees with it as well as one that confirms.
+  lookup(static_cast<int>(edClave->IntValue()));
+  return !Pending();
+}
+
+bool ConfirmPendingKeys(std::initializer_list<ConfirmedKeyGroup*> groups) {
+  for (ConfirmedKeyGroup* group : groups)
+    if (!group->ConfirmPending()) return false;
+  return true;
+}
+
 ConfirmedKeyGroup AddConfirmedKeyGroup(ui::Control& parent, const std::string& caption, const std::string& box,
                                        const std::string& button, const std::string& hint,
                                        const std::string& keyLabel, const std::string& descriptionLabel) {

@@ -4,6 +4,8 @@
 // label's key, never the box's value.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "ui/Ui.h"
@@ -24,7 +26,21 @@ struct ConfirmedKeyGroup {
   // The lookup accepted the key: box and key label take it, the description its text.
   void Confirm(int key, const std::string& description);
   void Clear();
+
+  // Enter in the box runs LOOKUP on the box's number; a save runs it too
+  // while the box holds another number than the confirmed key.
+  void OnLookup(std::function<bool(int)> lookup);
+  // The box holds a number that no look-up has confirmed yet.
+  bool Pending() const;
+  // A pending box looked up as Enter would; true when box and confirmed key agree afterwards.
+  bool ConfirmPending();
+
+  std::function<bool(int)> lookup;
 };
+
+// Each pending box looked up in turn, so that a save never drops a typed key;
+// false at the first look-up that fails (it has shown its own message).
+bool ConfirmPendingKeys(std::initializer_list<ConfirmedKeyGroup*> groups);
 
 // Builds the group on a row of the parent: caption, box, button, labels.
 ConfirmedKeyGroup AddConfirmedKeyGroup(ui::Control& parent, const std::string& caption, const std::string& box,

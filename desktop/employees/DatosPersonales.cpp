@@ -244,7 +244,7 @@ TfrmDatosPersonales::TfrmDatosPersonales(MainState& state) : PersonnelPage(state
   for (const Reference& r : References()) {
     ConfirmedKeyGroup& g = this->*(r.group);
     g = AddConfirmedKeyGroup(*tabs[0], r.caption, r.box, r.button, r.hint, r.keyLabel, r.nameLabel);
-    g.edClave->OnEnterKey = [this, &r] { TraeReferencia(r, static_cast<int>((this->*(r.group)).edClave->IntValue())); };
+    g.OnLookup([this, &r](int k) { return TraeReferencia(r, k); });
     g.sbSelecciona->OnClick = [this, &r] {
       // The state's picker opens under its button.
       const bool below = &r == &References()[1];
@@ -542,6 +542,12 @@ void TfrmDatosPersonales::GuardaPagina(soci::session& db, int clave) {
   statement.Execute(db);
   deportes->Save(db, clave);
   pasatiempos->Save(db, clave);
+}
+
+bool TfrmDatosPersonales::AntesDeGuardar() {
+  for (const Reference& r : References())
+    if (!(this->*(r.group)).ConfirmPending()) return false;
+  return true;
 }
 
 void TfrmDatosPersonales::DespuesDeGuardar() { bNuevo = false; }

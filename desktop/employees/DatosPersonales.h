@@ -66,6 +66,7 @@ protected:
   void Nuevo() override;
   void CargaPagina(soci::session& db, int clave) override;
   void GuardaPagina(soci::session& db, int clave) override;
+  bool AntesDeGuardar() override;
   void DespuesDeGuardar() override;
   const char* DisenoOriginal() const override;
   std::vector<ReportColumn> ColumnasReporte() const override;

@@ -88,8 +88,8 @@ TfraDepartamentos::TfraDepartamentos(MainState& state)
   gcLista->OnCustomDrawCell = [this](int row, int column, ui::CellStyle& style) {
     PaintShortDescription(*gcLista, row, column, style);
   };
-  jefe.edClave->OnEnterKey = [this] { LookupHead(static_cast<int>(jefe.edClave->IntValue()), true); };
-  padre.edClave->OnEnterKey = [this] { TraeDepartamentoPadre(static_cast<int>(padre.edClave->IntValue())); };
+  jefe.OnLookup([this](int key) { return LookupHead(key, true); });
+  padre.OnLookup([this](int key) { return TraeDepartamentoPadre(key); });
   cbJerarquia->OnChange = [this] { cbJerarquiaPropertiesChange(); };
   pnlColor->OnClick = [this] { pnlColorClick(); };
   jefe.sbSelecciona->OnClick = [this] { sbSeleccionaEmpleadoClick(); };
@@ -138,6 +138,13 @@ ColumnValues TfraDepartamentos::FormValues(bool) const {
 }
 
 std::optional<std::string> TfraDepartamentos::SaveRefusal(int key) {
+  // Keys typed without Enter are looked up now; these look-ups only empty
+  // the description of an unknown key, so the refusal names it.
+  const auto unknown = [](const ConfirmedKeyGroup& g, const char* what) {
+    return std::string("La clave ") + what + std::to_string(g.edClave->IntValue()) + " no ha sido registrada";
+  };
+  if (!jefe.ConfirmPending()) return unknown(jefe, "de Empleado ");
+  if (!padre.ConfirmPending()) return unknown(padre, "de departamento ");
   if (key != 0 && padre.Key() != 0 && MakesCycle(key, padre.Key())) return std::string(kCycle);
   return std::nullopt;
 }

@@ -191,14 +191,13 @@ TfrmExpedientes::TfrmExpedientes(MainState& state)
   Date("FechaDeFinDeLabores")->OnChange = [this] {
     if (!cargando_) CalculaEdad();
   };
-  auto lookup = [](ConfirmedKeyGroup& g, auto fn) { g.edClave->OnEnterKey = [&g, fn] { fn(static_cast<int>(g.edClave->IntValue())); }; };
-  lookup(departamento, [this](int k) { TraeDepartamento(k); });
-  lookup(puesto, [this](int k) { TraePuesto(k); });
-  lookup(sucursal, [this](int k) { TraeSucursal(k); });
-  lookup(centroDeCosto, [this](int k) { TraeCentroDeCosto(k); });
-  lookup(estado, [this](int k) { TraeEstado(k); });
-  lookup(plan, [this](int k) { TraePlan(k); });
-  lookup(regla, [this](int k) { TraeRegla(k); });
+  departamento.OnLookup([this](int k) { return TraeDepartamento(k); });
+  puesto.OnLookup([this](int k) { return TraePuesto(k); });
+  sucursal.OnLookup([this](int k) { return TraeSucursal(k); });
+  centroDeCosto.OnLookup([this](int k) { return TraeCentroDeCosto(k); });
+  estado.OnLookup([this](int k) { return TraeEstado(k); });
+  plan.OnLookup([this](int k) { return TraePlan(k); });
+  regla.OnLookup([this](int k) { return TraeRegla(k); });
   auto picker = [this](ConfirmedKeyGroup& g, const char* name) {
     g.sbSelecciona->OnClick = [this, &g, name] { OpenPicker(NewCataloguePicker(state_, name), kOpcion, *this, g.sbSelecciona); };
   };
@@ -591,6 +590,7 @@ void TfrmExpedientes::btnGuardarClick() {
     InfoBox("Falta el nombre del empleado");
     return;
   }
+  if (!ConfirmPendingKeys({&departamento, &puesto, &sucursal, &centroDeCosto, &estado, &plan, &regla})) return;
   const int clave = bNuevo ? static_cast<int>(edClaveEmpleado->IntValue()) : cargada;
   if (bNuevo && clave < 1) {
     InfoBox("La clave del empleado debe ser mayor que cero");

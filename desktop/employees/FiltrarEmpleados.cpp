@@ -87,13 +87,11 @@ TfrmFiltrarEmpleados::TfrmFiltrarEmpleados(MainState& state)
   // Each range box has its own handler.
   edClaveEmpleadoINI->OnEnterKey = [this] { edClaveEmpleadoINIKeyDown(); };
   edClaveEmpleadoFIN->OnEnterKey = [this] { edClaveEmpleadoFINKeyDown(); };
-  plan.edClave->OnEnterKey = [this] { TraePlan(static_cast<int>(plan.edClave->IntValue())); };
-  departamento.edClave->OnEnterKey = [this] { TraeDepartamento(static_cast<int>(departamento.edClave->IntValue())); };
-  puesto.edClave->OnEnterKey = [this] { TraePuesto(static_cast<int>(puesto.edClave->IntValue())); };
-  sucursal.edClave->OnEnterKey = [this] { TraeSucursal(static_cast<int>(sucursal.edClave->IntValue())); };
-  centroDeCosto.edClave->OnEnterKey = [this] {
-    TraeCentroDeCosto(static_cast<int>(centroDeCosto.edClave->IntValue()));
-  };
+  plan.OnLookup([this](int key) { return TraePlan(key); });
+  departamento.OnLookup([this](int key) { return TraeDepartamento(key); });
+  puesto.OnLookup([this](int key) { return TraePuesto(key); });
+  sucursal.OnLookup([this](int key) { return TraeSucursal(key); });
+  centroDeCosto.OnLookup([this](int key) { return TraeCentroDeCosto(key); });
   plan.sbSelecciona->OnClick = [this] { btnBuscaPlanClick(); };
   departamento.sbSelecciona->OnClick = [this] { sbSeleccionaDepartamentosClick(); };
   puesto.sbSelecciona->OnClick = [this] { sbSeleccionaPuestosClick(); };
@@ -177,6 +175,7 @@ void TfrmFiltrarEmpleados::sbSeleccionaCentrosDeCostoClick() {
 }
 
 void TfrmFiltrarEmpleados::btnAceptarClick() {
+  if (!ConfirmPendingKeys({&plan, &departamento, &puesto, &sucursal, &centroDeCosto})) return;
   if (!RangeIsValid()) return;
   contract_.HandBack(Values());
   Close();

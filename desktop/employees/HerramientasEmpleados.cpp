@@ -178,15 +178,12 @@ TfrmHerramientasEmpleados::TfrmHerramientasEmpleados(MainState& state)
   btnRefresh->OnClick = [this] { OpenDataEmpleados(); };
   btnCancelar->OnClick = [this] { cancel_ = true; };
   cbSel->OnChange = [this] { cbSelClick(); };
-  auto lookup = [](ConfirmedKeyGroup& g, std::function<bool(int)> fn) {
-    g.edClave->OnEnterKey = [&g, fn] { fn(static_cast<int>(g.edClave->IntValue())); };
-  };
-  lookup(departamento, [this](int k) { return TraeDepartamento(k); });
-  lookup(puesto, [this](int k) { return TraePuesto(k); });
-  lookup(sucursal, [this](int k) { return TraeSucursal(k); });
-  lookup(centroDeCosto, [this](int k) { return TraeCentroDeCosto(k); });
-  lookup(plan, [this](int k) { return TraePlan(k); });
-  lookup(regla, [this](int k) { return TraeRegla(k); });
+  departamento.OnLookup([this](int k) { return TraeDepartamento(k); });
+  puesto.OnLookup([this](int k) { return TraePuesto(k); });
+  sucursal.OnLookup([this](int k) { return TraeSucursal(k); });
+  centroDeCosto.OnLookup([this](int k) { return TraeCentroDeCosto(k); });
+  plan.OnLookup([this](int k) { return TraePlan(k); });
+  regla.OnLookup([this](int k) { return TraeRegla(k); });
   auto picker = [this](ConfirmedKeyGroup& g, const char* name) {
     g.sbSelecciona->OnClick = [this, &g, name] {
       OpenPicker(NewCataloguePicker(state_, name), kOpcion, *this, g.sbSelecciona);
@@ -279,6 +276,7 @@ void TfrmHerramientasEmpleados::BuildLocation(ui::Control& page) {
                            const char* log) {
     g = AddConfirmedKeyGroup(page, caption, box, button, hint, keyLabel, description);
     AddTool(*g.lblDescripcion->Parent(), Tool{apply, "Aplicar", progress, audit, log, [&g, column, refusal] {
+                                                if (!g.ConfirmPending()) return std::optional<Values>();
                                                 if (g.Key() == 0) {
                                                   ui::ShowMessage(refusal);
                                                   return std::optional<Values>();
@@ -308,6 +306,7 @@ void TfrmHerramientasEmpleados::BuildAttendance(ui::Control& page) {
   AddTool(*plan.lblDescripcion->Parent(),
           Tool{"btnAplicaPlan", "Aplicar", "Aplicando Plan de Asistencia al registro: ", "Asignó Planes",
                "Herramientas Update Plan", [this] {
+                 if (!plan.ConfirmPending()) return std::optional<Values>();
                  if (plan.Key() == 0) {
                    ui::ShowMessage("Seleccione un Plan");
                    return std::optional<Values>();
@@ -319,6 +318,7 @@ void TfrmHerramientasEmpleados::BuildAttendance(ui::Control& page) {
   AddTool(*regla.lblDescripcion->Parent(),
           Tool{"btnAplicaRegla", "Aplicar", "Aplicando Regla de Vacaciones al registro: ", "Asignó Reglas de Vacaciones",
                "Herramientas Update Reglas", [this] {
+                 if (!regla.ConfirmPending()) return std::optional<Values>();
                  if (regla.Key() < 0) {
                    ui::ShowMessage("Regla de Vacaciones no Válida");
                    return std::optional<Values>();

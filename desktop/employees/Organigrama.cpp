@@ -77,6 +77,12 @@ TfrmOrganigrama::TfrmOrganigrama(MainState& state) : ui::Form("TfrmOrganigrama")
   btnZoom->OnClick = [this] { btnZoomClick(); };
   btnRotate->OnClick = [this] { btnRotateClick(); };
   btnExport->OnClick = [this] { btnExportClick(); };
+  // An empty white area tells the operator nothing: the chart is drawn when the window first shows.
+  OnShow = [this] {
+    if (dibujado_) return;
+    dibujado_ = true;
+    NodosPadre();
+  };
 }
 
 void TfrmOrganigrama::btnRefreshClick() { NodosPadre(); }

@@ -39,6 +39,7 @@ public:
 private:
   MainState& state_;
   std::set<int> dibujados_;
+  bool dibujado_ = false;  // drawn once when first shown
   std::vector<int> departamentoDe_;
 };
 

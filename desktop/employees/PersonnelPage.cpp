@@ -217,6 +217,7 @@ bool PersonnelPage::Guardar() {
     InfoBox("Necesita dar primero de alta al Empleado en Emplados");
     return false;
   }
+  if (!AntesDeGuardar()) return false;
   if (!EnTransaccion(state_.Session(), info_.module, "Error al modificar al Empleado en la DB",
                      [&] { GuardaPagina(state_.Session(), k); })) {
     ErrorBox("Error al actualizar los datos");

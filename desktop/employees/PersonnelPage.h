@@ -83,6 +83,8 @@ protected:
   virtual void CargaPagina(soci::session& db, int clave) = 0;
   // The page's statements of a save, inside the save's transaction.
   virtual void GuardaPagina(soci::session& db, int clave) = 0;
+  // Runs before a save; false stops it (it has shown why).
+  virtual bool AntesDeGuardar() { return true; }
   // Runs after a committed save.
   virtual void DespuesDeGuardar() {}
   virtual const char* DisenoOriginal() const = 0;

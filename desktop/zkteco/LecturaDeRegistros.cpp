@@ -129,13 +129,14 @@ bool TfrmLecturaDeRegistros::OpenDataChecadas(int idProgramaDia) {
   }
 }
 
-void TfrmLecturaDeRegistros::EndRun(int idProgramaDia, int total, RunEnd end) {
+void TfrmLecturaDeRegistros::EndRun(int idProgramaDia, int total, int refused, RunEnd end) {
   // A cancelled or broken-off run keeps its row and audit event for what it stored.
   download_->Runs().UpdateProgramaDia(idProgramaDia, Now(),
                                       end == RunEnd::Fallido ? ProcesoStatus::Fallido : ProcesoStatus::Registrado);
   OpenDataChecadas(idProgramaDia);
   host_.state.RegBitacora(kConceptoLectura, "Registros: " + std::to_string(total));
-  const std::string count = "Total de Registros Nuevos: " + std::to_string(total);
+  const std::string count = "Total de Registros Nuevos: " + std::to_string(total) +
+                            (refused == 0 ? "" : ". Sin registrar: " + std::to_string(refused) + " (sin plan de asistencia)");
   pnlStatus->SetCaption(end == RunEnd::Cancelado  ? "Proceso cancelado por el usuario. " + count
                         : end == RunEnd::Fallido ? "Proceso interrumpido por un error. " + count
                                                  : "Proceso concluido. " + count);
@@ -160,12 +161,12 @@ void TfrmLecturaDeRegistros::btnActualizarDBClick() {
   ui::ProcessMessages();
   btnActualizarDB->SetEnabled(false);
   const int idProgramaDia = download_->Runs().ReservaProgramaDia(Now());
-  int total = 0;
+  int total = 0, refused = 0;
   int row = 0;
   try {
     for (; row < gcTerminales->RowCount(); ++row) {
       if (!std::get<bool>(gcTerminales->Cell(row, kSel))) continue;
-      if (bCancelar) return EndRun(idProgramaDia, total, RunEnd::Cancelado);
+      if (bCancelar) return EndRun(idProgramaDia, total, refused, RunEnd::Cancelado);
       const std::string ip = ui::ValueText(gcTerminales->Cell(row, kIP));
       const int port = static_cast<int>(ui::ValueToInt(gcTerminales->Cell(row, kPuerto)));
       const int estacion = static_cast<int>(ui::ValueToInt(gcTerminales->Cell(row, kEstacion)));
@@ -174,17 +175,18 @@ void TfrmLecturaDeRegistros::btnActualizarDBClick() {
       ui::ProcessMessages();
       const TerminalRead read = download_->LeeAttLogs(ip, port, estacion, idProgramaDia, range);
       total += read.nuevos;
+      refused += static_cast<int>(read.sinRegistrar.size());
       gcTerminales->SetCell(row, kStatus, StatusText(read));
       ui::ProcessMessages();
     }
   } catch (const std::exception& e) {
     EscribeBitacora(BitacoraEvento({BitacoraStamp(), "Lectura de Registros Manual", "MarvekServer", e.what()}));
     if (row < gcTerminales->RowCount()) gcTerminales->SetCell(row, kStatus, std::string("Error"));
-    EndRun(idProgramaDia, total, RunEnd::Fallido);
+    EndRun(idProgramaDia, total, refused, RunEnd::Fallido);
     ui::MessageError(std::string("Error en la lectura de registros: ") + e.what(), "Marvek Server");
     return;
   }
-  EndRun(idProgramaDia, total, RunEnd::Concluido);
+  EndRun(idProgramaDia, total, refused, RunEnd::Concluido);
   bCancelar = false;
 }
 

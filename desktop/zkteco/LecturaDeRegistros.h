@@ -46,7 +46,8 @@ public:
 private:
   void SetAllMarks();
   enum class RunEnd { Concluido, Cancelado, Fallido };
-  void EndRun(int idProgramaDia, int total, RunEnd end);
+  // REFUSED: punches the engine stored nothing for; the window says so, not only the log.
+  void EndRun(int idProgramaDia, int total, int refused, RunEnd end);
 
   ZkHost host_;
   std::unique_ptr<PunchDownload> download_;

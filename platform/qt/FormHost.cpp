@@ -199,6 +199,34 @@ private:
   std::function<void()>& handler_;
 };
 
+// Enter on a grid row that a double click acts on does the same (a picker's
+// row is handed back either way); other grids leave the key to the window.
+class GridEnterFilter : public QObject {
+public:
+  GridEnterFilter(QTableView* view, Grid& grid, GridModel& model) : QObject(view), view_(view), grid_(grid), model_(model) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && grid_.OnDblClick) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      const QModelIndex current = view_->currentIndex();
+      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+        const int row = model_.DataRow(current.row());
+        if (row >= 0) {
+          grid_.UserDoubleClickRow(row);
+          return true;
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  QTableView* view_;
+  Grid& grid_;
+  GridModel& model_;
+};
+
 // A status panel: a long text is cut with an ellipsis instead of widening
 // the window; the whole text is in the tooltip.
 class ElidedLabel : public QLabel {
@@ -320,6 +348,13 @@ struct GridWidgets {
 
 GridWidgets GridParts(QWidget* widget) {
   return {widget->findChild<QTableView*>(), widget->findChild<QLabel*>(), widget->findChild<GridModel*>()};
+}
+
+// A cell editor is open: its editors are the only widgets on the table's viewport.
+bool EditorOpen(const QTableView* view) {
+  for (const QWidget* child : view->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (child->isVisible()) return true;
+  return false;
 }
 
 }  // namespace
@@ -558,6 +593,10 @@ QWidget* FormHost::Build(Control& control) {
     auto* box = new QDateEdit;
     box->setCalendarPopup(true);
     box->setDisplayFormat("dd/MM/yyyy");
+    // The toolkit's empty date is day zero (30/12/1899): it shows as a blank box.
+    const ui::Date empty{};
+    box->setMinimumDate(QDate(empty.year, empty.month, empty.day));
+    box->setSpecialValueText(" ");
     QObject::connect(box, &QDateEdit::dateChanged, [this, date](const QDate& d) {
       if (!syncing_) date->SetDate({d.year(), d.month(), d.day()});
     });
@@ -607,6 +646,7 @@ QWidget* FormHost::Build(Control& control) {
     QObject::connect(view, &QTableView::doubleClicked, [grid, model](const QModelIndex& i) {
       grid->UserDoubleClickRow(model->DataRow(i.row()));
     });
+    view->installEventFilter(new GridEnterFilter(view, *grid, *model));
     QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, [grid](int c) { grid->UserSortBy(c); });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged,
                      [this, grid, model](const QModelIndex& current) {
@@ -823,9 +863,14 @@ void FormHost::SyncContent(Control& control, QWidget* widget) {
     }
     view->setCurrentRow(list->ItemIndex());
   } else if (auto* date = dynamic_cast<DateEdit*>(&control)) {
-    static_cast<QDateEdit*>(widget)->setDate(QDate(date->Date().year, date->Date().month, date->Date().day));
+    // Setting the value it already shows would drop the section being typed.
+    auto* box = static_cast<QDateEdit*>(widget);
+    const QDate shown(date->Date().year, date->Date().month, date->Date().day);
+    if (box->date() != shown) box->setDate(shown);
   } else if (auto* time = dynamic_cast<TimeEdit*>(&control)) {
-    static_cast<QTimeEdit*>(widget)->setTime(QTime(time->Time().hour, time->Time().minute, time->Time().second));
+    auto* box = static_cast<QTimeEdit*>(widget);
+    const QTime shown(time->Time().hour, time->Time().minute, time->Time().second);
+    if (box->time() != shown) box->setTime(shown);
   } else if (auto* image = dynamic_cast<Image*>(&control)) {
     static_cast<PictureView*>(widget)->Show(*image);
   } else if (auto* chart = dynamic_cast<Chart*>(&control)) {
@@ -855,31 +900,40 @@ void FormHost::SyncContent(Control& control, QWidget* widget) {
     // Grids change cell by cell; redraw once after the handler is done.
     if (!widget->property("reloadPending").toBool()) {
       widget->setProperty("reloadPending", true);
-      QTimer::singleShot(0, widget, [this, grid, widget] {
-        widget->setProperty("reloadPending", false);
-        const GridWidgets parts = GridParts(widget);
-        syncing_ = true;
-        parts.model->Reload();
-        // A group header reads across the whole line.
-        parts.view->clearSpans();
-        for (int r = 0; r < parts.model->rowCount(); ++r)
-          if (parts.model->IsGroupHeader(r) && grid->ColumnCount() > 1) parts.view->setSpan(r, 0, 1, grid->ColumnCount());
-        ShowColumns(*parts.view, *parts.model, *grid);
-        QString sums;
-        for (int c = 0; c < grid->ColumnCount(); ++c) {
-          const Column& column = grid->ColumnAt(c);
-          if (column.summary != Summary::None)
-            sums += Q(column.caption) + ": " + Q(ValueText(grid->SummaryValue(c))) + "   ";
-        }
-        parts.sums->setText(sums);
-        parts.sums->setVisible(!sums.isEmpty());
-        const int viewRow = parts.model->ViewRow(grid->FocusedRow());
-        if (viewRow >= 0) parts.view->selectRow(viewRow);
-        syncing_ = false;
-      });
+      ReloadGridSoon(*grid, widget, 0);
     }
   }
   syncing_ = false;
+}
+
+// Redraws the grid once the handlers are done. A reset while a cell editor is
+// open would drop what is being typed there (the click that opened it also
+// touches the grid), so the redraw waits for the edit to end.
+void FormHost::ReloadGridSoon(Grid& target, QWidget* widget, int delay) {
+  Grid* grid = &target;
+  QTimer::singleShot(delay, widget, [this, grid, widget] {
+    const GridWidgets parts = GridParts(widget);
+    if (EditorOpen(parts.view)) return ReloadGridSoon(*grid, widget, 50);
+    widget->setProperty("reloadPending", false);
+    syncing_ = true;
+    parts.model->Reload();
+    // A group header reads across the whole line.
+    parts.view->clearSpans();
+    for (int r = 0; r < parts.model->rowCount(); ++r)
+      if (parts.model->IsGroupHeader(r) && grid->ColumnCount() > 1) parts.view->setSpan(r, 0, 1, grid->ColumnCount());
+    ShowColumns(*parts.view, *parts.model, *grid);
+    QString sums;
+    for (int c = 0; c < grid->ColumnCount(); ++c) {
+      const Column& column = grid->ColumnAt(c);
+      if (column.summary != Summary::None)
+        sums += Q(column.caption) + ": " + Q(ValueText(grid->SummaryValue(c))) + "   ";
+    }
+    parts.sums->setText(sums);
+    parts.sums->setVisible(!sums.isEmpty());
+    const int viewRow = parts.model->ViewRow(grid->FocusedRow());
+    if (viewRow >= 0) parts.view->selectRow(viewRow);
+    syncing_ = false;
+  });
 }
 
 void FormHost::SyncChildren(Control& control, QWidget* widget) {

@@ -50,6 +50,7 @@ private:
   void SyncLook(Control& control, QWidget* widget);
   void SyncContent(Control& control, QWidget* widget);
   void SyncChildren(Control& control, QWidget* widget);
+  void ReloadGridSoon(Grid& grid, QWidget* widget, int delay);
   void Prune(Control& container, QWidget* widget);
   void AttachContextMenu(Control& control, QWidget* widget);
   void EmbedChildren(TabbedChildArea& area, QTabWidget* tabs);

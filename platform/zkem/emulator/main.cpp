@@ -33,13 +33,23 @@ int WriteExample(const std::vector<std::string>& args) {
   return 0;
 }
 
+constexpr const char* kUsage =
+    "zkem-emulator STATE...          serve each state file (its address and port lines)\n"
+    "zkem-emulator --example FILE [--colour] [--address A] [--port N]\n"
+    "                                write a sample state file\n"
+    "On SIGINT or SIGTERM every terminal's state is saved back to its file.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
-    std::cerr << "zkem-emulator STATE... | zkem-emulator --example FILE [--colour] [--address A] [--port N]\n";
+    std::cerr << kUsage;
     return 2;
+  }
+  if (args[0] == "--help" || args[0] == "-h") {
+    std::cout << kUsage;
+    return 0;
   }
   try {
     if (args[0] == "--example") return WriteExample({args.begin() + 1, args.end()});

@@ -157,3 +157,15 @@ TEST_F(TarjetaTest, OnlyTheDesignRightReplacesOrRemovesTheSharedCardDesigns) {
   EXPECT_EQ(stored(), 0);
 }
 
+// A key typed without Enter selects the employee when an action needs one;
+// an unknown key shows the look-up's message and the action stops.
+TEST_F(TarjetaTest, ATypedKeySelectsTheEmployeeForPrinting) {
+  ui.Type(*w->edClaveEmpleado, 5);
+  const std::string pdf = w->Imprimir(false);
+  EXPECT_FALSE(pdf.empty()) << base.Bitacora();
+  EXPECT_EQ(w->lblClaveEmpleado->Caption(), "5");
+  EXPECT_TRUE(ui.MessageTexts().empty());
+  ui.Type(*w->edClaveEmpleado, 99);
+  EXPECT_TRUE(w->Imprimir(false).empty());
+  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"La clave de Empleado 99 no ha sido registrada"});
+}

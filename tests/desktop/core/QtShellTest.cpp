@@ -201,6 +201,8 @@ TEST_F(QtShellTest, HelpWindowShowsTheShippedPageInsideTheScreen) {
   });
   ayuda.ShowModal();
   EXPECT_NE(text.find("Primeros pasos"), std::string::npos);
+  for (const char* program : {"Marvek3", "MarvekDBFB", "MarvekADMS", "Ostrana", "quelmo", "Dravik", "zkem-emulator"})
+    EXPECT_NE(text.find(program), std::string::npos) << program;
   EXPECT_TRUE(Available().contains(shown));
 }
 

@@ -209,3 +209,32 @@ TEST_F(ColourCataloguesTest, IncidenceReservedCodesAndReferencedCodesStay) {
   ui.Click(*w.pnlColor);
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"Guarde primero la incidencia"});
 }
+
+// Keys typed into the head and parent boxes without Enter are looked up at
+// "Guardar": a known parent is stored, an unknown key stops the save and is named.
+TEST_F(ColourCataloguesTest, DepartmentSaveLooksUpKeysTypedWithoutEnter) {
+  const struct {
+    const char* box;
+    int typed;
+    const char* refusal;  // empty: saved with the parent typed
+  } cases[] = {{"padre", 1, ""},
+               {"padre", 999, "La clave de departamento 999 no ha sido registrada"},
+               {"jefe", 999, "La clave de Empleado 999 no ha sido registrada"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " " + std::to_string(c.typed));
+    Db() << "Update Departamentos Set ClavePadre = 0, Titular = 0 Where ClaveDepartamento = 3";
+    Db().commit();
+    TfraDepartamentos w(state_);
+    w.Show();
+    ASSERT_TRUE(w.BuscaReg(3));
+    ui.Type(*(std::string(c.box) == "padre" ? w.padre : w.jefe).edClave, c.typed);
+    const std::size_t before = ui.MessageTexts().size();
+    ui.Click(*w.btnGuardar);
+    const auto texts = ui.MessageTexts();
+    if (*c.refusal) {
+      ASSERT_GT(texts.size(), before);
+      EXPECT_EQ(texts.back(), c.refusal);
+    }
+    EXPECT_EQ(Count("Select ClavePadre From Departamentos Where ClaveDepartamento = 3"), *c.refusal ? 0 : c.typed);
+  }
+}

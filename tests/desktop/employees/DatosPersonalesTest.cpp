@@ -83,7 +83,8 @@ TEST_F(DatosPersonalesTest, TheRowAndItsListsAreSavedAndLoadedBack) {
   EXPECT_EQ(w.edEstado->Text(), Text("Select Estado From Estados Where ClaveEstado = 9"));
   Pick(*w.religion.sbSelecciona, 6);
   EXPECT_EQ(w.religion.Key(), 6);
-  // The languages and nationalities are never confirmed: they are stored as 0.
+  // The languages and nationalities keep the default keys their boxes show;
+  // the save looks them up, so they are stored as shown.
   ui.Type(*w.Text("MunicipioNacimiento"), "Coyoacán");
   ui.Type(*w.Text("GrupoEtnico"), "Náhuatl");
   ui.Toggle(*w.Flag("ParaViajar"));
@@ -107,7 +108,7 @@ TEST_F(DatosPersonalesTest, TheRowAndItsListsAreSavedAndLoadedBack) {
   ASSERT_EQ(LastMessage(), "El registro ha sido Actualizado");
   EXPECT_EQ(Column("ClavePaisNacimiento || '|' || ClaveEstadoNacimiento || '|' || EstadoNacimiento || '|' || "
                    "ClaveNacionalidad1 || '|' || ClaveIdioma || '|' || ClaveReligion || '|' || MunicipioNacimiento"),
-            "303|9|" + w.edEstado->Text() + "|0|0|6|Coyoacán");
+            "303|9|" + w.edEstado->Text() + "|223|2|6|Coyoacán");
   EXPECT_EQ(Column("ParaViajar || CambiarDomicilio || Tren || Metro || PoseeAutomovil || '|' || EstadoCivil || '|' || "
                    "TipoLicencia || '|' || AparienciaPersonal || '|' || NumDependientes || '|' || CasaTrabajo || '|' || "
                    "Zapatos || '|' || Decidido || Directo || Fiable || '|' || Dominancia || Influencia || "
@@ -136,10 +137,10 @@ TEST_F(DatosPersonalesTest, TheRowAndItsListsAreSavedAndLoadedBack) {
   EXPECT_FALSE(w.bNuevo);
   EXPECT_EQ(w.pais.Key(), 303);
   EXPECT_FALSE(w.pais.lblDescripcion->Caption().empty());
-  // Never confirmed: the box shows the default key, the confirmed key stays 0.
+  // The default key the box showed was stored and is confirmed on the load.
   EXPECT_EQ(w.idioma.edClave->IntValue(), 2);
-  EXPECT_EQ(w.idioma.Key(), 0);
-  EXPECT_EQ(w.idioma.lblDescripcion->Caption(), "");
+  EXPECT_EQ(w.idioma.Key(), 2);
+  EXPECT_EQ(w.idioma.lblDescripcion->Caption(), Text("Select Idioma From Idiomas Where ClaveIdioma = 2"));
   EXPECT_EQ(w.Text("GrupoEtnico")->Text(), "Náhuatl");
   EXPECT_TRUE(w.Flag("Tren")->Checked());
   EXPECT_FALSE(w.Flag("PoseeAutomovil")->Checked());

@@ -310,3 +310,31 @@ TEST_F(ExpedientesTest, TheSchedulesPlanPickerAnswersTheRecordAndTheEmployeeFilt
   SetPlanPicker({});
   gPlanState = nullptr;
 }
+
+// A key typed into a box and saved without Enter is looked up at "Guardar":
+// a known key is stored, an unknown one shows the look-up's message and
+// stops the save.
+TEST_F(ExpedientesTest, SaveLooksUpKeysTypedWithoutEnter) {
+  Exec("Insert Into PlanAsistenciaMaestro (ClavePlan, DescripcionPlan) Values (55, 'Plan Cincuenta')");
+  const struct {
+    int plan;
+    const char* message;
+    int saved;  // employees in the table afterwards
+  } cases[] = {{55, "El registro ha sido Añadido", 1},
+               {77, "La clave del Plan de Asistencia 77 no ha sido registrada", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plan);
+    Exec("Delete From UsuariosTerminal");
+    Exec("Delete From HVUsuariosTerminal");
+    Exec("Delete From Empleados");
+    TfrmExpedientes w(state_);
+    w.Show();
+    ui.Click(*w.btnNuevo);
+    ui.Type(*w.Text("Nombre"), "Luis");
+    ui.Type(*w.plan.edClave, c.plan);
+    ui.Click(*w.btnGuardar);
+    EXPECT_EQ(LastMessage(), c.message);
+    EXPECT_EQ(Count("Select Count(*) From Empleados"), c.saved);
+    if (c.saved) EXPECT_EQ(Count("Select ClavePlan From Empleados"), c.plan);
+  }
+}

@@ -37,7 +37,7 @@ TEST_F(FiltrarEmpleadosTest, AcceptanceHandsTheNineFieldsToEveryOpener) {
                        ui.PressEnter(*f.departamento.edClave);
                        ui.Type(*f.puesto.edClave, 3);
                        ui.PressEnter(*f.puesto.edClave);
-                       ui.Type(*f.sucursal.edClave, 4);  // typed, never looked up: not handed back
+                       ui.Type(*f.sucursal.edClave, 4);  // typed without Enter: looked up at "Aceptar"
                        ui.Click(*f.btnAceptar);
                      }),
               PickerResult::Accepted)
@@ -49,6 +49,7 @@ TEST_F(FiltrarEmpleadosTest, AcceptanceHandsTheNineFieldsToEveryOpener) {
     expected.fNombre = " ana ";
     expected.fClaveDepartamento = 2;
     expected.fClavePuesto = 3;
+    expected.fClaveSucursal = 4;
     EXPECT_EQ(opener.Filter, expected) << entry.opcion;
     EXPECT_EQ(opener.fClaveEmpleado, 0) << entry.opcion;  // the two filters exclude each other
   }
@@ -112,10 +113,16 @@ TEST_F(FiltrarEmpleadosTest, LookupsRefuseKeysOutsideTheScopeAndReportUnknownOne
     ui.PressEnter(*f.puesto.edClave);
     ui.Type(*f.plan.edClave, 999);
     ui.PressEnter(*f.plan.edClave);
+    // The unknown key still in its box is looked up again and stops the acceptance.
+    ui.Click(*f.btnAceptar);
+    ui.Type(*f.plan.edClave, 0);
+    ui.Type(*f.puesto.edClave, 0);
+    ui.Type(*f.departamento.edClave, 3);
     ui.Click(*f.btnAceptar);
   });
   EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{"Solo puede definir empleados del departamento 3",
                                                          "La clave de puesto 999 no ha sido registrada",
+                                                         "La clave del Plan de Asistencia 999 no ha sido registrada",
                                                          "La clave del Plan de Asistencia 999 no ha sido registrada"}));
   EXPECT_EQ(opener.Filter.fClaveDepartamento, 3);
   EXPECT_EQ(opener.Filter.fClavePuesto, 0);

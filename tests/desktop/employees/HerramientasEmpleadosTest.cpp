@@ -130,3 +130,23 @@ TEST_F(HerramientasEmpleadosTest, RemovesTheTickedEmployeesAfterOneQuestion) {
   EXPECT_EQ(Count("Select Count(*) From Empleados"), 2);  // 3 (another department) and 4 (Baja) stay
   EXPECT_TRUE(Listed().empty());
 }
+
+// A department key typed without Enter is looked up when "Aplicar" is
+// clicked: a known key is applied, an unknown one shows its message and
+// writes nothing.
+TEST_F(HerramientasEmpleadosTest, ApplyLooksUpAKeyTypedWithoutEnter) {
+  tools_.Filter.fClaveDepartamento = 2;
+  ASSERT_TRUE(tools_.OpenDataEmpleados());
+  TickAll();
+  const auto inThree = [this] { return Count("Select Count(*) From Empleados Where ClaveDepartamento = 3"); };
+  const auto before = inThree();
+  ui.Type(*tools_.departamento.edClave, 999);
+  ui.Click(*tools_.Apply("btnAplicaDepartamento"));
+  EXPECT_EQ(LastMessage(), "La clave de departamento 999 no ha sido registrada");
+  EXPECT_EQ(inThree(), before);
+  ui.Type(*tools_.departamento.edClave, 3);
+  ui.AnswerMessages({ui::Answer::Yes});
+  ui.Click(*tools_.Apply("btnAplicaDepartamento"));
+  EXPECT_EQ(tools_.departamento.Key(), 3);
+  EXPECT_EQ(inThree(), before + 2);
+}

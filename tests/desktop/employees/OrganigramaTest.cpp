@@ -57,10 +57,12 @@ TEST_F(OrganigramaTest, EachDepartmentIsDrawnOnceWhateverItsParentsSay) {
   Hierarchy();
   TfrmOrganigrama w(state_);
   w.Show();
-  EXPECT_EQ(w.dxOrgChart->NodeCount(), 0);
+  // Opening draws the chart; "Refresh" draws it again from the table.
+  const std::vector<std::pair<int, int>> drawn{{1, 0}, {2, 1}, {3, 2}, {5, 3}, {4, 0}, {9, 0}};
+  EXPECT_EQ(Drawn(w), drawn);
   EXPECT_TRUE(w.dxOrgChart->Zoom());
   ui.Click(*w.btnRefresh);
-  EXPECT_EQ(Drawn(w), (std::vector<std::pair<int, int>>{{1, 0}, {2, 1}, {3, 2}, {5, 3}, {4, 0}, {9, 0}}));
+  EXPECT_EQ(Drawn(w), drawn);
   const ui::OrgChart& chart = *w.dxOrgChart;
   const ui::OrgChart::Node& root = chart.NodeAt(chart.Roots()[0]);
   EXPECT_EQ(root.box.text, "Dirección\n\r\n\rAna Ruiz Paz");
@@ -91,8 +93,9 @@ TEST_F(OrganigramaTest, WithoutATopDepartmentTheChartStaysEmpty) {
   Exec("Update Departamentos Set Jerarquia = 0");
   TfrmOrganigrama w(state_);
   w.Show();
-  ui.Click(*w.btnRefresh);
   EXPECT_EQ(LastMessage(), "No hay departamentos con \"Más alta jerarquía\"");
+  ui.Click(*w.btnRefresh);
+  EXPECT_EQ(ui.MessageTexts().size(), 2u);
   EXPECT_EQ(w.dxOrgChart->NodeCount(), 0);
 }
 

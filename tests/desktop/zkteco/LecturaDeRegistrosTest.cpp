@@ -138,6 +138,9 @@ TEST_F(LecturaTest, EachFailingTerminalShowsWhyAndStoresNothingOfIt) {
   EXPECT_EQ(StatusOf(*frm, 3), "Error");
   EXPECT_EQ(StatusOf(*frm, 4), "No hay registros por leer");
   EXPECT_EQ(StatusOf(*frm, 5), "OK. Leidos: 2 Nuevos: 1 Sin registrar: 1");
+  // The window itself says how many punches were refused and why, not only the log.
+  EXPECT_EQ(frm->pnlStatus->Caption(),
+            "Proceso concluido. Total de Registros Nuevos: 1. Sin registrar: 1 (sin plan de asistencia)");
   EXPECT_EQ(Cuenta("from Checadas where ID = 2"), 0);
   EXPECT_EQ(Cuenta("from Checadas"), 1);
   EXPECT_EQ(terminals[3]->Snapshot().punches.size(), 2000u);

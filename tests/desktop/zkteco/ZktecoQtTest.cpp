@@ -205,8 +205,9 @@ TEST_F(ZktecoQtTest, TheDownloadOpensFromItsButtonAndReadsTheTerminal) {
     QApplication::activeModalWidget()->close();
   });
   QTest::mouseClick(Widget<QAbstractButton>("btnLecturaDeRegistros"), Qt::LeftButton);
-  // The example terminal's employee has no record here: read, nothing new.
-  EXPECT_EQ(status, "Proceso concluido. Total de Registros Nuevos: 0");
+  // The example terminal's employee has no record here: read, nothing new, and the window says why.
+  EXPECT_EQ(status.rfind("Proceso concluido. Total de Registros Nuevos: 0. Sin registrar: ", 0), 0u) << status;
+  EXPECT_NE(status.find("(sin plan de asistencia)"), std::string::npos) << status;
 }
 
 TEST_F(ZktecoQtTest, TheEnrolmentOpensFromTheRecordWithTheUserLoadedAndConnects) {
