@@ -140,10 +140,10 @@ inline QPoint CellCentre(QTableView* view, int row, int column) {
   return view->visualRect(view->model()->index(row, column)).center();
 }
 
-// The column of that title, or -1.
+// The column of that title, or -1; a title wrapped onto two lines reads as one.
 inline int ColumnOf(QTableView* view, const QString& title) {
   for (int c = 0; c < view->model()->columnCount(); ++c)
-    if (view->model()->headerData(c, Qt::Horizontal).toString().trimmed() == title.trimmed()) return c;
+    if (view->model()->headerData(c, Qt::Horizontal).toString().simplified() == title.simplified()) return c;
   return -1;
 }
 

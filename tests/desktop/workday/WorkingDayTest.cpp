@@ -384,7 +384,7 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   };
   const std::size_t before = pdfs().size();
   QTimer::singleShot(0, [] {
-    QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000);
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) return;
     ClickPopupPath({"Tarjeta de asistencia sin foto", "Imprimir"});
   });
   ASSERT_TRUE(Click("btnReportes"));
@@ -413,7 +413,7 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   ASSERT_TRUE(Click("btnRefresh"));
   std::string reportFile;  // in the folder the save dialog opens on
   QTimer::singleShot(0, [] {
-    QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000);
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) return;
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) return;
     // "Imprimir" of the only design, in the menu itself, or of the first design's sub-menu.
