@@ -1,8 +1,10 @@
-// The attendance report over a month: 500 employees with a plan, an
-// attendance row on each working day and some incidences, loaded into the
-// report window (query, rows and grid), on the test server. Run after
+// The attendance report over a month: employees with a plan, an attendance
+// row on each working day and some incidences, loaded into the report window
+// (query, rows and grid), on the test server. Each size runs on its own fresh
+// database, side by side in one run, so their times can be compared (the
+// report should grow with its rows, not faster). Run after
 // eval "$(scripts/test-firebird DIR PORT)":
-//   reporte_asistencia_bench [EMPLOYEES] [RUNS]
+//   reporte_asistencia_bench [RUNS] [EMPLOYEES...]   (default 3 runs of 100, 500 and 2000)
 #include <soci/soci.h>
 
 #include <algorithm>
@@ -67,44 +69,39 @@ void Prepare(soci::session& sql, int employees, const DateTime& first, int days)
   sql.commit();
 }
 
-}  // namespace
+struct Medida {
+  int employees = 0;
+  int gridRows = 0;
+  std::vector<double> fill;   // query, rows and grid
+  std::vector<double> query;  // the query and its rows alone
+};
 
-int main(int argc, char** argv) {
-  const int employees = argc > 1 ? std::atoi(argv[1]) : 500;
-  const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
-  test::TempDir dir;
-  SetAppPath(dir.Path());
+double Mediana(const std::vector<double>& v) { return v[v.size() / 2]; }
+
+bool Mide(MainState& state, int days, Medida& m, int runs) {
   test::SeededDatabase seeded;
   const DateTime first = DateTime::FromParts(Today().Year(), Today().Month(), 1).AddMonths(-1);
-  const int days = 30;
   {
     auto sql = seeded.Open();
-    Prepare(*sql, employees, first, days);
+    Prepare(*sql, m.employees, first, days);
   }
-  ui::HeadlessBackend backend;
-  Silent boxes;
-  MainState state(boxes);
   const ConnectionParams& p = seeded.Params();
   state.gServer = p.server;
   state.gDataBase = p.database;
   state.gPort = p.port;
   state.gLogin = p.user;
   state.gPassword = p.password;
-  TfrmMainMarvek main;
-  main.State = &state;
-  if (!state.ConnectDB()) return 1;
+  if (!state.ConnectDB()) return false;
   reports::TfraReporteAsistencia report(state);
   report.NumPeriodo = 1;
   report.dtFechaINI->SetDate(ToUiDate(first));
   report.dtFechaFIN->SetDate(ToUiDate(first.AddDays(days - 1)));
-  std::vector<double> seconds;
   for (int r = 0; r < runs; ++r) {
     const auto start = std::chrono::steady_clock::now();
     report.OpenDataRegistros(FromUiDate(report.dtFechaINI->Date()), FromUiDate(report.dtFechaFIN->Date()));
-    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    m.fill.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  // The query alone, without the grid.
-  std::vector<double> query;
+  m.gridRows = report.gcAsistencia->RowCount();
   for (int r = 0; r < runs; ++r) {
     const auto start = std::chrono::steady_clock::now();
     employees::SqlCommand command;
@@ -117,14 +114,46 @@ int main(int argc, char** argv) {
     reports::AgregaFiltroComun(command, report.Filtro(o.fechaINI, o.fechaFIN));
     command << reports::OrdenComun(reports::Orden::Clave, false);
     const std::size_t n = command.Rows(state.Session()).size();
-    query.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    if (n == 0) return 1;
+    m.query.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (n == 0) return false;
   }
-  std::sort(query.begin(), query.end());
-  std::sort(seconds.begin(), seconds.end());
-  std::printf("attendance report: %d employees x %d days = %d grid rows; fill best %.3f s, median %.3f s, worst %.3f s\n",
-              employees, days, report.gcAsistencia->RowCount(), seconds.front(), seconds[seconds.size() / 2],
-              seconds.back());
-  std::printf("of which the query and its rows: best %.3f s, median %.3f s\n", query.front(), query[query.size() / 2]);
+  state.Disconnect();
+  std::sort(m.fill.begin(), m.fill.end());
+  std::sort(m.query.begin(), m.query.end());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 3);
+  std::vector<int> sizes;
+  for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {100, 500, 2000};
+  const int days = 30;
+  test::TempDir dir;
+  SetAppPath(dir.Path());
+  ui::HeadlessBackend backend;
+  Silent boxes;
+  MainState state(boxes);
+  TfrmMainMarvek main;
+  main.State = &state;
+  std::vector<Medida> medidas;
+  for (int employees : sizes) {
+    Medida m;
+    m.employees = employees;
+    if (!Mide(state, days, m, runs)) return 1;
+    std::printf("attendance report: %d employees x %d days = %d grid rows; fill min %.3f s, median %.3f s, max %.3f s; "
+                "query and rows min %.3f s, median %.3f s, max %.3f s\n",
+                employees, days, m.gridRows, m.fill.front(), Mediana(m.fill), m.fill.back(), m.query.front(),
+                Mediana(m.query), m.query.back());
+    std::fflush(stdout);
+    medidas.push_back(std::move(m));
+  }
+  const Medida& base = medidas.front();
+  for (std::size_t i = 1; i < medidas.size(); ++i)
+    std::printf("%d employees against %d (%.1fx the rows): fill %.1fx, query %.1fx the time (medians)\n",
+                medidas[i].employees, base.employees, double(medidas[i].employees) / base.employees,
+                Mediana(medidas[i].fill) / Mediana(base.fill), Mediana(medidas[i].query) / Mediana(base.query));
   return 0;
 }

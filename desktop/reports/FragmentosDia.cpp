@@ -3,8 +3,11 @@
 namespace marvek::reports {
 namespace {
 
+// "+ 0" keeps the server from walking the whole primary key in order to find
+// the minimum: that walk reads every incidence of the table for each day
+// without one, so the report grew with the square of its employees.
 std::string PrimeraIncidencia(const std::string& letra) {
-  return "(Select Min(X.NumIncidencia) From Incidencias X Where X.ClaveEmpleado = Emp.ClaveEmpleado and "
+  return "(Select Min(X.NumIncidencia + 0) From Incidencias X Where X.ClaveEmpleado = Emp.ClaveEmpleado and "
          "X.FechaIncidencia = F.Fecha and X.Incidencia = '" + letra + "') as NumI" + letra + ", ";
 }
 
