@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "EmployeeList.h"
+#include "FragmentosDia.h"
 #include "MainState.h"
 #include "ModuleWindow.h"
 #include "SqlCommand.h"
@@ -45,28 +46,6 @@ const std::pair<const char*, const char*> kColumnas[] = {
      "Case When A.NumAsistencia is not null Then coalesce(A.ClaveIncidencia_1, 0) "
      "When coalesce(IA.ClaveIncidencia, 0) > 0 Then IA.ClaveIncidencia Else 0 End"},
 };
-
-// The first incidence of a letter, so that two of one letter never double a day.
-std::string PrimeraIncidencia(const std::string& letra) {
-  return "(Select Min(X.NumIncidencia) From Incidencias X Where X.ClaveEmpleado = Emp.ClaveEmpleado and "
-         "X.FechaIncidencia = F.Fecha and X.Incidencia = '" + letra + "') as NumI" + letra + ", ";
-}
-
-std::string Incidencia(const std::string& alias, const std::string& letra) {
-  return "Left Outer Join Incidencias " + alias + " On (" + alias + ".NumIncidencia = E.NumI" + letra + ") " +
-         "Left Outer Join CatalogoIncidencias C" + alias + " On (C" + alias + ".ClaveIncidencia = " + alias +
-         ".ClaveIncidencia) ";
-}
-
-// Only the range's days are paired with the employees.
-std::string EmpleadosPorDia() {
-  return "From (Select Emp.ClaveEmpleado, Emp.Referencia, Emp.Nombre, Emp.ApellidoPaterno, Emp.ApellidoMaterno, "
-         "Emp.Status, Emp.ClavePlan, Emp.FechaDeContratacion, Emp.ClaveDepartamento, Emp.ClavePuesto, "
-         "Emp.ClaveSucursal, Emp.ClaveCentroDeCosto, "
-         "(Select Min(Fes.Tipo) From Festivos Fes Where Fes.Fecha = F.Fecha) as TipoFestivo, " +
-         PrimeraIncidencia("A") + PrimeraIncidencia("B") + PrimeraIncidencia("C") +
-         "F.Fecha From Empleados Emp, Fechas F Where F.Fecha Between :DiaINI and :DiaFIN) E ";
-}
 
 DateTime Dia(const ui::Value& value) {
   if (const auto* m = std::get_if<ui::Moment>(&value)) return FromUiDate(m->date);
@@ -151,9 +130,10 @@ std::vector<DiaNomina> LeeDiasNomina(MainState& state, const FiltroNomina& f) {
     query << (first ? "" : ", ") << expresion << " as \"" << nombre << "\"";
     first = false;
   }
-  query << " " << EmpleadosPorDia();
+  query << " " << reports::EmpleadosPorDia();
   query << "Left Outer Join Asistencia A On (A.ClaveEmpleado = E.ClaveEmpleado and A.Fecha = E.Fecha) ";
-  query << Incidencia("IA", "A") << Incidencia("IB", "B") << Incidencia("IC", "C");
+  query << reports::JoinIncidencia("IA", "A") << reports::JoinIncidencia("IB", "B")
+        << reports::JoinIncidencia("IC", "C");
   query << "Left Outer Join PlanAsistenciaDetalle PD On (PD.ClavePlan = E.ClavePlan and PD.Fecha = E.Fecha and "
            "A.NumAsistencia is null) ";
   query << "Left Outer Join Horarios HP On (HP.ClaveHorario = PD.ClaveHorario) ";
