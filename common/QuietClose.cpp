@@ -4,7 +4,10 @@
 #include <soci/firebird/soci-firebird.h>
 #include <soci/soci.h>
 
+#include "Bitacora.h"
+
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace marvek {
@@ -66,6 +69,39 @@ void CloseSessionQuietly(std::unique_ptr<soci::session> session) noexcept {
   } catch (...) {
   }
   Keep(session.release());
+}
+
+namespace {
+
+// Asks the server something small over the session's own attachment; says
+// why when it can't answer.
+bool ServerAnswers(soci::firebird_session_backend& fb, std::string& why) {
+  ISC_STATUS status[20] = {};
+  const char items[] = {isc_info_attachment_id, isc_info_end};
+  char answer[32] = {};
+  if (isc_database_info(status, &fb.dbhp_, sizeof items, items, sizeof answer, answer) == 0) return true;
+  const ISC_STATUS* vector = status;
+  char text[512];
+  while (fb_interpret(text, sizeof text, &vector) > 0) why += (why.empty() ? "" : "; ") + std::string(text);
+  return false;
+}
+
+}  // namespace
+
+void SessionCloser::operator()(soci::session* raw) const noexcept {
+  std::unique_ptr<soci::session> session(raw);
+  std::string why;
+  try {
+    auto* fb = session->get_backend_name() == "firebird"
+                   ? static_cast<soci::firebird_session_backend*>(session->get_backend())
+                   : nullptr;
+    if (fb == nullptr || fb->dbhp_ == 0 || ServerAnswers(*fb, why)) return;
+  } catch (...) {
+    why = "la sesión no pudo consultarse";
+  }
+  RegistraError("Base de datos", "Se perdió la conexión con la base de datos; la sesión se cierra sin el servidor",
+                why);
+  CloseSessionQuietly(std::move(session));
 }
 
 }  // namespace marvek

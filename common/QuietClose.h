@@ -25,6 +25,17 @@ void CloseBlobQuietly(soci::session& session, soci::blob& blob) noexcept;
 // kept, never destroyed (its destructor would detach again and throw).
 void CloseSessionQuietly(std::unique_ptr<soci::session> session) noexcept;
 
+// Owns a session that a program keeps open for long: closed the plain way
+// while its server answers, quietly (and noted in the text log) once it
+// doesn't, so a database lost before the program closes can't end it.
+struct SessionCloser {
+  SessionCloser() = default;
+  // Lets an OwnedSession take what OpenSession returns.
+  SessionCloser(std::default_delete<soci::session>) noexcept {}
+  void operator()(soci::session* session) const noexcept;
+};
+using OwnedSession = std::unique_ptr<soci::session, SessionCloser>;
+
 inline void CloseQuietly(soci::session& session, soci::statement& statement) noexcept {
   CloseStatementQuietly(session, statement);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Database.h"
+#include "QuietClose.h"
 #include "RangeScan.h"
 #include "TerminalRegistry.h"
 #include "ui/Ui.h"
@@ -105,7 +106,7 @@ private:
 
   ScanOptions options_;
   ConnectionParams params_;
-  std::unique_ptr<soci::session> session_;
+  OwnedSession session_;
   RangeScan scan_;
   int currentScan_ = 0;
   int procesos_ = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Database.h"
+#include "QuietClose.h"
 
 namespace soci {
 class session;
@@ -89,7 +90,7 @@ private:
   SchemaFeedback& feedback_;
   ConnectionParams params_;
   IncidenceVariant variant_ = IncidenceVariant::Marvek;
-  std::unique_ptr<soci::session> session_;
+  OwnedSession session_;
 };
 
 // Creates the database file named by params and builds the complete schema

@@ -7,6 +7,7 @@
 
 #include "CajasConexion.h"
 #include "Importa25.h"
+#include "QuietClose.h"
 #include "ui/Ui.h"
 
 namespace marvek {
@@ -40,7 +41,7 @@ public:
 
 private:
   MainState& state_;
-  std::unique_ptr<soci::session> anterior_;
+  OwnedSession anterior_;
 };
 
 }  // namespace marvek::payroll

@@ -15,6 +15,7 @@
 #include "CalculoNOI.h"
 #include "ConexionNOI.h"
 #include "ImportaNOI.h"
+#include "QuietClose.h"
 #include "VentanaNomina.h"
 
 namespace marvek::payroll {
@@ -97,7 +98,7 @@ private:
   const char* ModuloDe(const PaginaNOI& pagina) const;
   ResultadoImportacion Ejecuta(PaginaNOI& pagina);
 
-  std::unique_ptr<soci::session> noi_;
+  OwnedSession noi_;
   bool conectado_ = false;  // a connection was made in this window
   Forma forma_ = Forma::Ninguna;
   std::vector<FilaFalta> faltas_;

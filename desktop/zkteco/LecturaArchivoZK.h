@@ -12,6 +12,7 @@
 #include "ArchivoZKLine.h"
 #include "Database.h"
 #include "DateTime.h"
+#include "QuietClose.h"
 #include "ZkHost.h"
 #include "ui/Ui.h"
 
@@ -63,7 +64,7 @@ private:
 
   ZkHost host_;
   std::function<ConnectionParams()> secondConnection_;
-  std::unique_ptr<soci::session> second_;
+  OwnedSession second_;
   PunchFileRun run_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "Database.h"
 #include "MessageBoxes.h"
+#include "QuietClose.h"
 
 namespace soci {
 class session;
@@ -67,7 +68,7 @@ public:
 private:
   void NoRights() { gPermisos.assign(kRightsLength, '0'); }
   MessageBoxes& boxes_;
-  std::unique_ptr<soci::session> session_;
+  OwnedSession session_;
 };
 
 bool IsAdministratorLogin(const std::string& login);
