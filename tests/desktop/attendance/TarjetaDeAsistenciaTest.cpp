@@ -13,20 +13,12 @@
 #include "MotorFixture.h"
 #include "TarjetaDeAsistencia.h"
 
+#include "support/PdfText.h"
+
 using namespace marvek;
 using namespace marvek::test;
 
 namespace {
-
-std::string PdfText(const std::string& file) {
-  std::string out;
-  const std::string command = "pdftotext -layout '" + file + "' -";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) out.append(buffer.data(), n);
-  return out;
-}
 
 class TarjetaTest : public MotorTest {
  protected:

@@ -35,6 +35,7 @@
 #include "WidgetDriver.h"
 #include "ZkHost.h"
 #include "registry/Registry.h"
+#include "support/PdfText.h"
 #include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
@@ -50,17 +51,6 @@ using namespace marvek;
 using namespace marvek::test;
 
 namespace {
-
-// The text of a PDF as pdftotext reads it.
-std::string PdfText(const std::string& file) {
-  std::string out;
-  const std::string command = "pdftotext -layout '" + file + "' -";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) out.append(buffer.data(), n);
-  return out;
-}
 
 int argc = 1;
 char program[] = "working_day_tests";
