@@ -31,7 +31,7 @@ namespace marvek::push::manager {
 namespace {
 
 int argc = 1;
-char program[] = "push_manager_qt_tests";
+char program[] = "ostrana_qt_tests";
 char* argv[] = {program, nullptr};
 
 // A program folder whose settings file points at a test database, and Qt.
