@@ -93,7 +93,7 @@ class TfrmAjusteDia : public ui::Form, public RecibeHorario {
 };
 
 // Prepares the adjustment for the opener's employee and day, shows it
-// modally and frees it; what the attendance windows register as their opener.
+// modally and frees it; the attendance control and the card open it so.
 void MuestraAjusteDia(MainState& state, const PedidoAjusteDia& pedido);
 
 }  // namespace marvek

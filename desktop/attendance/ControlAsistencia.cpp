@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "AlcanceChecadas.h"
-#include "AperturaAjusteDia.h"
+#include "AjusteDia.h"
 #include "BotonesExportar.h"
 #include "ChecadasPorEmpleado.h"
 #include "Clock.h"
@@ -202,7 +202,7 @@ void TfraControlAsistencia::AjusteDeFila(int row) {
   auto cell = [&](const char* name) -> const ui::Value& { return gcRegistros->Cell(row, gcRegistros->ColumnIndex(name)); };
   const ui::Date* fecha = std::get_if<ui::Date>(&cell("Fecha"));
   if (!fecha) return;
-  AbreAjusteDia(state_, {.sOrigenAjuste = "Control de Asistencia: ",
+  MuestraAjusteDia(state_, {.sOrigenAjuste = "Control de Asistencia: ",
                          .ClaveConcepto = 9,
                          .ClaveEmpleado = static_cast<int>(ui::ValueToInt(cell("ClaveEmpleado"))),
                          .Nombre = ui::ValueText(cell("Nombre")),

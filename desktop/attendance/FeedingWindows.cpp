@@ -1,6 +1,5 @@
 #include "FeedingWindows.h"
 
-#include "AjusteDia.h"
 #include "MainMarvek.h"
 #include "ModuleWindows.h"
 #include "RegistroManual.h"
@@ -9,7 +8,6 @@
 namespace marvek {
 
 void RegisterFeedingWindows() {
-  SetAjusteDiaOpener(MuestraAjusteDia);
   RegisterModuleWindow("TfraRegistroManual",
                        [] { return std::make_unique<TfraRegistroManual>(*TfrmMainMarvek::Instance()->State); });
   RegisterModuleWindow("TfrmReproceso",

@@ -4,7 +4,7 @@
 
 #include "AppPath.h"
 #include "Bitacora.h"
-#include "AperturaAjusteDia.h"
+#include "AjusteDia.h"
 #include "BotonesExportar.h"
 #include "AplicaIncidencia.h"
 #include "CataloguePickers.h"
@@ -370,7 +370,7 @@ void TfrmTarjetaDeAsistencia::btnAjustarClick() {
     InfoBox("No hay horario definido");
     return;
   }
-  AbreAjusteDia(state_, {.sOrigenAjuste = "Tarjeta de Asistencia: ",
+  MuestraAjusteDia(state_, {.sOrigenAjuste = "Tarjeta de Asistencia: ",
                          .ClaveConcepto = 5,
                          .ClaveEmpleado = empleado,
                          .Nombre = lblNombre->Caption(),

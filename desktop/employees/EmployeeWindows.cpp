@@ -10,7 +10,6 @@
 #include "DatosPersonales.h"
 #include "Organigrama.h"
 #include "ModuleWindows.h"
-#include "PlanPickerBridge.h"
 #include "SimpleCatalogues.h"
 
 namespace marvek::employees {
@@ -29,7 +28,6 @@ void RegisterEmployeeWindows() {
   RegisterStateWindow<TfrmFichaMedica>("TfrmFichaMedica");
   RegisterStateWindow<TfrmDatosPersonales>("TfrmDatosPersonales");
   RegisterStateWindow<TfrmOrganigrama>("TfrmOrganigrama");
-  InstallPlanPicker(&SignedInState);
 }
 
 }  // namespace marvek::employees

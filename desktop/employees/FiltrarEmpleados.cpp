@@ -5,16 +5,12 @@
 #include "CataloguePickers.h"
 #include "LocationLookup.h"
 #include "MainState.h"
+#include "PlanPickerBridge.h"
 
 namespace marvek::employees {
 namespace {
 
 const char* const kModule = "Filtrar Empleados";
-
-PlanPicker& PlanPickerSlot() {
-  static PlanPicker picker;
-  return picker;
-}
 
 ChainEntry<EmployeeFilter> WritesFilter(const char* opcion) {
   return Entry<EmployeeFilterOpener, EmployeeFilter>(opcion, [](EmployeeFilterOpener& o, const EmployeeFilter& f) {
@@ -24,8 +20,6 @@ ChainEntry<EmployeeFilter> WritesFilter(const char* opcion) {
 }
 
 }  // namespace
-
-void SetPlanPicker(PlanPicker picker) { PlanPickerSlot() = std::move(picker); }
 
 const PickerContract<EmployeeFilter>::Chain& TfrmFiltrarEmpleados::Chain() {
   static const PickerContract<EmployeeFilter>::Chain chain = [] {
@@ -154,11 +148,7 @@ void TfrmFiltrarEmpleados::edClaveEmpleadoINIKeyDown() { RangeIsValid(); }
 void TfrmFiltrarEmpleados::edClaveEmpleadoFINKeyDown() { RangeIsValid(); }
 
 void TfrmFiltrarEmpleados::btnBuscaPlanClick() {
-  if (!PlanPickerSlot()) {
-    ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek");
-    return;
-  }
-  PlanPickerSlot()("FiltrarEmpleados", *this, plan.sbSelecciona);
+  AbrePlanes(state_, "FiltrarEmpleados", *this, plan.sbSelecciona);
 }
 
 void TfrmFiltrarEmpleados::OpenLocationPicker(const char* picker, const ConfirmedKeyGroup& group) {

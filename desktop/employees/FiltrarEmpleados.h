@@ -4,7 +4,6 @@
 // fills it from its filter fields; acceptance writes the nine fields back.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "ConfirmedKey.h"
@@ -74,9 +73,5 @@ private:
 // afterwards whatever the result.
 PickerResult FiltrarEmpleados(MainState& state, const std::string& opcion, EmployeeFilterOpener& opener,
                               const ui::Control* pressed = nullptr);
-
-// The attendance-plan picker belongs to the schedules; it registers itself here.
-using PlanPicker = std::function<PickerResult(const std::string& opcion, PickerOpener& opener, const ui::Control* pressed)>;
-void SetPlanPicker(PlanPicker picker);
 
 }  // namespace marvek::employees

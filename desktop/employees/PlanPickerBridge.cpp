@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "FiltrarEmpleados.h"
 #include "PlanAsistencia.h"
 
 namespace marvek::employees {
@@ -31,14 +30,6 @@ PickerResult AbrePlanes(MainState& state, const std::string& opcion, TraePlanOpe
   if (pressed) picker->PlaceBelow(*pressed);
   picker->ShowModal();
   return receiver.result;
-}
-
-void InstallPlanPicker(MainState& (*signedInState)()) {
-  SetPlanPicker([signedInState](const std::string& opcion, PickerOpener& opener, const ui::Control* pressed) {
-    auto* planOpener = dynamic_cast<TraePlanOpener*>(&opener);
-    if (!planOpener) return PickerResult::UnknownOpcion;
-    return AbrePlanes(signedInState(), opcion, *planOpener, pressed);
-  });
 }
 
 }  // namespace marvek::employees

@@ -17,7 +17,4 @@ namespace marvek::employees {
 PickerResult AbrePlanes(MainState& state, const std::string& opcion, TraePlanOpener& opener,
                         const ui::Control* pressed = nullptr);
 
-// Plugs the picker into the employee filter's plan button.
-void InstallPlanPicker(MainState& (*signedInState)());
-
 }  // namespace marvek::employees

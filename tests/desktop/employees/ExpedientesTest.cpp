@@ -279,11 +279,6 @@ TEST_F(ExpedientesTest, AFailedTerminalUserRowIsShownAndTheEmployeeStaysSaved) {
   EXPECT_NE(Log().find("|Enroll|Error al actualizar el Usuario de la Terminal en la DB|Error: |"), std::string::npos);
 }
 
-namespace {
-MainState* gPlanState = nullptr;
-MainState& PlanState() { return *gPlanState; }
-}  // namespace
-
 TEST_F(ExpedientesTest, TheSchedulesPlanPickerAnswersTheRecordAndTheEmployeeFilter) {
   Exec("Insert Into PlanAsistenciaMaestro (ClavePlan, DescripcionPlan) Values (55, 'Plan Cincuenta')");
   const auto choosePlan = [this](ui::Form& form) {
@@ -300,15 +295,11 @@ TEST_F(ExpedientesTest, TheSchedulesPlanPickerAnswersTheRecordAndTheEmployeeFilt
   EXPECT_EQ(w.plan.Key(), 55);
   EXPECT_EQ(w.plan.lblDescripcion->Caption(), "Plan Cincuenta");
 
-  gPlanState = &state_;
-  InstallPlanPicker(&PlanState);
   TfrmFiltrarEmpleados filter(state_);
   filter.Show();
   ui.OnModal(choosePlan);
   ui.Click(*filter.plan.sbSelecciona);
   EXPECT_EQ(filter.plan.Key(), 55);
-  SetPlanPicker({});
-  gPlanState = nullptr;
 }
 
 // A key typed into a box and saved without Enter is looked up at "Guardar":
