@@ -1,0 +1,2 @@
+#pragma once
+inline int Fixture() { return 0; }

@@ -1,0 +1,2 @@
+#include "Base.h"
+int Base() { return 1; }

@@ -1,0 +1,3 @@
+#include "Low.h"
+#include "LowInline.h"
+int Low() { return Base(); }

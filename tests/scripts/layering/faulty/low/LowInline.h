@@ -1,0 +1,3 @@
+#pragma once
+#include "High.h"
+inline int LowTwice() { return 2 * High(); }
