@@ -4,8 +4,6 @@
 #include "Empresa.h"
 #include "ModuleWindows.h"
 #include "ReglasVacacionales.h"
-#include "RulePickerSlot.h"
-#include "SeleccionarReglas.h"
 #include "RespaldoManual.h"
 #include "UsuariosSistema.h"
 #include "Vacaciones.h"
@@ -19,10 +17,6 @@ void RegisterAdminWindows() {
   RegisterStateWindow<TfrmReglasVacacionales>("TfrmReglasVacacionales");
   RegisterStateWindow<TfrmVacaciones>("TfrmVacaciones");
   RegisterStateWindow<TfrmAsignarReglasDeVacaciones>("TfrmAsignarReglasDeVacaciones");
-  employees::SetRulePicker([](MainState& state, const std::string& opcion, employees::TraeReglaOpener& opener,
-                              const ui::Control* pressed) {
-    return employees::OpenPicker(std::make_unique<TfrmSeleccionarReglas>(state), opcion, opener, pressed);
-  });
 }
 
 }  // namespace marvek::admin

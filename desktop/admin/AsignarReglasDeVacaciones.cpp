@@ -131,7 +131,7 @@ void TfrmAsignarReglasDeVacaciones::btnAplicaReglaClick() {
 void TfrmAsignarReglasDeVacaciones::edClaveReglaKeyDown() { TraeRegla(static_cast<int>(edClaveRegla->IntValue())); }
 
 void TfrmAsignarReglasDeVacaciones::btnBuscaReglaClick() {
-  employees::OpenPicker(std::make_unique<TfrmSeleccionarReglas>(state_), "AsignarReglasDeVacaciones", *this,
+  employees::OpenPicker(std::make_unique<employees::TfrmSeleccionarReglas>(state_), "AsignarReglasDeVacaciones", *this,
                         btnBuscaRegla);
 }
 

@@ -276,7 +276,7 @@ bool TfrmReglasVacacionales::TraeRegla(int claveRegla) {
 void TfrmReglasVacacionales::edClaveReglaKeyDown() { TraeRegla(static_cast<int>(edClaveRegla->IntValue())); }
 
 void TfrmReglasVacacionales::btnBuscaReglaClick() {
-  employees::OpenPicker(std::make_unique<TfrmSeleccionarReglas>(state_), "ReglasVacacionales", *this, btnBuscaRegla);
+  employees::OpenPicker(std::make_unique<employees::TfrmSeleccionarReglas>(state_), "ReglasVacacionales", *this, btnBuscaRegla);
 }
 
 }  // namespace marvek::admin

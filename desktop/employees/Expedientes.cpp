@@ -25,7 +25,7 @@
 #include "ModuleWindow.h"
 #include "PickerContract.h"
 #include "PlanPickerBridge.h"
-#include "RulePickerSlot.h"
+#include "SeleccionarReglas.h"
 #include "SeleccionarEmpleados.h"
 #include "Settings.h"
 #include "SqlCommand.h"
@@ -208,8 +208,7 @@ TfrmExpedientes::TfrmExpedientes(MainState& state)
   picker(estado, "TfrmSeleccionarEstados");
   plan.sbSelecciona->OnClick = [this] { AbrePlanes(state_, kOpcion, *this, plan.sbSelecciona); };
   regla.sbSelecciona->OnClick = [this] {
-    if (!AbreReglas(state_, kOpcion, *this, regla.sbSelecciona))
-      ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek");
+    OpenPicker(std::make_unique<TfrmSeleccionarReglas>(state_), kOpcion, *this, regla.sbSelecciona);
   };
   FormCreate();
 }

@@ -13,7 +13,7 @@
 #include "ModuleWindows.h"
 #include "PickerContract.h"
 #include "PlanPickerBridge.h"
-#include "RulePickerSlot.h"
+#include "SeleccionarReglas.h"
 #include "Scope.h"
 #include "SqlCommand.h"
 #include "Text.h"
@@ -195,8 +195,7 @@ TfrmHerramientasEmpleados::TfrmHerramientasEmpleados(MainState& state)
   picker(centroDeCosto, "TfrmSeleccionarCentrosDeCosto");
   plan.sbSelecciona->OnClick = [this] { AbrePlanes(state_, kOpcion, *this, plan.sbSelecciona); };
   regla.sbSelecciona->OnClick = [this] {
-    if (!AbreReglas(state_, kOpcion, *this, regla.sbSelecciona))
-      ui::ShowMessage("Este módulo no está disponible en esta versión de Marvek");
+    OpenPicker(std::make_unique<TfrmSeleccionarReglas>(state_), kOpcion, *this, regla.sbSelecciona);
   };
   btnSuprimirEmpleados->OnClick = [this] { btnSuprimirEmpleadosClick(); };
   btnRespaldoManual->OnClick = [] {

@@ -9,7 +9,6 @@
 #include "AdminWindows.h"
 #include "Expedientes.h"
 #include "HerramientasEmpleados.h"
-#include "RulePickerSlot.h"
 #include "SeleccionarReglas.h"
 
 using namespace marvek;
@@ -77,7 +76,7 @@ TEST_F(ReglasVacacionalesTest, NewRuleAdjustedAndSavedAsAWhole) {
   TfrmReglasVacacionales other(state_);
   other.Show();
   ui.OnModal([&](ui::Form& form) {
-    auto& picker = dynamic_cast<TfrmSeleccionarReglas&>(form);
+    auto& picker = dynamic_cast<employees::TfrmSeleccionarReglas&>(form);
     const int row = picker.gcReglas->FindRow(0, static_cast<long long>(key));
     ASSERT_GE(row, 0);
     ui.DoubleClickRow(*picker.gcReglas, row);
@@ -151,7 +150,7 @@ TEST_F(ReglasVacacionalesTest, TheRecordAndTheEmployeeToolsChooseARuleThroughThe
   Db().commit();
   RegisterAdminWindows();
   const auto chooseRule = [this](ui::Form& form) {
-    auto& picker = dynamic_cast<TfrmSeleccionarReglas&>(form);
+    auto& picker = dynamic_cast<employees::TfrmSeleccionarReglas&>(form);
     const int row = picker.gcReglas->FindRow(0, 77LL);
     ASSERT_GE(row, 0);
     ui.DoubleClickRow(*picker.gcReglas, row);
@@ -169,7 +168,6 @@ TEST_F(ReglasVacacionalesTest, TheRecordAndTheEmployeeToolsChooseARuleThroughThe
   ui.OnModal(chooseRule);
   ui.Click(*tools.regla.sbSelecciona);
   EXPECT_EQ(tools.regla.Key(), 77);
-  employees::SetRulePicker({});
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "MainState.h"
 #include "SqlCommand.h"
 
-namespace marvek::admin {
+namespace marvek::employees {
 namespace {
 
 using Chain = employees::PickerContract<int>::Chain;
@@ -57,4 +57,4 @@ void TfrmSeleccionarReglas::gcReglasDblClick() {
   if (contract_.HandBack(static_cast<int>(ui::ValueToInt(gcReglas->Cell(row, 0))))) Close();
 }
 
-}  // namespace marvek::admin
+}  // namespace marvek::employees

@@ -10,13 +10,13 @@ namespace marvek {
 class MainState;
 }
 
-namespace marvek::admin {
+namespace marvek::employees {
 
 class TfrmSeleccionarReglas : public ui::Form {
 public:
   explicit TfrmSeleccionarReglas(MainState& state);
 
-  employees::PickerContract<int>& Contract() { return contract_; }
+  PickerContract<int>& Contract() { return contract_; }
   ui::Grid* gcReglas = nullptr;
 
   bool OpenData();
@@ -24,7 +24,7 @@ public:
 
 private:
   MainState& state_;
-  employees::PickerContract<int> contract_;
+  PickerContract<int> contract_;
 };
 
-}  // namespace marvek::admin
+}  // namespace marvek::employees
