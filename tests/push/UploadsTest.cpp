@@ -12,6 +12,7 @@
 #include "checadas/DatosDelLote.h"
 #include "checadas/Registra.h"
 #include "EscribeDia.h"
+#include "ReglasAbierto.h"
 #include "checadas/Reglas.h"
 #include "main/Fotos.h"
 #include "main/Uploads.h"
@@ -157,6 +158,29 @@ TEST(Reglas, DetectionWindowAndShiftTimes) {
   EXPECT_EQ(j.Trabajados, 280);
   EXPECT_EQ(j.TiempoExtra, 270);
   EXPECT_EQ(j.TiempoExtraAutorizado, 270);
+}
+
+// The push server closes a night shift on any later day of the year whatever
+// the hours; the desktop engine holds both hour limits for every closing.
+TEST(Reglas, NightClosingOfThePushServerAndOfTheDesktopEngine) {
+  struct Case {
+    const char* entry;
+    const char* punch;
+    bool push, desktop;
+  };
+  const Case cases[] = {
+      {"2026-06-01 22:00:00", "2026-06-02 05:00:00", true, true},
+      {"2026-06-01 22:00:00", "2026-06-02 09:00:00", true, false},   // punch after hour antes
+      {"2026-06-01 10:00:00", "2026-06-02 05:00:00", true, false},   // entry before hour despues
+      {"2026-06-01 22:00:00", "2026-06-01 23:30:00", false, false},  // the same date
+      {"2025-12-31 22:00:00", "2026-01-01 05:00:00", true, true},    // across the year's end
+      {"2025-12-31 22:00:00", "2026-01-01 09:00:00", false, false},
+  };
+  for (const Case& c : cases) {
+    const DateTime entry = DateTime::Parse(c.entry), punch = DateTime::Parse(c.punch);
+    EXPECT_EQ(CierraNocturnoPush(entry, punch, 18, 6), c.push) << c.entry << " " << c.punch;
+    EXPECT_EQ(CierraTurnoNocturno(entry, punch, 18, 6), c.desktop) << c.entry << " " << c.punch;
+  }
 }
 
 }  // namespace
