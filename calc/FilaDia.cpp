@@ -165,10 +165,7 @@ void FilaDia::PlaneaTurnoNormal(THorario& h) const {
     h.EntradaComida = EntradaComida;
     h.SalidaComida = SalidaComida;
   } else {
-    h.Entrada = HoraEnFecha(Fecha, PlanEntrada, PlanEntrada);
-    h.Salida = HoraEnFecha(Fecha, PlanSalida, PlanEntrada);
-    h.EntradaComida = HoraEnFecha(Fecha, PlanEntradaComida, PlanEntrada);
-    h.SalidaComida = HoraEnFecha(Fecha, PlanSalidaComida, PlanEntrada);
+    PlaneaTurnoEnFecha(Fecha, PlanEntrada, PlanSalida, PlanEntradaComida, PlanSalidaComida, h);
   }
 }
 

@@ -9,12 +9,8 @@ bool ValidaChecadaDeteccion(const DateTime& checada, const DateTime& fecha, int 
 DateTime EnElDia(const DateTime& dia, int segundos) { return dia.DatePart().AddSeconds(segundos); }
 
 void PlaneaTurno(const DateTime& dia, int entrada, int salida, int entradaComida, int salidaComida, THorario& ho) {
-  const std::int64_t entradaMs = std::int64_t{entrada} * DateTime::kMsPerSecond;
-  auto enElTurno = [&](int segundos) { return HoraEnFecha(dia, std::int64_t{segundos} * DateTime::kMsPerSecond, entradaMs); };
-  ho.Entrada = EnElDia(dia, entrada);
-  ho.Salida = enElTurno(salida);
-  ho.EntradaComida = enElTurno(entradaComida);
-  ho.SalidaComida = enElTurno(salidaComida);
+  constexpr std::int64_t ms = DateTime::kMsPerSecond;
+  PlaneaTurnoEnFecha(dia, entrada * ms, salida * ms, entradaComida * ms, salidaComida * ms, ho);
 }
 
 bool CierraNocturnoPush(const DateTime& registroEntrada, const DateTime& checada, int despues, int antes) {

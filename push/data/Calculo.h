@@ -42,23 +42,9 @@ struct RecordTerminal {
   int idProceso = 0;
 };
 
-// The eight windows, in minutes, before and after each planned time.
-struct Ventanas {
-  int entradaAntes = 0, entradaDespues = 0, salidaAntes = 0, salidaDespues = 0;
-  int entradaComidaAntes = 0, entradaComidaDespues = 0, salidaComidaAntes = 0, salidaComidaDespues = 0;
-};
-
 // The employee's overtime and late-arrival settings, as the desktop engine reads them.
 using TiempoExtra = TTiempoExtra;
 using Retardos = TRetardos;
-
-// One schedule of a plan on a day; times of day in seconds after midnight.
-struct PlanHorario {
-  int tipo = 0;
-  int entrada = 0, salida = 0, entradaComida = 0, salidaComida = 0;
-  int tolerancia = 0, clavePlan = 0, claveHorario = 0;
-  Ventanas ventanas;
-};
 
 struct PeriodoRetardos {
   bool existe = false;

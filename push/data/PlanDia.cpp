@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "MinutosDia.h"
 #include "SentenciasPreparadas.h"
 
 #include "data/Rows.h"
@@ -12,7 +13,7 @@ namespace {
 #define INT_OF(column) "CAST(COALESCE(" column ", 0) AS INTEGER)"
 }  // namespace
 
-std::vector<PlanHorario> GetInsertHorario(SentenciasPreparadas& s, int clavePlan, const DateTime& fecha) {
+std::vector<THorario> GetInsertHorario(SentenciasPreparadas& s, int clavePlan, const DateTime& fecha) {
   Sentencia& q =
       s.Prepara("SELECT " INT_OF("H.Tipo") ", " SECONDS_OF("H.Entrada") ", " SECONDS_OF("H.Salida") ", "
                 SECONDS_OF("H.EntradaComida") ", " SECONDS_OF("H.SalidaComida") ", " INT_OF("H.Tolerancia")
@@ -23,21 +24,23 @@ std::vector<PlanHorario> GetInsertHorario(SentenciasPreparadas& s, int clavePlan
                 "LEFT JOIN Horarios H ON H.ClaveHorario = PD.ClaveHorario "
                 "WHERE PD.ClavePlan = :Plan AND PD.Fecha = :Fecha ORDER BY H.Entrada",
                 {Dato::Int, Dato::Fecha}, Enteros(16));
-  q.Int(0, clavePlan).Fecha(1, fecha.DatePart());
-  std::vector<PlanHorario> schedules;
+  const DateTime dia = fecha.DatePart();
+  q.Int(0, clavePlan).Fecha(1, dia);
+  std::vector<THorario> schedules;
   for (bool hay = q.Abre(); hay; hay = q.Siguiente()) {
-    RowReader r(q);
-    PlanHorario p;
-    p.tipo = r.Int();
-    p.entrada = r.Int();
-    p.salida = r.Int();
-    p.entradaComida = r.Int();
-    p.salidaComida = r.Int();
-    p.tolerancia = r.Int();
-    p.clavePlan = r.Int();
-    p.claveHorario = r.Int();
-    p.ventanas = {r.Int(), r.Int(), r.Int(), r.Int(), r.Int(), r.Int(), r.Int(), r.Int()};
-    schedules.push_back(p);
+    auto n = [&](std::size_t i) { return static_cast<int>(q.ColInt(i)); };
+    constexpr std::int64_t ms = DateTime::kMsPerSecond;
+    THorario h;
+    h.TipoInt = n(0);
+    PlaneaTurnoEnFecha(dia, q.ColInt(1) * ms, q.ColInt(2) * ms, q.ColInt(3) * ms, q.ColInt(4) * ms, h);
+    h.Tolerancia = n(5);
+    h.ClavePlan = n(6);
+    h.ClaveHorario = n(7);
+    LeeVentanas(q, 8, h);
+    // The push server counts the minutes of a shift with their sign (MinutesBetween).
+    h.MinutosPorTrabajar = static_cast<int>(MinutesBetween(h.Entrada, h.Salida));
+    h.MinutosParaComida = static_cast<int>(MinutesBetween(h.EntradaComida, h.SalidaComida));
+    schedules.push_back(h);
   }
   return schedules;
 }

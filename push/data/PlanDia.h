@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DateTime.h"
-#include "data/Calculo.h"
+#include "THorario.h"
 
 namespace marvek {
 class SentenciasPreparadas;
@@ -13,7 +13,8 @@ class SentenciasPreparadas;
 
 namespace marvek::push {
 
-// Ordered by the schedule's entry.
-std::vector<PlanHorario> GetInsertHorario(SentenciasPreparadas& s, int clavePlan, const DateTime& fecha);
+// Ordered by the schedule's entry; placed on the date of fecha, with the
+// minutes to work and for lunch those of the planned times, and no employee.
+std::vector<THorario> GetInsertHorario(SentenciasPreparadas& s, int clavePlan, const DateTime& fecha);
 
 }  // namespace marvek::push
