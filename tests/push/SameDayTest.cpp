@@ -89,8 +89,9 @@ std::vector<Caso> Siembra(BaseCalculo& b) {
 
   const std::vector<std::pair<int, int>> empleados = {{701, plan},       {702, plan},        {703, dosTurnos},
                                                       {704, deteccion},  {705, deteccion},   {706, planAbierto},
-                                                      {707, planDescanso}, {708, planAutomatica}, {709, plan}};
+                                                      {707, planDescanso}, {708, planAutomatica}, {709, plan}, {710, plan}};
   for (const auto& [clave, p] : empleados) b.CreaEmpleado(Con(clave, p));
+  b.CreaIncidencia(710, T("2024-03-07 00:00"), kIncidenciaVacaciones);
   return {
       {"a whole day with lunch and overtime", 701,
        {"2024-03-04 08:40", "2024-03-04 14:05", "2024-03-04 14:58", "2024-03-04 19:10"}},
@@ -102,6 +103,7 @@ std::vector<Caso> Siembra(BaseCalculo& b) {
       {"a rest day is all overtime", 707, {"2024-03-06 09:00", "2024-03-06 13:40"}},
       {"the automatic exit", 708, {"2024-03-07 08:58"}},
       {"a holiday", 709, {"2024-03-08 09:00", "2024-03-08 13:00"}},
+      {"a vacation day", 710, {"2024-03-07 09:30", "2024-03-07 13:20"}},
   };
 }
 
