@@ -72,7 +72,9 @@ int CalculaAsistencia::ExisteDia(int claveEmpleado, int tipo, const DateTime& fe
 bool CalculaAsistencia::ValidaDiaSiguiente(int claveEmpleado, const DateTime& checada) {
   // The desktop engine asks about the next date's shift: an early entry of tomorrow's normal day.
   return Lee("|Valida Dia Siguiente|Error: |", "|Valida Dia Siguiente|Error actualizar la asistencia|Error: |", false,
-             [&] { return EsEntradaDelTurnoNormal(sentencias_, claveEmpleado, checada.DatePart().AddDays(1), checada); });
+             [&] {
+               return EsEntradaDelTurnoNormal(sentencias_, claveEmpleado, checada.DatePart().AddDays(1), checada);
+             });
 }
 
 }  // namespace marvek

@@ -12,7 +12,8 @@ void UpdateAbierto(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmplead
   GuardaChecada(s, lote, claveEmpleado, checada, tipo, temperatura, rt);
   std::optional<MinutosDia> festivo;
   // The push server counts the worked minutes with their sign (MinutesBetween).
-  if (CierreAbiertoFestivo(tipoDia, tipoFestivo, te)) festivo = MinutosAbiertoFestivo(MinutesBetween(entrada, checada), te);
+  if (CierreAbiertoFestivo(tipoDia, tipoFestivo, te))
+    festivo = MinutosAbiertoFestivo(MinutesBetween(entrada, checada), te);
   RegistraAbierto(s, numAsistencia, tipo, checada, festivo);
 }
 

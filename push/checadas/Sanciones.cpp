@@ -32,7 +32,8 @@ void SancionaRetardos(SentenciasPreparadas& s, int claveEmpleado, const DateTime
   if (re.ControlDeRetardos <= 0) return;
   const PeriodoRetardos period = CalculaPeriodos(s, checada, re.PeriodoRetardos);
   if (!period.existe) return;
-  if (NumRetardos(s, claveEmpleado, period) >= re.NumeroDeRetardos) InsertFaltaPorRetardos(s, claveEmpleado, period, re.NumeroDeRetardos);
+  if (NumRetardos(s, claveEmpleado, period) >= re.NumeroDeRetardos)
+    InsertFaltaPorRetardos(s, claveEmpleado, period, re.NumeroDeRetardos);
 }
 
 }  // namespace marvek::push

@@ -24,7 +24,9 @@ struct Caso {
 // it keeps: the registrations of open slots, and the planned lunch of an open day.
 std::string Huella(const DiaLeido& d) {
   const std::string& st = d.Status;  // entry, lunch start, lunch end, exit
-  auto registro = [&](std::size_t slot, const DateTime& t) { return st.size() > slot && st[slot] == 'S' ? t.ToIso() : "-"; };
+  auto registro = [&](std::size_t slot, const DateTime& t) {
+    return st.size() > slot && st[slot] == 'S' ? t.ToIso() : "-";
+  };
   auto comida = [&](const DateTime& t) { return d.Tipo == 0 ? t.ToIso() : "-"; };
   return d.Fecha.ToIso() + " tipo " + std::to_string(d.Tipo) + " horario " + std::to_string(d.ClaveHorario) +
          " modificado " + std::to_string(d.Modificado) + " plan " + d.Entrada.ToIso() + " " + d.Salida.ToIso() + " " +
@@ -87,19 +89,21 @@ std::vector<Caso> Siembra(BaseCalculo& b) {
   const int planAutomatica = b.CreaPlan(b.CreaHorario(automatica), lunes, 7);
   b.CreaFestivo(T("2024-03-08 00:00"));
 
-  const std::vector<std::pair<int, int>> empleados = {{701, plan},       {702, plan},        {703, dosTurnos},
-                                                      {704, deteccion},  {705, deteccion},   {706, planAbierto},
-                                                      {707, planDescanso}, {708, planAutomatica}, {709, plan}, {710, plan}};
+  const std::vector<std::pair<int, int>> empleados = {
+      {701, plan},        {702, plan},         {703, dosTurnos},       {704, deteccion}, {705, deteccion},
+      {706, planAbierto}, {707, planDescanso}, {708, planAutomatica}, {709, plan},      {710, plan}};
   for (const auto& [clave, p] : empleados) b.CreaEmpleado(Con(clave, p));
   b.CreaIncidencia(710, T("2024-03-07 00:00"), kIncidenciaVacaciones);
   return {
       {"a whole day with lunch and overtime", 701,
        {"2024-03-04 08:40", "2024-03-04 14:05", "2024-03-04 14:58", "2024-03-04 19:10"}},
-      {"late entry, early exit, repeated punch", 702, {"2024-03-05 09:12", "2024-03-05 09:12:40", "2024-03-05 17:30"}},
+      {"late entry, early exit, repeated punch", 702,
+       {"2024-03-05 09:12", "2024-03-05 09:12:40", "2024-03-05 17:30"}},
       {"the plan's second shift of the date gets its day", 703, {"2024-03-05 05:58", "2024-03-05 14:01"}},
       {"detection takes the shift whose window holds the punch", 704, {"2024-03-04 05:30", "2024-03-04 14:02"}},
       {"detection of a night shift ends the next morning", 705, {"2024-03-04 21:55"}},
-      {"an open day: a punch inside the minimum stay, then the exit", 706, {"2024-03-06 08:00", "2024-03-06 08:03", "2024-03-06 17:30"}},
+      {"an open day: a punch inside the minimum stay, then the exit", 706,
+       {"2024-03-06 08:00", "2024-03-06 08:03", "2024-03-06 17:30"}},
       {"a rest day is all overtime", 707, {"2024-03-06 09:00", "2024-03-06 13:40"}},
       {"the automatic exit", 708, {"2024-03-07 08:58"}},
       {"a holiday", 709, {"2024-03-08 09:00", "2024-03-08 13:00"}},
