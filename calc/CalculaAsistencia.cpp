@@ -153,13 +153,8 @@ void CalculaAsistencia::Detecta(int claveEmpleado, const DateTime& checada) {
 }
 
 std::vector<FilaDia> CalculaAsistencia::LeeDias(int claveEmpleado, const DateTime& checada) {
-  auto& q = Prepara(kConsultaDias, ParametrosConsultaDias(), ColumnasConsultaDias());
   const DateTime fecha = checada.DatePart();
-  q.Int(0, claveEmpleado).Fecha(1, fecha.AddDays(-1)).Fecha(2, fecha.AddDays(1));
-  // Read to the end before walking: the walk reuses this statement when it nests.
-  std::vector<FilaDia> filas;
-  for (bool hay = q.Abre(); hay; hay = q.Siguiente()) filas.push_back(LeeFilaDia(q));
-  return filas;
+  return LeeDiasDelEmpleado(sentencias_, claveEmpleado, fecha.AddDays(-1), fecha.AddDays(1));
 }
 
 void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada,
@@ -218,17 +213,7 @@ void CalculaAsistencia::RegistraSalidaAutomatica(Contexto& c, const DateTime& sa
 
 bool CalculaAsistencia::ColocaNormal(Contexto& c, const FilaDia& fila) {
   THorario h = fila.Horario(c.ClaveEmpleado);
-  if (fila.EsDia()) {
-    h.Entrada = fila.Entrada;
-    h.Salida = fila.Entrada.AddMinutes(fila.MinutosPorTrabajar);
-    h.EntradaComida = fila.EntradaComida;
-    h.SalidaComida = fila.SalidaComida;
-  } else {
-    h.Entrada = HoraEnFecha(fila.Fecha, fila.PlanEntrada, fila.PlanEntrada);
-    h.Salida = HoraEnFecha(fila.Fecha, fila.PlanSalida, fila.PlanEntrada);
-    h.EntradaComida = HoraEnFecha(fila.Fecha, fila.PlanEntradaComida, fila.PlanEntrada);
-    h.SalidaComida = HoraEnFecha(fila.Fecha, fila.PlanSalidaComida, fila.PlanEntrada);
-  }
+  fila.PlaneaTurnoNormal(h);
   const DateTime& p = c.Checada;
   const auto coloca = [&](int slot, const DateTime& planeada) {
     const int dia = ExisteDia(c.ClaveEmpleado, slot, planeada);
@@ -245,10 +230,7 @@ bool CalculaAsistencia::ColocaNormal(Contexto& c, const FilaDia& fila) {
     AplicaRetardos(c.ClaveEmpleado, c.Retardos, p);
     return true;
   }
-  if (h.HorarioDeComidaAbierto == 1 && h.StatusEntrada == kStatusRegistrado && h.StatusSalida == kStatusVacio &&
-      h.StatusEntradaComida == kStatusVacio &&
-      MinutosEnteros(h.Entrada, p) > h.HorarioDeComidaAbiertoHora * 60 + h.HorarioDeComidaAbiertoMinutos &&
-      p < h.Salida.AddMinutes(-(h.MinutosParaComida + h.EntradaComidaAntes))) {
+  if (EmpiezaComidaAbierta(h, p, MinutosEnteros(h.Entrada, p))) {
     h.EntradaComida = p;
     h.SalidaComida = p.AddMinutes(h.MinutosParaComida);
     UpdateHorarioDeComidaAbierto(fila.NumAsistencia, h.EntradaComida, h.SalidaComida);

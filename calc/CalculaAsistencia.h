@@ -87,6 +87,8 @@ public:
   // The prepared statement of a fixed text, prepared on first use.
   Sentencia& Prepara(const std::string& texto, const std::vector<Dato>& parametros,
                      const std::vector<Dato>& columnas = {});
+  // The connection's prepared statements, for the routines both engines share.
+  SentenciasPreparadas& Sentencias() { return sentencias_; }
 
 private:
   struct Contexto;
@@ -119,8 +121,6 @@ private:
   void UpdateAsistencia(int claveEmpleado, const DateTime& checada, int slot, int numAsistencia,
                         const THorario& horario, const TRecordTerminal& terminal, const TTiempoExtra& extra,
                         bool festivo, bool vacaciones);
-  void EscribeMinutosDia(int numAsistencia, const THorario& horario, const RegistrosDia& registros,
-                         const TTiempoExtra& extra, ReglaDia regla);
   void UpdateAbierto(int claveEmpleado, int numAsistencia, const DateTime& checada, int slot,
                      const DateTime& registroEntrada, int tipoDia, int tipoFestivo, const TTiempoExtra& extra,
                      const TRecordTerminal& terminal);

@@ -4,12 +4,12 @@
 // the variants differ only in which candidate schedule they take.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "DateTime.h"
+#include "HorarioDetectado.h"
 
 namespace marvek {
 
@@ -23,14 +23,7 @@ public:
   // Whether a failure reaches the caller of RegistraChecada instead of being logged.
   virtual bool PropagaFallos() const { return false; }
 
-  // A schedule of the plan's calendars for the punch's weekday.
-  struct Candidato {
-    int ClaveHorario = 0;
-    int ClaveCalendario = 0;
-    std::int64_t EntradaMs = 0;  // entry time of day
-    int EntradaAntes = 0;
-    int EntradaDespues = 0;
-  };
+  using Candidato = CandidatoDeteccion;
 
 protected:
   // The candidate to take (in the query's order of entry time), or none.

@@ -1,6 +1,8 @@
 #include "FilaDia.h"
 
 #include "Sentencia.h"
+#include "MinutosDia.h"
+#include "SentenciasPreparadas.h"
 
 namespace marvek {
 
@@ -112,6 +114,16 @@ FilaDia LeeFilaDia(const Sentencia& s) {
   return f;
 }
 
+std::vector<FilaDia> LeeDiasDelEmpleado(SentenciasPreparadas& s, int claveEmpleado, const DateTime& desde,
+                                        const DateTime& hasta) {
+  auto& q = s.Prepara(kConsultaDias, ParametrosConsultaDias(), ColumnasConsultaDias());
+  q.Int(0, claveEmpleado).Fecha(1, desde.DatePart()).Fecha(2, hasta.DatePart());
+  // Read to the end before walking: the walk reuses this statement when it nests.
+  std::vector<FilaDia> filas;
+  for (bool hay = q.Abre(); hay; hay = q.Siguiente()) filas.push_back(LeeFilaDia(q));
+  return filas;
+}
+
 THorario FilaDia::Horario(int claveEmpleado) const {
   THorario h;
   h.ID = claveEmpleado;
@@ -144,6 +156,17 @@ THorario FilaDia::Horario(int claveEmpleado) const {
     h.RegistroSalidaComida = RegistroSalidaComida;
   }
   return h;
+}
+
+void FilaDia::PlaneaTurnoNormal(THorario& h) const {
+  if (EsDia()) {
+    h.Entrada = Entrada;
+    h.Salida = Entrada.AddMinutes(MinutosPorTrabajar);
+    h.EntradaComida = EntradaComida;
+    h.SalidaComida = SalidaComida;
+  } else {
+    PlaneaTurnoEnFecha(Fecha, PlanEntrada, PlanSalida, PlanEntradaComida, PlanSalidaComida, h);
+  }
 }
 
 }  // namespace marvek

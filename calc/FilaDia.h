@@ -13,6 +13,7 @@
 
 namespace marvek {
 
+class SentenciasPreparadas;
 
 struct FilaDia {
   TTiempoExtra TiempoExtra;
@@ -48,6 +49,10 @@ struct FilaDia {
   // The working schedule record of the row: keys, statuses, windows and,
   // for an existing day, its recorded times.
   THorario Horario(int claveEmpleado) const;
+  // The planned times of a normal day: the day's entry and lunch with its
+  // exit the entry plus the minutes to work, or, without a day, the plan's
+  // schedule on the row's date.
+  void PlaneaTurnoNormal(THorario& h) const;
 };
 
 // The day query: parameters employee key, first date, last date.
@@ -55,5 +60,8 @@ extern const char* const kConsultaDias;
 std::vector<Dato> ParametrosConsultaDias();
 std::vector<Dato> ColumnasConsultaDias();
 FilaDia LeeFilaDia(const Sentencia& s);
+// The employee's days from the date of desde to that of hasta, in the query's order.
+std::vector<FilaDia> LeeDiasDelEmpleado(SentenciasPreparadas& s, int claveEmpleado, const DateTime& desde,
+                                        const DateTime& hasta);
 
 }  // namespace marvek

@@ -21,6 +21,14 @@ DateTime HoraEnFecha(const DateTime& fecha, std::int64_t horaMs, std::int64_t en
   return t;
 }
 
+void PlaneaTurnoEnFecha(const DateTime& fecha, std::int64_t entradaMs, std::int64_t salidaMs,
+                        std::int64_t entradaComidaMs, std::int64_t salidaComidaMs, THorario& h) {
+  h.Entrada = HoraEnFecha(fecha, entradaMs, entradaMs);
+  h.Salida = HoraEnFecha(fecha, salidaMs, entradaMs);
+  h.EntradaComida = HoraEnFecha(fecha, entradaComidaMs, entradaMs);
+  h.SalidaComida = HoraEnFecha(fecha, salidaComidaMs, entradaMs);
+}
+
 std::int64_t RedondeaTiempoExtra(std::int64_t minutos, int redondeo) {
   const std::int64_t paso = redondeo == 0 ? 60 : redondeo == 1 ? 30 : 0;
   if (paso == 0 || minutos <= 0) return minutos;

@@ -27,6 +27,10 @@ bool ValidaChecada(int minutosAntes, int minutosDespues, const DateTime& checada
 // A schedule time of day placed on a date: moved to the next day when its hour
 // is smaller than the entry's hour (a night shift ends the next morning).
 DateTime HoraEnFecha(const DateTime& fecha, std::int64_t horaMs, std::int64_t entradaMs);
+// A schedule's entry, exit, lunch start and lunch end, times of day in
+// milliseconds, placed on a date as HoraEnFecha places them.
+void PlaneaTurnoEnFecha(const DateTime& fecha, std::int64_t entradaMs, std::int64_t salidaMs,
+                        std::int64_t entradaComidaMs, std::int64_t salidaComidaMs, THorario& h);
 
 // Overtime cut to whole hours (redondeo 0) or half hours (1); other values keep it.
 std::int64_t RedondeaTiempoExtra(std::int64_t minutos, int redondeo);

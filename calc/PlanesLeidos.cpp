@@ -64,11 +64,7 @@ std::vector<THorario> PlanesLeidos::TurnosDelPlan(int clavePlan, const DateTime&
       THorario h;
       h.ClaveHorario = n(0);
       h.TipoInt = n(1);
-      const std::int64_t entrada = q.ColInt(2);
-      h.Entrada = HoraEnFecha(dia, entrada, entrada);
-      h.Salida = HoraEnFecha(dia, q.ColInt(3), entrada);
-      h.EntradaComida = HoraEnFecha(dia, q.ColInt(4), entrada);
-      h.SalidaComida = HoraEnFecha(dia, q.ColInt(5), entrada);
+      PlaneaTurnoEnFecha(dia, q.ColInt(2), q.ColInt(3), q.ColInt(4), q.ColInt(5), h);
       h.Tolerancia = n(6);
       LeeVentanas(q, 7, h);
       h.ClavePlan = clavePlan;

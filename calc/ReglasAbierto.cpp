@@ -15,4 +15,11 @@ bool CumpleEstanciaMinima(const DateTime& registroEntrada, const DateTime& checa
   return MinutosEnteros(registroEntrada, checada) >= estancia;
 }
 
+bool EmpiezaComidaAbierta(const THorario& h, const DateTime& checada, std::int64_t minutosDesdeLaEntrada) {
+  return h.HorarioDeComidaAbierto == 1 && h.StatusEntrada == kStatusRegistrado && h.StatusSalida == kStatusVacio &&
+         h.StatusEntradaComida == kStatusVacio &&
+         minutosDesdeLaEntrada > h.HorarioDeComidaAbiertoHora * 60 + h.HorarioDeComidaAbiertoMinutos &&
+         checada < h.Salida.AddMinutes(-(h.MinutosParaComida + h.EntradaComidaAntes));
+}
+
 }  // namespace marvek

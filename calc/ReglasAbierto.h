@@ -1,7 +1,10 @@
-// The rules that close a day of an open schedule.
+// The rules of open schedules: closing an open day, and starting an open lunch.
 #pragma once
 
+#include <cstdint>
+
 #include "DateTime.h"
+#include "THorario.h"
 
 namespace marvek {
 
@@ -14,5 +17,11 @@ bool CierraTurnoNocturno(const DateTime& registroEntrada, const DateTime& checad
 // The punch comes at least the minimum stay after the recorded entry (10
 // minutes when the schedule gives none).
 bool CumpleEstanciaMinima(const DateTime& registroEntrada, const DateTime& checada, int estanciaMinima);
+
+// An open lunch starts at the punch: the day's schedule has one, its entry is
+// registered and neither its exit nor its lunch start, more than the set time
+// has passed since the planned entry (minutosDesdeLaEntrada, as the engine
+// counts minutes), and the punch leaves room for the lunch before the exit.
+bool EmpiezaComidaAbierta(const THorario& h, const DateTime& checada, std::int64_t minutosDesdeLaEntrada);
 
 }  // namespace marvek

@@ -1,9 +1,8 @@
 // Punches of open, control and rest days, and punches stored as not valid.
 #include <soci/soci.h>
 
+#include "EscribeDia.h"
 #include "checadas/Calculo.h"
-#include "checadas/Reglas.h"
-#include "data/RegistroDia.h"
 
 namespace marvek::push {
 
@@ -11,17 +10,11 @@ void UpdateAbierto(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmplead
                    const DateTime& checada, int tipo, const std::string& temperatura, const RecordTerminal& rt,
                    const TiempoExtra& te, int tipoFestivo, int tipoDia, const DateTime& entrada) {
   GuardaChecada(s, lote, claveEmpleado, checada, tipo, temperatura, rt);
-  if (tipo == tcEntrada)
-    HAUpdateAsistenciaEntrada(s, numAsistencia, checada);
-  else
-    HAUpdateAsistenciaSalida(s, numAsistencia, checada);
-  if (tipo != tcSalida) return;
-  if ((tipoFestivo > -1 || tipoDia == kDiaDescanso) && te.TiempoExtraEnCualquierDia == 1) {
-    const Jornada j = CalculaJornadaAbierta(te, entrada, checada);
-    HAUpdateAsistenciaTiempoExtra(s, numAsistencia, j.trabajados, j.tiempoExtra, j.autorizado);
-  } else {
-    HAUpdateAsistencia(s, numAsistencia);
-  }
+  std::optional<MinutosDia> festivo;
+  // The push server counts the worked minutes with their sign (MinutesBetween).
+  if (CierreAbiertoFestivo(tipoDia, tipoFestivo, te))
+    festivo = MinutosAbiertoFestivo(MinutesBetween(entrada, checada), te);
+  RegistraAbierto(s, numAsistencia, tipo, checada, festivo);
 }
 
 void NoValida(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
@@ -30,10 +23,9 @@ void NoValida(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, co
 }
 
 void InsertAbierto(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
-                   int tipoChecada, const std::string& temperatura, const RecordTerminal& rt, int tipoDia,
-                   const Horario& ho) {
-  GuardaChecada(s, lote, claveEmpleado, checada, tipoChecada, temperatura, rt);
-  InsertAsistenciaAbierto(s, claveEmpleado, checada, tipoDia, ho);
+                   const std::string& temperatura, const RecordTerminal& rt, int tipoDia, const THorario& ho) {
+  GuardaChecada(s, lote, claveEmpleado, checada, tcEntrada, temperatura, rt);
+  InsertaDiaAbierto(s, claveEmpleado, checada, ho, tipoDia);
 }
 
 }  // namespace marvek::push

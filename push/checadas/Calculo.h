@@ -7,6 +7,7 @@
 
 #include "DateTime.h"
 #include "checadas/DatosDelLote.h"
+#include "THorario.h"
 #include "data/Calculo.h"
 
 namespace marvek {
@@ -33,8 +34,8 @@ void GuardaChecada(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmplead
 
 // Stores the punch in the slot of a normal day and recomputes the day.
 void UpdateAsistencia(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
-                      const std::string& temperatura, bool festivo, bool vacaciones, int tipo, const TiempoExtra& te,
-                      const RecordTerminal& rt, int numAsistencia, const Horario& ho);
+                      const std::string& temperatura, bool festivoOVacacion, int tipo, const TiempoExtra& te,
+                      const RecordTerminal& rt, int numAsistencia, const THorario& ho);
 
 // Open, control and rest days.
 void UpdateAbierto(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, int numAsistencia,
@@ -42,9 +43,9 @@ void UpdateAbierto(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmplead
                    const TiempoExtra& te, int tipoFestivo, int tipoDia, const DateTime& entrada);
 void NoValida(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
               const std::string& temperatura, const RecordTerminal& rt);
+// A new open day whose entry is the punch.
 void InsertAbierto(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
-                   int tipoChecada, const std::string& temperatura, const RecordTerminal& rt, int tipoDia,
-                   const Horario& ho);
+                   const std::string& temperatura, const RecordTerminal& rt, int tipoDia, const THorario& ho);
 
 // Sanctions the late arrivals of the entry's period when there are enough.
 void SancionaRetardos(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const Retardos& re);

@@ -11,7 +11,7 @@ const std::optional<PlanDeteccion>& DatosDelLote::Plan(SentenciasPreparadas& s, 
   return planes_.emplace(claveEmpleado, GetDeteccionAutomatica(s, claveEmpleado)).first->second;
 }
 
-const std::vector<PlanHorario>& DatosDelLote::HorariosDelPlan(SentenciasPreparadas& s, int clavePlan,
+const std::vector<THorario>& DatosDelLote::HorariosDelPlan(SentenciasPreparadas& s, int clavePlan,
                                                               const DateTime& fecha) {
   const std::pair<int, DateTime> clave{clavePlan, fecha.DatePart()};
   const auto known = horarios_.find(clave);

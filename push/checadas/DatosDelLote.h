@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DateTime.h"
+#include "THorario.h"
 #include "data/Calculo.h"
 #include "data/Deteccion.h"
 
@@ -25,7 +26,7 @@ public:
   // Read on the employee's first punch of the batch; none when the employee doesn't exist.
   const std::optional<PlanDeteccion>& Plan(SentenciasPreparadas& s, int claveEmpleado);
   // The plan's schedules on the date of fecha, read on the first punch of that plan and date.
-  const std::vector<PlanHorario>& HorariosDelPlan(SentenciasPreparadas& s, int clavePlan, const DateTime& fecha);
+  const std::vector<THorario>& HorariosDelPlan(SentenciasPreparadas& s, int clavePlan, const DateTime& fecha);
 
   // The batch's check found no stored punch of the employee in the punch's minute.
   void MinutoVacio(int claveEmpleado, const DateTime& checada);
@@ -50,7 +51,7 @@ public:
 
 private:
   std::map<int, std::optional<PlanDeteccion>> planes_;
-  std::map<std::pair<int, DateTime>, std::vector<PlanHorario>> horarios_;
+  std::map<std::pair<int, DateTime>, std::vector<THorario>> horarios_;
   std::optional<std::pair<int, DateTime>> minutoVacio_;
   int salidasAnidadas_ = 0;
 };

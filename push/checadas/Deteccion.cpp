@@ -2,35 +2,31 @@
 // schedule whose entry window holds it.
 #include <soci/soci.h>
 
+#include <stdexcept>
+#include <string>
+
+#include "ConsultasDia.h"
+#include "EscribeDia.h"
+#include "HorarioDetectado.h"
 #include "checadas/Calculo.h"
 #include "checadas/Reglas.h"
-#include "data/Deteccion.h"
 
 namespace marvek::push {
-namespace {
-
-int SecondsOfDay(const DateTime& t) { return static_cast<int>(t.TimeOfDayMs() / DateTime::kMsPerSecond); }
-
-}  // namespace
 
 void DeteccionAutomatica(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada) {
   const std::optional<PlanDeteccion>& leido = lote.Plan(s, claveEmpleado);
   if (!leido || leido->clavePlan == 0 || leido->deteccionAutomatica == 0) return;
-  const PlanDeteccion& plan = *leido;
-  if (HayTurnoAsignado(s, claveEmpleado, checada)) return;
-  // Calendars number the weekdays 1 Monday ... 7 Sunday.
-  const int dia = checada.DayOfTheWeek();
-  for (const HorarioMin& candidate : GetHorariosCalendarios(s, plan.clavePlan, dia)) {
-    const DateTime entrada = EnElDia(checada, candidate.entrada);
-    if (!ValidaChecadaDeteccion(checada, entrada, candidate.entradaAntes, candidate.entradaDespues)) continue;
-    Horario h = GetHorario(s, candidate.claveHorario);
-    h.id = claveEmpleado;
-    PlaneaTurno(checada, candidate.entrada, SecondsOfDay(h.salida), SecondsOfDay(h.entradaComida),
-                SecondsOfDay(h.salidaComida), h);
-    h.claveHorario = candidate.claveHorario;
-    h.claveCalendario = candidate.claveCalendario;
-    h.clavePlan = plan.clavePlan;
-    InitAsistencia(s, claveEmpleado, checada, h);
+  const int clavePlan = leido->clavePlan;
+  if (HayDiaConEntradaEn(s, claveEmpleado, checada)) return;
+  for (const CandidatoDeteccion& candidato : CandidatosDeteccion(s, clavePlan, checada)) {
+    // The push server places a schedule's times to the second, and its window leaves out the start.
+    const DateTime entrada =
+        EnElDia(checada, static_cast<int>(candidato.EntradaMs / DateTime::kMsPerSecond));
+    if (!ValidaChecadaDeteccion(checada, entrada, candidato.EntradaAntes, candidato.EntradaDespues)) continue;
+    const auto h =
+        HorarioDetectado(s, claveEmpleado, clavePlan, candidato, entrada, checada, RelojDetectado::Completo);
+    if (!h) throw std::runtime_error("no existe el horario " + std::to_string(candidato.ClaveHorario));
+    InsertaDiaDetectado(s, claveEmpleado, checada, *h);
     return;
   }
 }

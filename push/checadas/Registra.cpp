@@ -25,7 +25,7 @@
 #include "checadas/RevisaRegistro.h"
 #include "checadas/TurnosEmpleados.h"
 #include "data/DataAdms.h"
-#include "data/DiaAsistencia.h"
+#include "data/EstacionTerminal.h"
 #include "data/Falla.h"
 #include "data/Pool.h"
 #include "tools/Bitacora.h"

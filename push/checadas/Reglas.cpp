@@ -8,33 +8,14 @@ bool ValidaChecadaDeteccion(const DateTime& checada, const DateTime& fecha, int 
 
 DateTime EnElDia(const DateTime& dia, int segundos) { return dia.DatePart().AddSeconds(segundos); }
 
-void PlaneaTurno(const DateTime& dia, int entrada, int salida, int entradaComida, int salidaComida, Horario& ho) {
-  const std::int64_t entradaMs = std::int64_t{entrada} * DateTime::kMsPerSecond;
-  auto enElTurno = [&](int segundos) { return HoraEnFecha(dia, std::int64_t{segundos} * DateTime::kMsPerSecond, entradaMs); };
-  ho.entrada = EnElDia(dia, entrada);
-  ho.salida = enElTurno(salida);
-  ho.entradaComida = enElTurno(entradaComida);
-  ho.salidaComida = enElTurno(salidaComida);
+void PlaneaTurno(const DateTime& dia, int entrada, int salida, int entradaComida, int salidaComida, THorario& ho) {
+  constexpr std::int64_t ms = DateTime::kMsPerSecond;
+  PlaneaTurnoEnFecha(dia, entrada * ms, salida * ms, entradaComida * ms, salidaComida * ms, ho);
 }
 
-Jornada CalculaJornada(const TiempoExtra& te, const Horario& ho, const DateTime& registroEntrada,
-                       const DateTime& registroSalida, bool festivoOVacacion) {
-  RegistrosDia dia;
-  dia.Entrada = ho.entrada;
-  dia.Salida = ho.salida;
-  dia.RegistroEntrada = registroEntrada;
-  dia.RegistroSalida = registroSalida;
-  dia.MinutosPorTrabajar = ho.minutosPorTrabajar;
-  const MinutosDia m = CalculaMinutosDia(dia, te, festivoOVacacion ? ReglaDia::FestivoOVacacion : ReglaDia::Normal);
-  return {static_cast<int>(m.Trabajados), static_cast<int>(m.TiempoExtra), static_cast<int>(m.TiempoExtraAutorizado)};
-}
-
-Jornada CalculaJornadaAbierta(const TiempoExtra& te, const DateTime& registroEntrada,
-                              const DateTime& registroSalida) {
-  Jornada j;
-  j.trabajados = static_cast<int>(MinutesBetween(registroEntrada, registroSalida));
-  j.tiempoExtra = j.autorizado = static_cast<int>(RedondeaTiempoExtra(j.trabajados, te.RedondeoTiempoExtra));
-  return j;
+bool CierraNocturnoPush(const DateTime& registroEntrada, const DateTime& checada, int despues, int antes) {
+  return checada.DayOfYear() > registroEntrada.DayOfYear() ||
+         (checada.Year() > registroEntrada.Year() && registroEntrada.Hour() >= despues && checada.Hour() <= antes);
 }
 
 }  // namespace marvek::push

@@ -1,12 +1,11 @@
 // The push engine's rules that need no database. What both engines compute
-// (punch windows, schedule times on a date, worked minutes, overtime and its
-// rounding, the holiday variant, lateness) is calc's (MinutosDia.h); the
-// rules here are the push server's own.
+// (punch windows, schedule times on a date, the day's minutes, open days and
+// lunches) is calc's; the rules here are the push server's own.
 #pragma once
 
 #include "DateTime.h"
 #include "MinutosDia.h"
-#include "data/Calculo.h"
+#include "THorario.h"
 
 namespace marvek::push {
 
@@ -19,19 +18,12 @@ bool ValidaChecadaDeteccion(const DateTime& checada, const DateTime& fecha, int 
 DateTime EnElDia(const DateTime& dia, int segundos);
 // A schedule's four times, in seconds after midnight, placed on the day: the
 // times with an hour before the entry's fall on the next day.
-void PlaneaTurno(const DateTime& dia, int entrada, int salida, int entradaComida, int salidaComida, Horario& ho);
+void PlaneaTurno(const DateTime& dia, int entrada, int salida, int entradaComida, int salidaComida, THorario& ho);
 
-struct Jornada {
-  int trabajados = 0;
-  int tiempoExtra = 0;
-  int autorizado = 0;
-};
-
-// A normal day, or a holiday or vacation day, through the shared routine.
-Jornada CalculaJornada(const TiempoExtra& te, const Horario& ho, const DateTime& registroEntrada,
-                       const DateTime& registroSalida, bool festivoOVacacion);
-// An open holiday or rest day: everything between the two registrations is
-// overtime, authorised whatever the employee's setting, and rounded.
-Jornada CalculaJornadaAbierta(const TiempoExtra& te, const DateTime& registroEntrada, const DateTime& registroSalida);
+// The push server's night closing of an open day: any later day of the year
+// closes it whatever the hours, and across a year's end the entry must come
+// at or after hour despues and the punch at or before hour antes. (The
+// desktop engine holds both hour limits for every night closing.)
+bool CierraNocturnoPush(const DateTime& registroEntrada, const DateTime& checada, int despues, int antes);
 
 }  // namespace marvek::push

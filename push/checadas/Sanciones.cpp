@@ -29,10 +29,11 @@ void InsertFaltaPorRetardos(SentenciasPreparadas& s, int claveEmpleado, const Pe
 }  // namespace
 
 void SancionaRetardos(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const Retardos& re) {
-  if (re.control <= 0) return;
-  const PeriodoRetardos period = CalculaPeriodos(s, checada, re.periodo);
+  if (re.ControlDeRetardos <= 0) return;
+  const PeriodoRetardos period = CalculaPeriodos(s, checada, re.PeriodoRetardos);
   if (!period.existe) return;
-  if (NumRetardos(s, claveEmpleado, period) >= re.numero) InsertFaltaPorRetardos(s, claveEmpleado, period, re.numero);
+  if (NumRetardos(s, claveEmpleado, period) >= re.NumeroDeRetardos)
+    InsertFaltaPorRetardos(s, claveEmpleado, period, re.NumeroDeRetardos);
 }
 
 }  // namespace marvek::push

@@ -1,10 +1,8 @@
-// Statements of automatic schedule detection: the employee's plan and its
-// flag, whether the day already has a day row, the calendar schedules of a
-// weekday, one schedule, and the day row created for the schedule chosen.
+// The employee's plan and its automatic-detection flag, as the push server
+// reads them; the detection's other steps are calc's HorarioDetectado.h.
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "DateTime.h"
 #include "data/Calculo.h"
@@ -22,12 +20,4 @@ struct PlanDeteccion {
 
 // The employee's plan and its detection flag; none when the employee doesn't exist.
 std::optional<PlanDeteccion> GetDeteccionAutomatica(SentenciasPreparadas& s, int claveEmpleado);
-// Whether the employee has a day row whose entry falls on the date of fecha.
-bool HayTurnoAsignado(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha);
-// dia: 1 Monday ... 7 Sunday; ordered by entry.
-std::vector<HorarioMin> GetHorariosCalendarios(SentenciasPreparadas& s, int clavePlan, int dia);
-// One Horarios row; times of day fall on 1899-12-30 (only their clock is used). No row throws.
-Horario GetHorario(SentenciasPreparadas& s, int claveHorario);
-void InitAsistencia(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha, const Horario& h);
-
 }  // namespace marvek::push

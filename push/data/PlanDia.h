@@ -1,11 +1,11 @@
-// Statements of the plan day rows: the schedules of a plan on a date, whether
-// a day row of a schedule exists, and the day row created for it.
+// The schedules of a plan on a date, outer-joined to their schedule rows as
+// the push server reads them (a plan row whose schedule is gone still gives a day).
 #pragma once
 
 #include <vector>
 
 #include "DateTime.h"
-#include "data/Calculo.h"
+#include "THorario.h"
 
 namespace marvek {
 class SentenciasPreparadas;
@@ -13,10 +13,8 @@ class SentenciasPreparadas;
 
 namespace marvek::push {
 
-// Ordered by the schedule's entry.
-std::vector<PlanHorario> GetInsertHorario(SentenciasPreparadas& s, int clavePlan, const DateTime& fecha);
-bool ExisteDiaAsistencia(SentenciasPreparadas& s, int claveEmpleado, int claveHorario, const DateTime& fecha);
-// A day row of the plan with nothing registered, marked Modificado 1.
-void InsertAsistenciaModificado(SentenciasPreparadas& s, int claveEmpleado, const DateTime& fecha, const Horario& ho);
+// Ordered by the schedule's entry; placed on the date of fecha, with the
+// minutes to work and for lunch those of the planned times, and no employee.
+std::vector<THorario> GetInsertHorario(SentenciasPreparadas& s, int clavePlan, const DateTime& fecha);
 
 }  // namespace marvek::push

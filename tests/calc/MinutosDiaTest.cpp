@@ -103,6 +103,41 @@ TEST(ReglasAbierto, NightClosingNeedsALaterDateAndBothHourLimits) {
   EXPECT_FALSE(CierraTurnoNocturno(T("2024-03-04 22:00"), T("2024-03-04 23:30"), 18, 12));
 }
 
+TEST(ReglasAbierto, AnOpenLunchStartsAfterTheSetTimeAndLeavesRoomBeforeTheExit) {
+  THorario h;
+  h.HorarioDeComidaAbierto = 1;
+  h.HorarioDeComidaAbiertoHora = 3;
+  h.StatusEntrada = kStatusRegistrado;
+  h.Entrada = T("2024-03-04 09:00");
+  h.Salida = T("2024-03-04 18:00");
+  h.MinutosParaComida = 60;
+  h.EntradaComidaAntes = 30;  // the lunch must start before 16:30
+  struct Case {
+    const char* what;
+    const char* punch;
+    std::int64_t minutesFromEntry;  // as the calling engine counts them
+    char lunchStart;
+    int openLunch;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"past the set time", "2024-03-04 12:01", 181, kStatusVacio, 1, true},
+      {"exactly the set time", "2024-03-04 12:00", 180, kStatusVacio, 1, false},
+      {"the last minute with room", "2024-03-04 16:29", 449, kStatusVacio, 1, true},
+      {"no room left before the exit", "2024-03-04 16:30", 450, kStatusVacio, 1, false},
+      {"lunch started already", "2024-03-04 12:01", 181, kStatusRegistrado, 1, false},
+      {"no open lunch in the schedule", "2024-03-04 12:01", 181, kStatusVacio, 0, false},
+      // Before the entry: the desktop engine counts whole minutes either way, the push server with their sign.
+      {"long before the entry, counted either way", "2024-03-04 05:00", 240, kStatusVacio, 1, true},
+      {"long before the entry, counted with the sign", "2024-03-04 05:00", -240, kStatusVacio, 1, false},
+  };
+  for (const Case& c : cases) {
+    h.StatusEntradaComida = c.lunchStart;
+    h.HorarioDeComidaAbierto = c.openLunch;
+    EXPECT_EQ(EmpiezaComidaAbierta(h, T(c.punch), c.minutesFromEntry), c.starts) << c.what;
+  }
+}
+
 TEST(ReglasAbierto, MinimumStayIsTenMinutesWhenTheScheduleGivesNone) {
   EXPECT_FALSE(CumpleEstanciaMinima(T("2024-03-04 08:00"), T("2024-03-04 08:09:59"), 0));
   EXPECT_TRUE(CumpleEstanciaMinima(T("2024-03-04 08:00"), T("2024-03-04 08:10"), 0));

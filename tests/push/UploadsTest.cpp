@@ -11,6 +11,8 @@
 #include "DateTime.h"
 #include "checadas/DatosDelLote.h"
 #include "checadas/Registra.h"
+#include "EscribeDia.h"
+#include "ReglasAbierto.h"
 #include "checadas/Reglas.h"
 #include "main/Fotos.h"
 #include "main/Uploads.h"
@@ -142,20 +144,43 @@ TEST(Reglas, DetectionWindowAndShiftTimes) {
   EXPECT_TRUE(ValidaChecadaDeteccion(entry.AddMinutes(-60).AddSeconds(1), entry, 60, 30));
   EXPECT_TRUE(ValidaChecadaDeteccion(entry.AddMinutes(30), entry, 60, 30));
   // A night schedule's exit and lunch lie on the next day.
-  Horario ho;
+  THorario ho;
   PlaneaTurno(entry, 22 * 3600, 6 * 3600, 2 * 3600, 23 * 3600, ho);
-  EXPECT_EQ(ho.entrada, DateTime::FromParts(2026, 6, 1, 22, 0, 0));
-  EXPECT_EQ(ho.salida, DateTime::FromParts(2026, 6, 2, 6, 0, 0));
-  EXPECT_EQ(ho.entradaComida, DateTime::FromParts(2026, 6, 2, 2, 0, 0));
-  EXPECT_EQ(ho.salidaComida, DateTime::FromParts(2026, 6, 1, 23, 0, 0));
+  EXPECT_EQ(ho.Entrada, DateTime::FromParts(2026, 6, 1, 22, 0, 0));
+  EXPECT_EQ(ho.Salida, DateTime::FromParts(2026, 6, 2, 6, 0, 0));
+  EXPECT_EQ(ho.EntradaComida, DateTime::FromParts(2026, 6, 2, 2, 0, 0));
+  EXPECT_EQ(ho.SalidaComida, DateTime::FromParts(2026, 6, 1, 23, 0, 0));
   // An open rest day: every minute is overtime, cut to half hours, authorised.
   TiempoExtra te;
   te.TiempoExtraAutomatico = 0;
   te.RedondeoTiempoExtra = 1;
-  const Jornada j = CalculaJornadaAbierta(te, entry, entry.AddMinutes(280));
-  EXPECT_EQ(j.trabajados, 280);
-  EXPECT_EQ(j.tiempoExtra, 270);
-  EXPECT_EQ(j.autorizado, 270);
+  const MinutosDia j = MinutosAbiertoFestivo(MinutesBetween(entry, entry.AddMinutes(280)), te);
+  EXPECT_EQ(j.Trabajados, 280);
+  EXPECT_EQ(j.TiempoExtra, 270);
+  EXPECT_EQ(j.TiempoExtraAutorizado, 270);
+}
+
+// The push server closes a night shift on any later day of the year whatever
+// the hours; the desktop engine holds both hour limits for every closing.
+TEST(Reglas, NightClosingOfThePushServerAndOfTheDesktopEngine) {
+  struct Case {
+    const char* entry;
+    const char* punch;
+    bool push, desktop;
+  };
+  const Case cases[] = {
+      {"2026-06-01 22:00:00", "2026-06-02 05:00:00", true, true},
+      {"2026-06-01 22:00:00", "2026-06-02 09:00:00", true, false},   // punch after hour antes
+      {"2026-06-01 10:00:00", "2026-06-02 05:00:00", true, false},   // entry before hour despues
+      {"2026-06-01 22:00:00", "2026-06-01 23:30:00", false, false},  // the same date
+      {"2025-12-31 22:00:00", "2026-01-01 05:00:00", true, true},    // across the year's end
+      {"2025-12-31 22:00:00", "2026-01-01 09:00:00", false, false},
+  };
+  for (const Case& c : cases) {
+    const DateTime entry = DateTime::Parse(c.entry), punch = DateTime::Parse(c.punch);
+    EXPECT_EQ(CierraNocturnoPush(entry, punch, 18, 6), c.push) << c.entry << " " << c.punch;
+    EXPECT_EQ(CierraTurnoNocturno(entry, punch, 18, 6), c.desktop) << c.entry << " " << c.punch;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+// The desktop engine and the push server create and fill days through the
+// same routines: on the same seeded plans, the same punches leave the same
+// days and punch types behind, whichever engine registered them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BaseCalculo.h"
+#include "checadas/Registra.h"
+#include "data/Pool.h"
+
+namespace marvek::test {
+namespace {
+
+struct Caso {
+  const char* what;
+  int clave;
+  std::vector<std::string> punches;
+};
+
+// What a day row holds, except its number and the times of its creation that
+// it keeps: the registrations of open slots, and the planned lunch of an open day.
+std::string Huella(const DiaLeido& d) {
+  const std::string& st = d.Status;  // entry, lunch start, lunch end, exit
+  auto registro = [&](std::size_t slot, const DateTime& t) {
+    return st.size() > slot && st[slot] == 'S' ? t.ToIso() : "-";
+  };
+  auto comida = [&](const DateTime& t) { return d.Tipo == 0 ? t.ToIso() : "-"; };
+  return d.Fecha.ToIso() + " tipo " + std::to_string(d.Tipo) + " horario " + std::to_string(d.ClaveHorario) +
+         " modificado " + std::to_string(d.Modificado) + " plan " + d.Entrada.ToIso() + " " + d.Salida.ToIso() + " " +
+         comida(d.EntradaComida) + " " + comida(d.SalidaComida) + " registros " + registro(0, d.RegistroEntrada) +
+         " " + registro(1, d.RegistroEntradaComida) + " " + registro(2, d.RegistroSalidaComida) + " " +
+         registro(3, d.RegistroSalida) + " " + st + " retardo " + std::to_string(d.Retardo) + " tolerancia " +
+         std::to_string(d.Tolerancia) + " trabajados " + std::to_string(d.MinutosTrabajados) + " comida " +
+         std::to_string(d.MinutosDeComida) + " extra " + std::to_string(d.TiempoExtra) + "/" +
+         std::to_string(d.TiempoExtraAutorizado);
+}
+
+std::vector<std::string> Resultado(BaseCalculo& base, int clave) {
+  std::vector<std::string> r;
+  for (const DiaLeido& d : base.Dias(clave)) r.push_back(Huella(d));
+  for (const ChecadaLeida& c : base.Checadas(clave))
+    r.push_back("checada " + c.Fecha.ToIso() + " tipo " + std::to_string(c.TipoChecada));
+  return r;
+}
+
+Empleado Con(int clave, int plan) {
+  Empleado e;
+  e.Clave = clave;
+  e.Plan = plan;
+  return e;
+}
+
+// The same plans and employees on each database, in the same order, so that their keys agree.
+std::vector<Caso> Siembra(BaseCalculo& b) {
+  const DateTime lunes = T("2024-03-04 00:00");
+  const int normal = b.CreaHorario({});
+  const int plan = b.CreaPlan(normal, lunes, 7);
+  Turno manana;
+  manana.Entrada = "06:00";
+  manana.Salida = "14:00";
+  manana.EntradaComida = "10:00";
+  manana.SalidaComida = "10:30";
+  manana.SalidaAntes = manana.SalidaDespues = 30;
+  manana.MinutosPorTrabajar = 480;
+  Turno tarde = manana;
+  tarde.Entrada = "14:00";
+  tarde.Salida = "22:00";
+  tarde.EntradaComida = "18:00";
+  tarde.SalidaComida = "18:30";
+  const int dosTurnos = b.CreaPlan(b.CreaHorario(manana), lunes, 7);
+  b.AgregaAlPlan(dosTurnos, b.CreaHorario(tarde), T("2024-03-05 00:00"));
+  Turno noche = manana;
+  noche.Entrada = "22:00";
+  noche.Salida = "06:00";
+  noche.EntradaComida = "02:00";
+  noche.SalidaComida = "02:30";
+  const int deteccion = b.CreaPlanConDeteccion({{1, b.CreaHorario(manana)}, {1, b.CreaHorario(noche)}});
+  Turno abierto;
+  abierto.Tipo = 1;
+  const int planAbierto = b.CreaPlan(b.CreaHorario(abierto), lunes, 7);
+  Turno descanso;
+  descanso.Tipo = 3;
+  const int planDescanso = b.CreaPlan(b.CreaHorario(descanso), lunes, 7);
+  Turno automatica;
+  automatica.SalidaAutomatica = 1;
+  const int planAutomatica = b.CreaPlan(b.CreaHorario(automatica), lunes, 7);
+  b.CreaFestivo(T("2024-03-08 00:00"));
+
+  const std::vector<std::pair<int, int>> empleados = {
+      {701, plan},        {702, plan},         {703, dosTurnos},       {704, deteccion}, {705, deteccion},
+      {706, planAbierto}, {707, planDescanso}, {708, planAutomatica}, {709, plan},      {710, plan}};
+  for (const auto& [clave, p] : empleados) b.CreaEmpleado(Con(clave, p));
+  b.CreaIncidencia(710, T("2024-03-07 00:00"), kIncidenciaVacaciones);
+  return {
+      {"a whole day with lunch and overtime", 701,
+       {"2024-03-04 08:40", "2024-03-04 14:05", "2024-03-04 14:58", "2024-03-04 19:10"}},
+      {"late entry, early exit, repeated punch", 702,
+       {"2024-03-05 09:12", "2024-03-05 09:12:40", "2024-03-05 17:30"}},
+      {"the plan's second shift of the date gets its day", 703, {"2024-03-05 05:58", "2024-03-05 14:01"}},
+      {"detection takes the shift whose window holds the punch", 704, {"2024-03-04 05:30", "2024-03-04 14:02"}},
+      {"detection of a night shift ends the next morning", 705, {"2024-03-04 21:55"}},
+      {"an open day: a punch inside the minimum stay, then the exit", 706,
+       {"2024-03-06 08:00", "2024-03-06 08:03", "2024-03-06 17:30"}},
+      {"a rest day is all overtime", 707, {"2024-03-06 09:00", "2024-03-06 13:40"}},
+      {"the automatic exit", 708, {"2024-03-07 08:58"}},
+      {"a holiday", 709, {"2024-03-08 09:00", "2024-03-08 13:00"}},
+      {"a vacation day", 710, {"2024-03-07 09:30", "2024-03-07 13:20"}},
+  };
+}
+
+std::string Lote(const Caso& c) {
+  std::string lote;
+  for (const std::string& p : c.punches)
+    lote += std::to_string(c.clave) + "\t" + T(p).Format("yyyy-MM-dd HH:mm:ss") + "\t0\t0\t\t0\t0\t255\t\n";
+  return lote;
+}
+
+TEST(BothEngines, LeaveTheSameDaysForTheSamePunches) {
+  BaseCalculo escritorio, push;
+  const std::vector<Caso> casos = Siembra(escritorio);
+  Siembra(push);
+  for (const Caso& c : casos)
+    for (const std::string& p : c.punches)
+      // As the push server, the loader skips a punch whose minute is stored already.
+      escritorio.Motor().RegistraChecadaNueva(c.clave, escritorio.Terminal, T(p), origen::kCargador);
+
+  // The push server writes its log into its working folder.
+  const std::filesystem::path previa = std::filesystem::current_path();
+  std::filesystem::current_path(push.Carpeta().Path());
+  {
+    marvek::push::ConnectionPool pool(push.Db().Params());
+    for (const Caso& c : casos)
+      EXPECT_TRUE(marvek::push::ProcesaChecadas(&pool, "127.0.0.1", "SN-PRUEBA", Lote(c), false)) << c.what;
+  }
+  std::filesystem::current_path(previa);
+
+  for (const Caso& c : casos) {
+    const std::vector<std::string> esperado = Resultado(escritorio, c.clave);
+    EXPECT_FALSE(esperado.empty()) << c.what;
+    EXPECT_EQ(Resultado(push, c.clave), esperado) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace marvek::test
