@@ -7,6 +7,7 @@
 #include "main/Activity.h"
 #include "main/BatchGate.h"
 #include "main/ContactosDesconocidos.h"
+#include "data/SettingsFile.h"
 
 namespace marvek::push {
 
@@ -15,6 +16,7 @@ class ConnectionPool;
 struct ServerContext {
   ConnectionPool* db = nullptr;  // null when marvek.ini could not be read
   bool verbose = false;
+  int checadasPorTransaccion = kChecadasPorTransaccion;  // punches of a batch per commit
   std::filesystem::path workFolder;  // the folder the server was started in
   std::atomic<bool> stopRequested{false};
   ActivityCounter requests;  // requests being answered
