@@ -96,6 +96,7 @@ public:
   // False when the batch stopped on a failure a re-send can cure; what was
   // committed before it stays.
   bool ProcesaTodo(const std::vector<Registro>& registros) {
+    CubreCalendario(registros);
     for (const Registro& r : registros) {
       if (!Procesa(r.linea, r.checada)) {
         if (!transaccion_.Perdida() && !conexionPerdida_) Confirma();
@@ -178,6 +179,28 @@ private:
       conexionPerdida_ = conexionPerdida_ || EsConexionPerdida(e);
       Error("ProcesaChecadas=>Commit: ", TextoDeFalla(e));
       return false;
+    }
+  }
+
+  // The dates are rows every batch shares: carried on in a short transaction
+  // of their own before the batch's, whose locks would otherwise keep every
+  // other terminal's batch waiting on them until its commit. On failure the
+  // punches carry the calendar on themselves, as they always do.
+  void CubreCalendario(const std::vector<Registro>& registros) {
+    std::optional<DateTime> ultima;
+    for (const Registro& r : registros)
+      if (r.checada.claveEmpleado > 0 && r.checada.checada && r.checada.rechazo.empty() &&
+          (!ultima || *ultima < *r.checada.checada))
+        ultima = r.checada.checada;
+    if (!ultima) return;
+    try {
+      RepiteEnConflicto([&] {
+        soci::transaction transaccion(s_.Sql());
+        calendario_.Cubre(s_, *ultima);
+        transaccion.commit();
+      });
+    } catch (const std::exception& e) {
+      Error("ProcesaChecadas=>CubreCalendario: ", TextoDeFalla(e));
     }
   }
 
