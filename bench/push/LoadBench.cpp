@@ -8,7 +8,7 @@
 // checks that every acknowledged punch is stored exactly once.
 // Needs the test Firebird server (scripts/test-firebird); bounded in
 // requests (at most 5 sends a batch) and time (time-outs on every request).
-// MARVEK_BENCH_CLIENT_TIMEOUT sets the terminals' time-out in seconds (180
+// push_load_bench lotes50 runs only the last. MARVEK_BENCH_CLIENT_TIMEOUT sets the terminals' time-out in seconds (180
 // by default; terminals in the field give up after about 10).
 #include <httplib.h>
 #include <soci/soci.h>
@@ -201,8 +201,11 @@ void Run(int terminals, const Carga& carga) {
 
 }  // namespace
 
-int main() {
-  for (int terminals : {20, 100}) Run(terminals, kRepeticiones);
+// push_load_bench [lotes50]: every run, or only the one of batches of 50.
+int main(int argc, char** argv) {
+  const bool soloLotesDe50 = argc > 1 && std::string(argv[1]) == "lotes50";
+  if (!soloLotesDe50)
+    for (int terminals : {20, 100}) Run(terminals, kRepeticiones);
   Run(100, kLotesDe50);
   return 0;
 }
