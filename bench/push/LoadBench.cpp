@@ -8,8 +8,9 @@
 // checks that every acknowledged punch is stored exactly once.
 // Needs the test Firebird server (scripts/test-firebird); bounded in
 // requests (at most 5 sends a batch) and time (time-outs on every request).
-// push_load_bench lotes50 runs only the last. MARVEK_BENCH_CLIENT_TIMEOUT sets the terminals' time-out in seconds (180
-// by default; terminals in the field give up after about 10).
+// push_load_bench lotes50 runs only the last. MARVEK_BENCH_CLIENT_TIMEOUT
+// sets the terminals' time-out in seconds (180 by default; terminals in the
+// field give up after about 10).
 #include <httplib.h>
 #include <soci/soci.h>
 

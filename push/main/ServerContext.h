@@ -4,10 +4,10 @@
 #include <atomic>
 #include <filesystem>
 
+#include "data/SettingsFile.h"
 #include "main/Activity.h"
 #include "main/BatchGate.h"
 #include "main/ContactosDesconocidos.h"
-#include "data/SettingsFile.h"
 
 namespace marvek::push {
 
