@@ -29,6 +29,7 @@
 #include "data/DataAdms.h"
 #include "data/DiaAsistencia.h"
 #include "data/Falla.h"
+#include "data/MinutosConChecada.h"
 #include "data/Pool.h"
 #include "tools/Bitacora.h"
 #include "tools/Recorte.h"
@@ -97,6 +98,7 @@ public:
   // committed before it stays.
   bool ProcesaTodo(const std::vector<Registro>& registros) {
     CubreCalendario(registros);
+    MideTramos(registros);
     for (const Registro& r : registros) {
       if (!Procesa(r.linea, r.checada)) {
         if (!transaccion_.Perdida() && !conexionPerdida_) Confirma();
@@ -144,6 +146,7 @@ private:
         Anota(transaccion_.Checada([&] { return EnTurnoDelEmpleado(c); }), c.claveEmpleado);
         return true;
       } catch (const std::exception& e) {
+        lote_.SueltaEmpleado(c.claveEmpleado);
         if (transaccion_.Perdida()) return Detiene(c, e);
         // The snapshot is older than another program's change of the employee: what is done is committed
         // and the punch looked at again in a new transaction.
@@ -169,6 +172,7 @@ private:
   // Commits the punches since the last commit; their count goes into the
   // summary only then. False, logged, when the commit failed.
   bool Confirma() {
+    lote_.SueltaEmpleados();
     try {
       transaccion_.Confirma();
       cuenta_.nuevos += nuevosPorConfirmar_;
@@ -204,6 +208,18 @@ private:
     }
   }
 
+  // The first and last punch time of each employee's records.
+  void MideTramos(const std::vector<Registro>& registros) {
+    for (const Registro& r : registros) {
+      if (!r.checada.checada) continue;
+      const DateTime& t = *r.checada.checada;
+      const auto [tramo, nuevo] = tramos_.try_emplace(r.checada.claveEmpleado, t, t);
+      if (nuevo) continue;
+      if (t < tramo->second.first) tramo->second.first = t;
+      if (tramo->second.second < t) tramo->second.second = t;
+    }
+  }
+
   static bool Omite(std::string_view line, const std::string& motivo) {
     Bitacora("ProcesaChecadas: registro omitido: " + ClaveYFecha(line) + " | " + motivo);
     return true;
@@ -216,15 +232,29 @@ private:
     return clase;
   }
 
-  // Takes the employee's turn and, in the same round trip, looks for a punch stored in the minute.
   Clase Clasifica(const Checada& c) {
-    const std::optional<bool> guardada =
-        BloqueaEmpleadoYBuscaChecada(s_, c.claveEmpleado, InicioDelMinuto(*c.checada));
+    const std::optional<bool> guardada = BuscaChecada(c);
     if (!guardada) return Clase::SinAlta;
     const std::optional<PlanDeteccion>& plan = lote_.Plan(s_, c.claveEmpleado);
     if (!plan) return Clase::SinAlta;
     if (plan->clavePlan == 0) return Clase::SinPlan;
     return *guardada ? Clase::Anterior : Clase::Nueva;
+  }
+
+  // Whether a punch is stored in the punch's minute; none when the employee doesn't exist. The employee's
+  // first punch in the transaction takes its turn and looks, in the same round trip; the second reads the
+  // employee's stored minutes over its records of the batch, which answer every later one.
+  std::optional<bool> BuscaChecada(const Checada& c) {
+    const int clave = c.claveEmpleado;
+    if (const std::optional<bool> conocida = lote_.MinutoGuardado(clave, *c.checada)) return conocida;
+    if (lote_.Tomado(clave)) {
+      const auto& [desde, hasta] = tramos_.at(clave);
+      lote_.MinutosLeidos(clave, MinutosConChecada(s_, clave, desde, hasta));
+      return lote_.MinutoGuardado(clave, *c.checada);
+    }
+    const std::optional<bool> guardada = BloqueaEmpleadoYBuscaChecada(s_, clave, InicioDelMinuto(*c.checada));
+    if (guardada) lote_.EmpleadoTomado(clave);
+    return guardada;
   }
 
   // The minute was just found empty: the registration's store step needn't ask again.
@@ -264,6 +294,7 @@ private:
   int nuevosPorConfirmar_ = 0;
   bool conexionPerdida_ = false;
   std::map<int, int> sinAlta_;  // employees without a row, with their records in this batch
+  std::map<int, std::pair<DateTime, DateTime>> tramos_;  // each employee's first and last punch time
 };
 
 void EscribeResumen(ConnectionPool* db, const std::string& ip, const std::string& serial, const Contadores& cuenta) {
