@@ -1,16 +1,20 @@
 // The two calculation engines on the same punches, in one process and one
-// run, against the plain insert of the punch row; one transaction per punch
-// in every mode, each mode on a fresh copy of the same database, the modes
-// taking turns on stretches of the punches. Needs the
-// test Firebird server: eval "$(scripts/test-firebird DIR PORT)", then
+// run, against the plain insert of the punch row, each mode on a fresh copy
+// of the same database, the modes taking turns on stretches of the punches.
+// Needs the test Firebird server: eval "$(scripts/test-firebird DIR PORT)", then
 //   engine_bench compare [EMPLOYEES] [DAYS] [MODES]
-//     MODES: a comma-separated choice of desktop, push, http, insert (all by default)
+//     MODES: a comma-separated choice of desktop, push, push-async, push-batch,
+//     http, insert, insert-batch (all by default). push and insert commit every
+//     punch, push-async does so on a copy with forced writes off (gfix -write
+//     async), push-batch and insert-batch commit every 40 punches.
 //   engine_bench terminals [EMPLOYEES_PER_TERMINAL] [DAYS]
-//     1, 4 and 16 terminals posting at once over HTTP, each its own employees
+//     1, 4 and 16 terminals posting at once over HTTP, each its own employees,
+//     with the server committing every punch and every 40 punches
 // Punches: 4 a working day per employee; push batches of 40 records.
 // Every request has time-outs; every run is bounded by its punch count.
 #include <httplib.h>
 #include <soci/soci.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -139,8 +143,9 @@ void Report(const char* mode, double seconds, const std::vector<Punch>& punches,
               static_cast<double>(punches.size()) / seconds, s.punches, s.doubled, s.days, s.doubledDays);
 }
 
-ServerOptions ServerFor(const PushDatabase& db) {
+ServerOptions ServerFor(const PushDatabase& db, int porTransaccion = static_cast<int>(kPorLote)) {
   ServerOptions options;
+  options.porTransaccion = std::to_string(porTransaccion);
   options.database = db.Params();
   options.password = db.Params().password;
   options.verbose = "0";
@@ -194,17 +199,37 @@ private:
 
 class PushDirecto : public Modo {
 public:
-  PushDirecto(int employees, int days) : Modo(employees, days), pool_(Db().Params()) {}
+  PushDirecto(int employees, int days, int porTransaccion, bool escrituraForzada = true)
+      : Modo(employees, days), pool_(Db().Params()), porTransaccion_(porTransaccion) {
+    if (!escrituraForzada) EscrituraAsincrona(Db().Params());
+  }
   void Registra(const std::vector<Punch>& punches) override {
     for (const std::string& batch : Batches(punches))
-      if (!push::ProcesaChecadas(&pool_, "127.0.0.1", SerialOf(0), batch, false)) ++failed_;
+      if (!push::ProcesaChecadas(&pool_, "127.0.0.1", SerialOf(0), batch, false, {}, porTransaccion_)) ++failed_;
   }
   ~PushDirecto() override {
     if (failed_ > 0) std::printf("  push: %d batches failed\n", failed_);
   }
 
 private:
+  // Forced writes off on the mode's own copy, as gfix -write async sets them.
+  static void EscrituraAsincrona(const ConnectionParams& db) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      // The password goes by the environment, never on a command line.
+      ::setenv("ISC_USER", db.user.c_str(), 1);
+      ::setenv("ISC_PASSWORD", db.password.c_str(), 1);
+      const std::string target = db.Service();
+      ::execlp("gfix", "gfix", "-write", "async", target.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      throw std::runtime_error("gfix -write async failed");
+  }
+
   push::ConnectionPool pool_;
+  const int porTransaccion_;
   int failed_ = 0;
 };
 
@@ -231,19 +256,53 @@ public:
                 "Modelo, IP, Estacion, ID_Programa, ID_ProgramaDia, ID_Proceso) Values (gen_id(NumChecada, 1), "
                 ":ID, :Fecha, 1, 0, 0, :Serial, :Modelo, :IP, :Estacion, 0, 0, 0)",
                 {Dato::Int, Dato::Fecha, Dato::Texto, Dato::Texto, Dato::Texto, Dato::Int}) {}
+  // Commits every porTransaccion rows and at the end of each batch of the terminal's size.
+  Insercion(int employees, int days, std::size_t porTransaccion) : Insercion(employees, days) {
+    porTransaccion_ = porTransaccion;
+  }
   void Registra(const std::vector<Punch>& punches) override {
-    for (const Punch& p : punches) {
-      sql_->begin();
-      insert_.Int(0, p.employee).Fecha(1, p.when).Cadena(2, SerialOf(0)).Cadena(3, "Bench");
-      insert_.Cadena(4, "127.0.0.1").Int(5, 1).Ejecuta();
-      sql_->commit();
+    for (std::size_t i = 0; i < punches.size(); i += kPorLote) {
+      const std::size_t end = std::min(i + kPorLote, punches.size());
+      for (std::size_t j = i; j < end; j += porTransaccion_) {
+        sql_->begin();
+        for (std::size_t k = j; k < end && k < j + porTransaccion_; ++k) {
+          insert_.Int(0, punches[k].employee).Fecha(1, punches[k].when).Cadena(2, SerialOf(0)).Cadena(3, "Bench");
+          insert_.Cadena(4, "127.0.0.1").Int(5, 1).Ejecuta();
+        }
+        sql_->commit();
+      }
     }
   }
 
 private:
+  std::size_t porTransaccion_ = 1;
   std::unique_ptr<soci::session> sql_;
   Sentencia insert_;
 };
+
+using Modos = std::vector<std::pair<std::string, std::unique_ptr<Modo>>>;
+
+// A mode is chosen by its whole name in the comma-separated list.
+bool Elegido(const std::string& modes, const std::string& mode) {
+  return ("," + modes + ",").find("," + mode + ",") != std::string::npos;
+}
+
+// The push engine committing every punch, the same on forced writes off, and committing every 40 punches.
+void ElijePush(const std::string& modes, int employees, int days, Modos& elegidos) {
+  if (Elegido(modes, "push")) elegidos.emplace_back("push", std::make_unique<PushDirecto>(employees, days, 1));
+  if (Elegido(modes, "push-async"))
+    elegidos.emplace_back("push-async", std::make_unique<PushDirecto>(employees, days, 1, false));
+  if (Elegido(modes, "push-batch"))
+    elegidos.emplace_back("push-batch", std::make_unique<PushDirecto>(employees, days, static_cast<int>(kPorLote)));
+}
+
+template <class Ratio>
+void RazonesPush(Ratio&& ratio) {
+  ratio("push-batch", "push");
+  ratio("push-batch", "push-async");
+  ratio("push-batch", "insert-batch");
+  ratio("insert-batch", "insert");
+}
 
 // The modes take turns on stretches of the punches, so that a change in the
 // machine's load falls on all of them alike.
@@ -253,15 +312,15 @@ int Compare(int employees, int days, const std::string& modes) {
   const std::vector<Punch> punches = Punches(1, employees, days);
   std::printf("compare: %zu punches (%d employees x %d days x 4), turns of %zu punches\n", punches.size(),
               employees, days, kTramo);
-  std::vector<std::pair<std::string, std::unique_ptr<Modo>>> elegidos;
-  if (modes.find("desktop") != std::string::npos)
+  Modos elegidos;
+  if (Elegido(modes, "desktop"))
     elegidos.emplace_back("desktop", std::make_unique<Escritorio>(employees, days));
-  if (modes.find("push") != std::string::npos)
-    elegidos.emplace_back("push", std::make_unique<PushDirecto>(employees, days));
-  if (modes.find("http") != std::string::npos)
+  ElijePush(modes, employees, days, elegidos);
+  if (Elegido(modes, "http"))
     elegidos.emplace_back("http", std::make_unique<PushHttp>(employees, days));
-  if (modes.find("insert") != std::string::npos)
-    elegidos.emplace_back("insert", std::make_unique<Insercion>(employees, days));
+  if (Elegido(modes, "insert")) elegidos.emplace_back("insert", std::make_unique<Insercion>(employees, days));
+  if (Elegido(modes, "insert-batch"))
+    elegidos.emplace_back("insert-batch", std::make_unique<Insercion>(employees, days, kPorLote));
   std::map<std::string, double> seconds;
   for (std::size_t i = 0; i < punches.size(); i += kTramo) {
     const std::vector<Punch> tramo(punches.begin() + static_cast<std::ptrdiff_t>(i),
@@ -276,10 +335,13 @@ int Compare(int employees, int days, const std::string& modes) {
   ratio("http", "push");
   ratio("desktop", "insert");
   ratio("push", "insert");
+  RazonesPush(ratio);
   return 0;
 }
 
-int Terminals(int employeesPerTerminal, int days) {
+// 1, 4 and 16 terminals against a server that commits every porTransaccion punches.
+void TerminalesCon(int porTransaccion, int employeesPerTerminal, int days) {
+  std::printf("server committing every %d punches:\n", porTransaccion);
   double single = 0;
   for (int terminals : {1, 4, 16}) {
     PushDatabase db;
@@ -291,7 +353,7 @@ int Terminals(int employeesPerTerminal, int days) {
       total += own.size();
       batches.push_back(Batches(own));
     }
-    ServerProcess server(ServerFor(db));
+    ServerProcess server(ServerFor(db, porTransaccion));
     std::atomic<int> failed{0};
     const double s = Seconds([&] {
       std::vector<std::thread> posting;
@@ -307,6 +369,10 @@ int Terminals(int employeesPerTerminal, int days) {
                 terminals, total, s, rate, rate / single, failed.load(), stored.punches,
                 static_cast<long long>(total) - stored.punches, stored.doubled, stored.doubledDays);
   }
+}
+
+int Terminals(int employeesPerTerminal, int days) {
+  for (int porTransaccion : {1, static_cast<int>(kPorLote)}) TerminalesCon(porTransaccion, employeesPerTerminal, days);
   return 0;
 }
 
@@ -320,7 +386,7 @@ int main(int argc, char** argv) {
     PrepareProgramFolder(folder);
     if (::chdir(folder.Path().c_str()) != 0) throw std::runtime_error("no working folder");
     if (mode == "compare")
-      return Compare(Arg(argc, argv, 2, 100), Arg(argc, argv, 3, 2), argc > 4 ? argv[4] : "desktop,push,http,insert");
+      return Compare(Arg(argc, argv, 2, 100), Arg(argc, argv, 3, 2), argc > 4 ? argv[4] : "desktop,push,push-async,push-batch,http,insert,insert-batch");
     if (mode == "terminals") return Terminals(Arg(argc, argv, 2, 10), Arg(argc, argv, 3, 5));
     std::fprintf(stderr, "engine_bench compare|terminals ...\n");
     return 2;

@@ -2,13 +2,15 @@
 // simulated terminals over loopback against the real MarvekADMS binary, each
 // with a handshake and then its punch batches, re-sends included (every batch
 // after the first repeats the last punches of the one before, every third
-// batch is sent twice, and a batch that is not acknowledged is sent again).
+// batch is sent twice, and a batch that is not acknowledged is sent again);
+// then 100 terminals with batches of 50 new punches, one batch in ten sent twice.
 // Prints punches per second, the percentiles of a batch's answer time, and
 // checks that every acknowledged punch is stored exactly once.
 // Needs the test Firebird server (scripts/test-firebird); bounded in
 // requests (at most 5 sends a batch) and time (time-outs on every request).
-// MARVEK_BENCH_CLIENT_TIMEOUT sets the terminals' time-out in seconds (180
-// by default; terminals in the field give up after about 10).
+// push_load_bench lotes50 runs only the last. MARVEK_BENCH_CLIENT_TIMEOUT
+// sets the terminals' time-out in seconds (180 by default; terminals in the
+// field give up after about 10).
 #include <httplib.h>
 #include <soci/soci.h>
 
@@ -36,10 +38,18 @@ using namespace marvek;
 using namespace marvek::test;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kBatches = 4;               // per terminal
-constexpr int kEmployeesPerTerminal = 5;  // an entry and an exit each, a new day each batch
-constexpr int kRepeated = 4;              // punches of the batch before, sent again
 constexpr int kMaxSends = 5;
+
+// What each terminal sends.
+struct Carga {
+  int batches;                // per terminal
+  int employeesPerTerminal;   // an entry and an exit each, a new day each batch
+  int repeated;               // punches of the batch before, sent again
+  int sentTwiceOneIn;         // of a terminal's batches in turn, one in so many is sent twice
+  int sentTwiceAt;            // the place of that batch among them
+};
+constexpr Carga kRepeticiones{4, 5, 4, 3, 2};
+constexpr Carga kLotesDe50{10, 25, 0, 10, 0};
 
 struct Punch {
   int clave;
@@ -49,17 +59,17 @@ struct Punch {
 
 std::string Serial(int t) { return "CARGA" + std::to_string(1000 + t); }
 
-void Seed(const PushDatabase& db, int terminals) {
+void Seed(const PushDatabase& db, int terminals, const Carga& carga) {
   for (int t = 0; t < terminals; ++t) db.AddTerminal(t + 1, Serial(t));
-  SeedPlanAndEmployees(db, terminals * kEmployeesPerTerminal);
+  SeedPlanAndEmployees(db, terminals * carga.employeesPerTerminal);
 }
 
 // The new punches of batch b of terminal t: its own employees on day b + 1.
-std::vector<Punch> NewPunches(int t, int b) {
+std::vector<Punch> NewPunches(int t, int b, const Carga& carga) {
   std::vector<Punch> punches;
   char day[32];
-  for (int e = 0; e < kEmployeesPerTerminal; ++e) {
-    const int clave = t * kEmployeesPerTerminal + e + 1;
+  for (int e = 0; e < carga.employeesPerTerminal; ++e) {
+    const int clave = t * carga.employeesPerTerminal + e + 1;
     for (const char* clock : {"07:58:00", "17:04:00"}) {
       std::snprintf(day, sizeof day, "2026-06-%02d %s", b + 1, clock);
       punches.push_back({clave, day});
@@ -85,19 +95,20 @@ int ClientTimeout() {
   return value && std::atoi(value) > 0 ? std::atoi(value) : 180;
 }
 
-void Terminal(const ServerProcess& server, int t, Outcome& out, std::mutex& mutex) {
+void Terminal(const ServerProcess& server, int t, const Carga& carga, Outcome& out, std::mutex& mutex) {
   auto client = server.Client();
   client->set_read_timeout(ClientTimeout(), 0);
   Outcome mine;
   auto hello = client->Get("/iclock/cdata?SN=" + Serial(t) + "&pushver=2.4.1");
   if (!hello || hello->status != 200) ++mine.handshakesFailed;
   std::vector<Punch> before;
-  for (int b = 0; b < kBatches; ++b) {
-    std::vector<Punch> batch(before.end() - std::min<std::ptrdiff_t>(kRepeated, before.size()), before.end());
-    before = NewPunches(t, b);
+  for (int b = 0; b < carga.batches; ++b) {
+    std::vector<Punch> batch(before.end() - std::min<std::ptrdiff_t>(carga.repeated, before.size()), before.end());
+    before = NewPunches(t, b, carga);
     batch.insert(batch.end(), before.begin(), before.end());
     const std::string body = Body(batch);
-    const int copies = b % 3 == 2 ? 2 : 1;  // an acknowledgement the terminal did not get
+    // An acknowledgement the terminal did not get.
+    const int copies = b % carga.sentTwiceOneIn == carga.sentTwiceAt ? 2 : 1;
     for (int copy = 0; copy < copies; ++copy) {
       bool ok = false;
       for (int send = 0; send < kMaxSends && !ok; ++send) {
@@ -154,9 +165,9 @@ std::pair<int, int> CheckStored(const PushDatabase& db, const std::set<Punch>& a
   return {missingOrDoubled, unexpected};
 }
 
-void Run(int terminals) {
+void Run(int terminals, const Carga& carga) {
   PushDatabase db;
-  Seed(db, terminals);
+  Seed(db, terminals, carga);
   ServerOptions options;
   options.database = db.Params();
   options.password = db.Params().password;
@@ -167,13 +178,15 @@ void Run(int terminals) {
   std::mutex mutex;
   const auto start = Clock::now();
   std::vector<std::thread> threads;
-  for (int t = 0; t < terminals; ++t) threads.emplace_back([&, t] { Terminal(server, t, outcome, mutex); });
+  for (int t = 0; t < terminals; ++t) threads.emplace_back([&, t] { Terminal(server, t, carga, outcome, mutex); });
   for (auto& thread : threads) thread.join();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const auto [wrong, unexpected] = CheckStored(db, outcome.acknowledged);
   const std::size_t punches = outcome.acknowledged.size();
-  std::printf("%d terminals x %d batches (%d punches each, %d of them repeated from the batch before)\n", terminals,
-              kBatches, 2 * kEmployeesPerTerminal + kRepeated, kRepeated);
+  std::printf("%d terminals x %d batches (%d punches each, %d of them repeated from the batch before; "
+              "one batch in %d sent twice)\n",
+              terminals, carga.batches, 2 * carga.employeesPerTerminal + carga.repeated, carga.repeated,
+              carga.sentTwiceOneIn);
   std::printf("  %.1f s, %zu distinct punches acknowledged: %.1f punches/s\n", seconds, punches,
               static_cast<double>(punches) / seconds);
   std::printf("  batch sends %d (re-sends %d, refused %d), batches never acknowledged %d, failed handshakes %d\n",
@@ -189,7 +202,11 @@ void Run(int terminals) {
 
 }  // namespace
 
-int main() {
-  for (int terminals : {20, 100}) Run(terminals);
+// push_load_bench [lotes50]: every run, or only the one of batches of 50.
+int main(int argc, char** argv) {
+  const bool soloLotesDe50 = argc > 1 && std::string(argv[1]) == "lotes50";
+  if (!soloLotesDe50)
+    for (int terminals : {20, 100}) Run(terminals, kRepeticiones);
+  Run(100, kLotesDe50);
   return 0;
 }

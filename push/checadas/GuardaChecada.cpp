@@ -13,6 +13,7 @@ void GuardaChecada(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmplead
     UpdateTipoChecada(s, claveEmpleado, checada, tipo);
   else
     InsertChecada(s, claveEmpleado, checada, tipo, temperatura, rt);
+  lote.AnotaChecada(claveEmpleado, checada);
 }
 
 }  // namespace marvek::push

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -23,10 +24,12 @@
 #include "checadas/CopiasDeLote.h"
 #include "checadas/DatosDelLote.h"
 #include "checadas/RevisaRegistro.h"
+#include "checadas/TransaccionDelLote.h"
 #include "checadas/TurnosEmpleados.h"
 #include "data/DataAdms.h"
 #include "data/EstacionTerminal.h"
 #include "data/Falla.h"
+#include "data/MinutosConChecada.h"
 #include "data/Pool.h"
 #include "tools/Bitacora.h"
 #include "tools/Recorte.h"
@@ -75,17 +78,46 @@ struct Contadores {
 // What the batch does with a record of an employee.
 enum class Clase { SinAlta, SinPlan, Anterior, Nueva };
 
+// The records of a batch with their lines, decoded once.
+struct Registro {
+  std::string linea;
+  Checada checada;
+};
+
 class Lote {
 public:
-  Lote(SentenciasPreparadas& s, const std::string& ip, const std::string& serial, bool verbose)
-      : s_(s), verbose_(verbose) {
+  Lote(SentenciasPreparadas& s, const std::string& ip, const std::string& serial, bool verbose, int porTransaccion)
+      : s_(s), verbose_(verbose), transaccion_(s, porTransaccion) {
     rt_.serial = serial;
     rt_.modelo = "Web";
     rt_.ip = ip;
     rt_.estacion = GetEstacion(s, serial);
   }
 
-  // False when the database failed on a record; the batch stops there.
+  // False when the batch stopped on a failure a re-send can cure; what was
+  // committed before it stays.
+  bool ProcesaTodo(const std::vector<Registro>& registros) {
+    CubreCalendario(registros);
+    MideTramos(registros);
+    for (const Registro& r : registros) {
+      if (!Procesa(r.linea, r.checada)) {
+        if (!transaccion_.Perdida() && !conexionPerdida_) Confirma();
+        return false;
+      }
+      if (transaccion_.Llena() && !Confirma()) return false;
+    }
+    return Confirma();
+  }
+
+  const Contadores& Cuenta() const { return cuenta_; }
+  void AnotaSinAlta() const {
+    for (const auto& [clave, registros] : sinAlta_)
+      Bitacora("El empleado " + std::to_string(clave) + " no ha sido dado de alta: " + std::to_string(registros) +
+               (registros == 1 ? " registro del lote" : " registros del lote"));
+  }
+  bool ConexionPerdida() const { return conexionPerdida_; }
+
+private:
   bool Procesa(std::string_view line, const Checada& c) {
     if (verbose_) {
       Bitacora(line);
@@ -96,15 +128,7 @@ public:
     ++cuenta_.leidos;
     return ok;
   }
-  const Contadores& Cuenta() const { return cuenta_; }
-  void AnotaSinAlta() const {
-    for (const auto& [clave, registros] : sinAlta_)
-      Bitacora("El empleado " + std::to_string(clave) + " no ha sido dado de alta: " + std::to_string(registros) +
-               (registros == 1 ? " registro del lote" : " registros del lote"));
-  }
-  bool ConexionPerdida() const { return conexionPerdida_; }
 
-private:
   bool Registra(const Checada& c, std::string_view line) {
     if (c.claveEmpleado <= 0) return true;
     if (!c.checada) {
@@ -117,16 +141,82 @@ private:
       ++cuenta_.sinAlta;
       return true;
     }
-    const std::string clave = std::to_string(c.claveEmpleado);
+    for (int intento = 1;; ++intento) {
+      try {
+        Anota(transaccion_.Checada([&] { return EnTurnoDelEmpleado(c); }), c.claveEmpleado);
+        return true;
+      } catch (const std::exception& e) {
+        lote_.SueltaEmpleado(c.claveEmpleado);
+        if (transaccion_.Perdida()) return Detiene(c, e);
+        // The snapshot is older than another program's change of the employee: what is done is committed
+        // and the punch looked at again in a new transaction.
+        if (EsConflictoDeBloqueo(e) && intento < kIntentosPorConflicto) {
+          if (Confirma()) continue;
+          return false;
+        }
+        // A re-send cures only a passing failure; any other one would stop the terminal's batches for ever.
+        if (!EsReintentable(e)) return Omite(line, TextoDeFalla(e));
+        return Detiene(c, e);
+      }
+    }
+  }
+
+  bool Detiene(const Checada& c, const std::exception& e) {
+    conexionPerdida_ = conexionPerdida_ || EsConexionPerdida(e);
+    Error("ProcesaChecadas=>RegistraChecada:" + std::to_string(c.claveEmpleado) + " | " + ConZona(*c.checada) +
+              " | ",
+          TextoDeFalla(e));
+    return false;
+  }
+
+  // Commits the punches since the last commit; their count goes into the
+  // summary only then. False, logged, when the commit failed.
+  bool Confirma() {
+    lote_.SueltaEmpleados();
     try {
-      Anota(RepiteEnConflicto([&] { return EnTurnoDelEmpleado(c); }), c.claveEmpleado);
+      transaccion_.Confirma();
+      cuenta_.nuevos += nuevosPorConfirmar_;
+      nuevosPorConfirmar_ = 0;
       return true;
     } catch (const std::exception& e) {
-      // A re-send cures only a passing failure; any other one would stop the terminal's batches for ever.
-      if (!EsReintentable(e)) return Omite(line, TextoDeFalla(e));
-      conexionPerdida_ = EsConexionPerdida(e);
-      Error("ProcesaChecadas=>RegistraChecada:" + clave + " | " + ConZona(*c.checada) + " | ", TextoDeFalla(e));
+      nuevosPorConfirmar_ = 0;
+      conexionPerdida_ = conexionPerdida_ || EsConexionPerdida(e);
+      Error("ProcesaChecadas=>Commit: ", TextoDeFalla(e));
       return false;
+    }
+  }
+
+  // The dates are rows every batch shares: carried on in a short transaction
+  // of their own before the batch's, whose locks would otherwise keep every
+  // other terminal's batch waiting on them until its commit. On failure the
+  // punches carry the calendar on themselves, as they always do.
+  void CubreCalendario(const std::vector<Registro>& registros) {
+    std::optional<DateTime> ultima;
+    for (const Registro& r : registros)
+      if (r.checada.claveEmpleado > 0 && r.checada.checada && r.checada.rechazo.empty() &&
+          (!ultima || *ultima < *r.checada.checada))
+        ultima = r.checada.checada;
+    if (!ultima) return;
+    try {
+      RepiteEnConflicto([&] {
+        soci::transaction transaccion(s_.Sql());
+        calendario_.Cubre(s_, *ultima);
+        transaccion.commit();
+      });
+    } catch (const std::exception& e) {
+      Error("ProcesaChecadas=>CubreCalendario: ", TextoDeFalla(e));
+    }
+  }
+
+  // The first and last punch time of each employee's records.
+  void MideTramos(const std::vector<Registro>& registros) {
+    for (const Registro& r : registros) {
+      if (!r.checada.checada) continue;
+      const DateTime& t = *r.checada.checada;
+      const auto [tramo, nuevo] = tramos_.try_emplace(r.checada.claveEmpleado, t, t);
+      if (nuevo) continue;
+      if (t < tramo->second.first) tramo->second.first = t;
+      if (tramo->second.second < t) tramo->second.second = t;
     }
   }
 
@@ -135,34 +225,36 @@ private:
     return true;
   }
 
-  // One transaction: the employee's turn, the checks, the registration.
+  // Under the punch's savepoint: the employee's turn, the checks, the registration.
   Clase EnTurnoDelEmpleado(const Checada& c) {
-    soci::session& sql = s_.Sql();
-    sql.begin();
-    try {
-      const Clase clase = Clasifica(c);
-      if (clase == Clase::Nueva) RegistraNueva(c);
-      sql.commit();
-      return clase;
-    } catch (...) {
-      try {
-        sql.rollback();
-      } catch (const std::exception&) {
-        // The connection is gone; the punch was not committed either way.
-      }
-      throw;
-    }
+    const Clase clase = Clasifica(c);
+    if (clase == Clase::Nueva) RegistraNueva(c);
+    return clase;
   }
 
-  // Takes the employee's turn and, in the same round trip, looks for a punch stored in the minute.
   Clase Clasifica(const Checada& c) {
-    const std::optional<bool> guardada =
-        BloqueaEmpleadoYBuscaChecada(s_, c.claveEmpleado, InicioDelMinuto(*c.checada));
+    const std::optional<bool> guardada = BuscaChecada(c);
     if (!guardada) return Clase::SinAlta;
     const std::optional<PlanDeteccion>& plan = lote_.Plan(s_, c.claveEmpleado);
     if (!plan) return Clase::SinAlta;
     if (plan->clavePlan == 0) return Clase::SinPlan;
     return *guardada ? Clase::Anterior : Clase::Nueva;
+  }
+
+  // Whether a punch is stored in the punch's minute; none when the employee doesn't exist. The employee's
+  // first punch in the transaction takes its turn and looks, in the same round trip; the second reads the
+  // employee's stored minutes over its records of the batch, which answer every later one.
+  std::optional<bool> BuscaChecada(const Checada& c) {
+    const int clave = c.claveEmpleado;
+    if (const std::optional<bool> conocida = lote_.MinutoGuardado(clave, *c.checada)) return conocida;
+    if (lote_.Tomado(clave)) {
+      const auto& [desde, hasta] = tramos_.at(clave);
+      lote_.MinutosLeidos(clave, MinutosConChecada(s_, clave, desde, hasta));
+      return lote_.MinutoGuardado(clave, *c.checada);
+    }
+    const std::optional<bool> guardada = BloqueaEmpleadoYBuscaChecada(s_, clave, InicioDelMinuto(*c.checada));
+    if (guardada) lote_.EmpleadoTomado(clave);
+    return guardada;
   }
 
   // The minute was just found empty: the registration's store step needn't ask again.
@@ -188,7 +280,7 @@ private:
         ++cuenta_.sinPlan;
         break;
       case Clase::Anterior: ++cuenta_.anteriores; break;
-      case Clase::Nueva: ++cuenta_.nuevos; break;
+      case Clase::Nueva: ++nuevosPorConfirmar_; break;
     }
   }
 
@@ -197,9 +289,12 @@ private:
   RecordTerminal rt_;
   DatosDelLote lote_;
   CalendarioFechas calendario_;
+  TransaccionDelLote transaccion_;
   Contadores cuenta_;
+  int nuevosPorConfirmar_ = 0;
   bool conexionPerdida_ = false;
   std::map<int, int> sinAlta_;  // employees without a row, with their records in this batch
+  std::map<int, std::pair<DateTime, DateTime>> tramos_;  // each employee's first and last punch time
 };
 
 void EscribeResumen(ConnectionPool* db, const std::string& ip, const std::string& serial, const Contadores& cuenta) {
@@ -212,12 +307,9 @@ void EscribeResumen(ConnectionPool* db, const std::string& ip, const std::string
   Error("ProcesaChecadas=>Insert_log: ", Insert_log(db, entry));
 }
 
-// The records of a batch with their lines, decoded once.
-struct Registro {
-  std::string linea;
-  Checada checada;
-};
-
+// In ascending order of employee, each employee's records in the order
+// sent: the batch takes its employees' row locks, held to the commit, in the
+// order every program takes them, so that it can't deadlock with another.
 std::vector<Registro> Decodifica(const std::string& datos) {
   std::vector<Registro> registros;
   for (std::string& line : Split(datos, '\n')) {
@@ -225,6 +317,9 @@ std::vector<Registro> Decodifica(const std::string& datos) {
     Checada c = decodeRecord(line);
     registros.push_back({std::move(line), std::move(c)});
   }
+  std::stable_sort(registros.begin(), registros.end(), [](const Registro& a, const Registro& b) {
+    return a.checada.claveEmpleado < b.checada.claveEmpleado;
+  });
   return registros;
 }
 
@@ -236,7 +331,7 @@ std::vector<int> Empleados(const std::vector<Registro>& registros) {
 }
 
 bool Calcula(ConnectionPool* db, const std::string& ip, const std::string& serial, const std::string& datos,
-             bool verbose, const std::function<bool()>& clienteSeFue) {
+             bool verbose, const std::function<bool()>& clienteSeFue, int porTransaccion) {
   const std::vector<Registro> registros = Decodifica(datos);
   const std::optional<TurnosEmpleados::Turno> turno = gTurnos.Toma(Empleados(registros), clienteSeFue);
   if (!turno) {
@@ -249,13 +344,8 @@ bool Calcula(ConnectionPool* db, const std::string& ip, const std::string& seria
     if (db == nullptr) throw std::runtime_error(kNoPool);
     ConnectionPool::Lease lease = db->Borrow();
     try {
-      Lote lote(lease.Sentencias(), ip, serial, verbose);
-      for (const Registro& r : registros) {
-        if (!lote.Procesa(r.linea, r.checada)) {
-          ok = false;
-          break;
-        }
-      }
+      Lote lote(lease.Sentencias(), ip, serial, verbose, porTransaccion);
+      ok = lote.ProcesaTodo(registros);
       cuenta = lote.Cuenta();
       lote.AnotaSinAlta();
       if (lote.ConexionPerdida()) lease.Lost();
@@ -331,19 +421,19 @@ std::string SaveChecadas(const std::string& ip, const std::string& serial, const
 }
 
 bool ProcesaChecadas(ConnectionPool* db, const std::string& ip, const std::string& serial, const std::string& datos,
-                     bool verbose, const std::function<bool()>& clienteSeFue) {
+                     bool verbose, const std::function<bool()>& clienteSeFue, int porTransaccion) {
   if (verbose) {
     // The copy is for the console loader; the calculation doesn't need it.
     const std::string error = SaveChecadas(ip, serial, datos);
     if (!error.empty()) Bitacora("SalveChecadas: " + error);
     Bitacora("ProcesaChecadas: Serial: " + serial);
   }
-  return Calcula(db, ip, serial, datos, verbose, clienteSeFue);
+  return Calcula(db, ip, serial, datos, verbose, clienteSeFue, porTransaccion);
 }
 
-void ProcesaChecadasTest(ConnectionPool* db) {
+void ProcesaChecadasTest(ConnectionPool* db, int porTransaccion) {
   const std::string datos = ReadFile("test_checada.dat");
-  ProcesaChecadas(db, kIpDePrueba, kSerialDePrueba, datos, true);
+  ProcesaChecadas(db, kIpDePrueba, kSerialDePrueba, datos, true, {}, porTransaccion);
 }
 
 }  // namespace marvek::push

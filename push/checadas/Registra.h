@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "DateTime.h"
+#include "data/SettingsFile.h"
 
 namespace marvek::push {
 
@@ -15,19 +16,23 @@ class ConnectionPool;
 
 // Processes one batch of the terminal with that serial, on the calling task.
 // Batches of different employees run at once; a batch waits while another
-// holds one of its employees. Every punch is registered in a transaction of
-// its own; on a database failure that punch is undone. A failure that passes
-// (connection, deadlock, lock conflict) stops the batch there and the answer
-// is false, so that the terminal sends the batch again (punches already
-// stored are skipped then); a record that can never be stored is logged and
-// skipped. True when every record was looked at; the summary row is written
-// in both cases.
+// holds one of its employees. The batch runs in one transaction, committed
+// every porTransaccion punches and at its end, each punch under a savepoint:
+// a punch that fails takes back only its own writes. A record that can never
+// be stored is logged and skipped. A lock conflict with another program
+// commits what is done and looks at the punch again in a new transaction. A
+// failure that passes (connection, lock conflicts without end) or a failed
+// commit stops the batch and the answer is false, so that the terminal sends
+// the batch again (punches already committed are skipped then). True only
+// when every record was looked at and the last commit succeeded; the summary
+// row is written in both cases.
 // A batch still waiting for its turn when clienteSeFue answers true is
 // dropped without any work (false, no summary row): its terminal has gone.
 bool ProcesaChecadas(ConnectionPool* db, const std::string& ip, const std::string& serial, const std::string& datos,
-                     bool verbose, const std::function<bool()>& clienteSeFue = {});
+                     bool verbose, const std::function<bool()>& clienteSeFue = {},
+                     int porTransaccion = kChecadasPorTransaccion);
 // Processes the stored test batch test/test_checada.dat.
-void ProcesaChecadasTest(ConnectionPool* db);
+void ProcesaChecadasTest(ConnectionPool* db, int porTransaccion = kChecadasPorTransaccion);
 
 // One attendance record: field 0 the employee, 1 the time, 3 the kind, 8 the temperature.
 struct Checada {

@@ -37,4 +37,9 @@ ConnectionParams DatabaseSettings(const std::filesystem::path& settingsFile, con
   return params;
 }
 
+int ChecadasPorTransaccion(const std::filesystem::path& settingsFile) {
+  const int value = marvek::Settings(settingsFile.string()).GetInt("Checadas", "PorTransaccion", kChecadasPorTransaccion);
+  return value > 0 ? value : kChecadasPorTransaccion;
+}
+
 }  // namespace marvek::push

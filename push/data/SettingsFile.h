@@ -18,4 +18,9 @@ std::optional<std::filesystem::path> FindSettingsFile(const std::filesystem::pat
 // "localhost", a blank or unreadable Port the Firebird default.
 ConnectionParams DatabaseSettings(const std::filesystem::path& settingsFile, const std::string& password);
 
+// How many punches of a batch go into one commit.
+inline constexpr int kChecadasPorTransaccion = 40;
+// Key PorTransaccion of section Checadas; a missing, unreadable or non-positive value gives the default.
+int ChecadasPorTransaccion(const std::filesystem::path& settingsFile);
+
 }  // namespace marvek::push

@@ -96,6 +96,7 @@ ServerSettings ReadServerSettings() {
   const marvek::Settings ini(file->string());
   settings.port = ini.Get("Server", "Port", kDefaultPort);
   settings.verbose = ini.Get("Server", "Verbose") == "1";
+  settings.checadasPorTransaccion = ChecadasPorTransaccion(*file);
   return settings;
 }
 
@@ -141,6 +142,7 @@ int RunMarvekADMS(std::istream& startChannel) {
   ctx.db = pool.get();
   const ServerSettings settings = ReadServerSettings();
   ctx.verbose = settings.verbose;
+  ctx.checadasPorTransaccion = settings.checadasPorTransaccion;
 
   AdmsHttpServer server;
   RegisterRoutes(server, ctx, RouteTable());

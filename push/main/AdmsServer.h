@@ -10,6 +10,8 @@
 #include <istream>
 #include <string>
 
+#include "data/SettingsFile.h"
+
 namespace marvek::push {
 
 inline constexpr const char* kTestClockVariable = "MARVEK_ADMS_TEST_CLOCK";
@@ -19,6 +21,7 @@ inline constexpr const char* kDefaultPort = "5000";
 struct ServerSettings {
   std::string port = kDefaultPort;
   bool verbose = false;
+  int checadasPorTransaccion = kChecadasPorTransaccion;
 };
 
 // Reads section Server of the settings file of the working folder; prints

@@ -44,7 +44,7 @@ std::string PruebaRecord(const std::string& claveEmpleado, const std::string& fe
 }
 
 void test_checada(ServerContext& ctx, const httplib::Request& /*req*/, httplib::Response& res) {
-  ProcesaChecadasTest(ctx.db);
+  ProcesaChecadasTest(ctx.db, ctx.checadasPorTransaccion);
   res.status = 200;
 }
 
@@ -62,7 +62,9 @@ void prueba_post(ServerContext& ctx, const httplib::Request& req, httplib::Respo
                                           Param(req, "Temperatura"));
   const std::string ip = GetIP(req);
   ConnectionPool* db = ctx.db;
-  ctx.batches.RunDetached([db, ip, record] { ProcesaChecadas(db, ip, "CL5Z203661031", record, true); });
+  const int porTransaccion = ctx.checadasPorTransaccion;
+  ctx.batches.RunDetached(
+      [db, ip, record, porTransaccion] { ProcesaChecadas(db, ip, "CL5Z203661031", record, true, {}, porTransaccion); });
   res.set_redirect("/prueba", 301);
 }
 
@@ -84,7 +86,10 @@ void file_get(ServerContext& ctx, const httplib::Request& req, httplib::Response
   const std::string ip = GetIP(req);
   ConnectionPool* db = ctx.db;
   const bool verbose = ctx.verbose;
-  ctx.batches.RunDetached([db, ip, datos, verbose] { ProcesaChecadas(db, ip, "CC5B201160851", datos, verbose); });
+  const int porTransaccion = ctx.checadasPorTransaccion;
+  ctx.batches.RunDetached([db, ip, datos, verbose, porTransaccion] {
+    ProcesaChecadas(db, ip, "CC5B201160851", datos, verbose, {}, porTransaccion);
+  });
 }
 
 }  // namespace marvek::push

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "data/SettingsFile.h"
 #include "main/Activity.h"
 #include "main/BatchGate.h"
 #include "main/ContactosDesconocidos.h"
@@ -15,6 +16,7 @@ class ConnectionPool;
 struct ServerContext {
   ConnectionPool* db = nullptr;  // null when marvek.ini could not be read
   bool verbose = false;
+  int checadasPorTransaccion = kChecadasPorTransaccion;  // punches of a batch per commit
   std::filesystem::path workFolder;  // the folder the server was started in
   std::atomic<bool> stopRequested{false};
   ActivityCounter requests;  // requests being answered

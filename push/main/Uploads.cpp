@@ -40,7 +40,7 @@ void iclock_cdata_attlog(ServerContext& ctx, const httplib::Request& req, httpli
   const std::string stamp = Param(req, "Stamp");
   const BatchGate::Pass pass(ctx.batchGate);
   if (!pass.Admitted()) return RefuseBusy("iclock_cdata_attlog: ", serial, res);
-  if (!ProcesaChecadas(ctx.db, ip, serial, req.body, ctx.verbose, ClientGone)) {
+  if (!ProcesaChecadas(ctx.db, ip, serial, req.body, ctx.verbose, ClientGone, ctx.checadasPorTransaccion)) {
     Bitacora("iclock_cdata_attlog: el lote de " + serial + " no se pudo calcular; la terminal lo enviará de nuevo");
     return ReplyRefusal(res);
   }
@@ -105,7 +105,7 @@ void Transaction(ServerContext& ctx, const std::string& ip, const std::string& s
   const BatchGate::Pass pass(ctx.batchGate);
   if (!pass.Admitted()) return RefuseBusy("iclock_querydata: ", serial, res);
   const std::string records = formatRegs(body, ctx.verbose);
-  const bool calculated = ProcesaChecadas(ctx.db, ip, serial, records, ctx.verbose, ClientGone);
+  const bool calculated = ProcesaChecadas(ctx.db, ip, serial, records, ctx.verbose, ClientGone, ctx.checadasPorTransaccion);
   LogEntry entry;
   entry.tipoLog = kLogChecadas;
   entry.descripcion = "Se leyerón " + std::to_string(Split(records, '\n').size() - 1) + " registros";

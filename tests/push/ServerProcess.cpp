@@ -32,6 +32,7 @@ std::string SettingsText(const ServerOptions& options, const std::string& port) 
             "\nPort=" + std::to_string(db.port) + "\n";
   }
   text += "[Server]\nPort=" + port + "\nVerbose=" + options.verbose + "\n";
+  if (!options.porTransaccion.empty()) text += "[Checadas]\nPorTransaccion=" + options.porTransaccion + "\n";
   return text;
 }
 

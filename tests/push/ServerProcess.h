@@ -24,6 +24,8 @@ struct ServerOptions {
   bool writeSettings = true;
   std::string settingsName = "marvek.ini";
   std::string verbose = "1";
+  // Written as PorTransaccion of section Checadas; empty: no section.
+  std::string porTransaccion;
   std::string clock = "2026-03-01 10:00:00";  // the server's fixed clock; empty: the real one
   std::optional<std::string> password = std::string("contraseña-de-prueba");
   bool waitReady = true;
