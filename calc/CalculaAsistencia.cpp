@@ -57,6 +57,10 @@ void CalculaAsistencia::EnTransaccion(const std::function<void()>& f) {
     f();
     return;
   }
+  if (lote_) {
+    EnPuntoDelLote(f);
+    return;
+  }
   enTransaccion_ = true;
   try {
     sql_.begin();
@@ -129,6 +133,8 @@ bool CalculaAsistencia::EnTurnoDelEmpleado(const std::function<void()>& f) {
     // Logged by the operation that failed; nothing of this punch was kept.
   } catch (const FalloDeteccion&) {
     throw;
+  } catch (const FalloConfirmacion&) {
+    throw;  // logged; the run lost punches and must stop being acknowledged
   } catch (const std::exception& e) {
     AnotaFallo("|Registro Asistencia|Error al registrar la checada|Error: |", e.what());
   }

@@ -122,4 +122,48 @@ TEST_F(Bloqueo, OtherFailuresAreNoConflict) {
   Sql().rollback();
 }
 
+// A run that meets an employee another program holds waits, commits what it
+// did, and tries the punch again in a new transaction: the punch is stored
+// once, whether or not the holder stored it meanwhile.
+class BloqueoEnCarga : public Bloqueo, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BloqueoEnCarga, APunchOfAHeldEmployeeIsRetriedAfterTheHolderCommitsAndStoredOnce) {
+  const bool otroLaGuarda = GetParam();
+  const int plan = CreaPlan(CreaHorario(Turno{}), T("2024-03-04"), 7);
+  for (int clave : {51, 52}) {
+    Empleado e;
+    e.Clave = clave;
+    e.Plan = plan;
+    CreaEmpleado(e);
+  }
+  long long conexion = 0;
+  Sql() << "select current_connection from rdb$database", soci::into(conexion);
+  Sql().commit();
+  auto otra = Db().Open();
+  SentenciasPreparadas segunda(*otra);
+  otra->begin();
+  BloqueaEmpleado(segunda, 52);
+  if (otroLaGuarda) {
+    std::tm f = T("2024-03-04 09:00:20").ToTm();
+    *otra << "insert into Checadas (NumChecada, ID, Fecha, TipoChecada) values (gen_id(NumChecada, 1), 52, :f, 1)",
+        soci::use(f);
+  }
+  auto carga = std::async(std::launch::async, [&] {
+    CargaDeChecadas lote(Motor(), 40);
+    Motor().RegistraChecadaNueva(51, Terminal, T("2024-03-04 09:00"), 0);
+    const ResultadoRegistro r = Motor().RegistraChecadaNueva(52, Terminal, T("2024-03-04 09:00"), 0);
+    lote.Confirma();
+    return r;
+  });
+  ASSERT_TRUE(EsperaElBloqueo(conexion));
+  otra->commit();
+  EXPECT_EQ(carga.get(), otroLaGuarda ? ResultadoRegistro::YaGuardada : ResultadoRegistro::Nueva);
+  EXPECT_EQ(Cuenta("from Checadas where ID = 51"), 1);
+  EXPECT_EQ(Cuenta("from Checadas where ID = 52"), 1);
+  EXPECT_EQ(Cuenta("from Asistencia where ClaveEmpleado = 51"), 1);
+  EXPECT_EQ(Cuenta("from Asistencia where ClaveEmpleado = 52"), otroLaGuarda ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ElOtroGuarda, BloqueoEnCarga, ::testing::Bool());
+
 }  // namespace
