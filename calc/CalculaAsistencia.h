@@ -27,6 +27,7 @@
 #include "SentenciasPreparadas.h"
 #include "THorario.h"
 #include "TRecordTerminal.h"
+#include "TransaccionPorLotes.h"
 
 namespace soci {
 class session;
@@ -92,22 +93,8 @@ public:
 
 private:
   friend class CargaDeChecadas;
-  // The transaction of a run of punches.
-  struct Lote {
-    int PorTransaccion = 1;
-    int Pendientes = 0;     // punches registered since the last commit
-    bool Abierta = false;   // its transaction is begun
-    bool Fallida = false;   // a commit failed: punches were lost
-  };
-  void IniciaLote(int porTransaccion);
-  // Commits what is pending; on failure logs, forgets the transaction and throws FalloConfirmacion.
-  void ConfirmaLote();
-  void TerminaLote();
   // Runs f as one punch of the run: in a savepoint of the run's transaction.
   void EnPuntoDelLote(const std::function<void()>& f);
-  void DeshazPunto();
-  // Inside a handler of e: drops the run's transaction, logs, and passes the failure on.
-  [[noreturn]] void PierdeLote(const std::exception& e);
 
   struct Contexto;
   void Registra(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
@@ -179,7 +166,7 @@ private:
     }
   };
   std::optional<MinutoConocido> minuto_;
-  std::optional<Lote> lote_;
+  std::optional<TransaccionPorLotes> lote_;  // the transaction of a run of punches
 };
 
 }  // namespace marvek
