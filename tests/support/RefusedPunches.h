@@ -17,4 +17,7 @@ void RefusePunchesOf(soci::session& sql, const std::string& table, int employee)
 // table fails.
 void FailCommitsWithPunchesOf(soci::session& sql, const std::string& table, int employee);
 
+// Takes away the rules above for that table and employee.
+void AcceptPunchesOf(soci::session& sql, const std::string& table, int employee);
+
 }  // namespace marvek::test
