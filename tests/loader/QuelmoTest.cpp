@@ -7,8 +7,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -495,10 +493,7 @@ protected:
       e.Plan = plan;
       CreaEmpleado(e);
     }
-    std::ifstream in(Carpeta().File("Marvek.ini"));
-    std::stringstream ajustes;
-    ajustes << in.rdbuf();
-    Carpeta().Write("Marvek.ini", ajustes.str() + "[Checadas]\nPorTransaccion=3\n");
+    Carpeta().Write("Marvek.ini", Carpeta().Read("Marvek.ini") + "[Checadas]\nPorTransaccion=3\n");
   }
   // Each employee's entry and exit on two days, the employees mixed in time.
   std::string ArchivoDeTres() {
