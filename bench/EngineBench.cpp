@@ -1,10 +1,12 @@
 // The two calculation engines on the same punches, in one process and one
 // run, against the plain insert of the punch row; one transaction per punch
-// in every mode, each mode on a fresh copy of the same database, the modes
+// in every mode but the batch modes, each mode on a fresh copy of the same database, the modes
 // taking turns on stretches of the punches. Needs the
 // test Firebird server: eval "$(scripts/test-firebird DIR PORT)", then
 //   engine_bench compare [EMPLOYEES] [DAYS] [MODES]
-//     MODES: a comma-separated choice of desktop, push, http, insert (all by default)
+//     MODES: a comma-separated choice of desktop, push, http, insert (all by default), and the
+//     desktop engine's batches: deskbatch (40 punches per commit), deskasync (one per commit,
+//     forced writes off), insbatch (a plain insert, 40 per commit)
 //   engine_bench terminals [EMPLOYEES_PER_TERMINAL] [DAYS]
 //     1, 4 and 16 terminals posting at once over HTTP, each its own employees
 // Punches: 4 a working day per employee; push batches of 40 records.
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "BaseCalculo.h"
+#include "BenchForcedWrites.h"
 #include "CalculaAsistencia.h"
 #include "PushDatabase.h"
 #include "Sentencia.h"
@@ -175,7 +178,9 @@ private:
 // registration in one transaction.
 class Escritorio : public Modo {
 public:
-  Escritorio(int employees, int days) : Modo(employees, days), sql_(Db().Open()), engine_(*sql_), carga_(engine_) {
+  // One punch per commit unless told otherwise.
+  Escritorio(int employees, int days, int porTransaccion = 1)
+      : Modo(employees, days), sql_(Db().Open()), engine_(*sql_), carga_(engine_, porTransaccion) {
     terminal_.Serial = SerialOf(0);
     terminal_.Modelo = "Bench";
     terminal_.IP = "127.0.0.1";
@@ -183,7 +188,12 @@ public:
   }
   void Registra(const std::vector<Punch>& punches) override {
     for (const Punch& p : punches) engine_.RegistraChecadaNueva(p.employee, terminal_, p.when, origen::kCargador);
+    carga_.Confirma();  // the end of a batch
   }
+
+protected:
+  // A copy of the database that writes its pages without waiting for the disk.
+  void SinEscriturasForzadas() { ForcedWritesOff(Db().Params()); }
 
 private:
   std::unique_ptr<soci::session> sql_;
@@ -223,8 +233,10 @@ private:
 
 class Insercion : public Modo {
 public:
-  Insercion(int employees, int days)
+  // One punch per commit unless told otherwise.
+  Insercion(int employees, int days, std::size_t porCommit = 1)
       : Modo(employees, days),
+        porCommit_(porCommit),
         sql_(Db().Open()),
         insert_(*sql_,
                 "Insert Into Checadas (NumChecada, ID, Fecha, TipoChecada, Verificacion, WorkCode, Serial, "
@@ -232,18 +244,39 @@ public:
                 ":ID, :Fecha, 1, 0, 0, :Serial, :Modelo, :IP, :Estacion, 0, 0, 0)",
                 {Dato::Int, Dato::Fecha, Dato::Texto, Dato::Texto, Dato::Texto, Dato::Int}) {}
   void Registra(const std::vector<Punch>& punches) override {
-    for (const Punch& p : punches) {
+    for (std::size_t i = 0; i < punches.size(); i += porCommit_) {
       sql_->begin();
-      insert_.Int(0, p.employee).Fecha(1, p.when).Cadena(2, SerialOf(0)).Cadena(3, "Bench");
-      insert_.Cadena(4, "127.0.0.1").Int(5, 1).Ejecuta();
+      for (std::size_t j = i; j < punches.size() && j < i + porCommit_; ++j) {
+        insert_.Int(0, punches[j].employee).Fecha(1, punches[j].when).Cadena(2, SerialOf(0)).Cadena(3, "Bench");
+        insert_.Cadena(4, "127.0.0.1").Int(5, 1).Ejecuta();
+      }
       sql_->commit();
     }
   }
 
 private:
+  std::size_t porCommit_;
   std::unique_ptr<soci::session> sql_;
   Sentencia insert_;
 };
+
+// The desktop engine's batches beside its commit per punch: the same engine
+// with forced writes off (and a plain insert committed as the batch does).
+class EscritorioSinForzar : public Escritorio {
+public:
+  EscritorioSinForzar(int employees, int days) : Escritorio(employees, days) { SinEscriturasForzadas(); }
+};
+
+// The batch modes of one comparison, by name.
+void EligeModosDeLotes(const std::string& modes, int employees, int days,
+                       std::vector<std::pair<std::string, std::unique_ptr<Modo>>>& elegidos) {
+  if (modes.find("deskbatch") != std::string::npos)
+    elegidos.emplace_back("deskbatch", std::make_unique<Escritorio>(employees, days, static_cast<int>(kPorLote)));
+  if (modes.find("deskasync") != std::string::npos)
+    elegidos.emplace_back("deskasync", std::make_unique<EscritorioSinForzar>(employees, days));
+  if (modes.find("insbatch") != std::string::npos)
+    elegidos.emplace_back("insbatch", std::make_unique<Insercion>(employees, days, kPorLote));
+}
 
 // The modes take turns on stretches of the punches, so that a change in the
 // machine's load falls on all of them alike.
@@ -262,13 +295,27 @@ int Compare(int employees, int days, const std::string& modes) {
     elegidos.emplace_back("http", std::make_unique<PushHttp>(employees, days));
   if (modes.find("insert") != std::string::npos)
     elegidos.emplace_back("insert", std::make_unique<Insercion>(employees, days));
+  EligeModosDeLotes(modes, employees, days, elegidos);
   std::map<std::string, double> seconds;
+  std::map<std::string, CuentaDeSentencias> sentencias;
   for (std::size_t i = 0; i < punches.size(); i += kTramo) {
     const std::vector<Punch> tramo(punches.begin() + static_cast<std::ptrdiff_t>(i),
                                    punches.begin() + static_cast<std::ptrdiff_t>(std::min(i + kTramo, punches.size())));
-    for (auto& [mode, modo] : elegidos) seconds[mode] += Seconds([&] { modo->Registra(tramo); });
+    for (auto& [mode, modo] : elegidos) {
+      const CuentaDeSentencias antes = SentenciasEjecutadas();
+      seconds[mode] += Seconds([&] { modo->Registra(tramo); });
+      const CuentaDeSentencias despues = SentenciasEjecutadas();
+      sentencias[mode].Ejecuciones += despues.Ejecuciones - antes.Ejecuciones;
+      sentencias[mode].Siguientes += despues.Siguientes - antes.Siguientes;
+    }
   }
-  for (auto& [mode, modo] : elegidos) Report(mode.c_str(), seconds[mode], punches, Count(modo->Db()));
+  for (auto& [mode, modo] : elegidos) {
+    Report(mode.c_str(), seconds[mode], punches, Count(modo->Db()));
+    const double n = static_cast<double>(punches.size());
+    std::printf("         prepared statements run %.2f, rows read after the first %.2f per punch\n",
+                static_cast<double>(sentencias[mode].Ejecuciones) / n,
+                static_cast<double>(sentencias[mode].Siguientes) / n);
+  }
   auto ratio = [&](const char* a, const char* b) {
     if (seconds.count(a) && seconds.count(b)) std::printf("%s / %s: %.2f\n", a, b, seconds[a] / seconds[b]);
   };
@@ -276,6 +323,9 @@ int Compare(int employees, int days, const std::string& modes) {
   ratio("http", "push");
   ratio("desktop", "insert");
   ratio("push", "insert");
+  ratio("deskbatch", "deskasync");
+  ratio("deskbatch", "insbatch");
+  ratio("desktop", "deskbatch");
   return 0;
 }
 

@@ -237,7 +237,8 @@ bool CalculaAsistencia::ColocaNormal(Contexto& c, const FilaDia& fila) {
   }
   const DateTime& p = c.Checada;
   const auto coloca = [&](int slot, const DateTime& planeada) {
-    const int dia = ExisteDia(c.ClaveEmpleado, slot, planeada);
+    // A day the read found is the day of that slot: asking again for it would cost a statement a punch.
+    const int dia = fila.EsDia() ? fila.NumAsistencia : ExisteDia(c.ClaveEmpleado, slot, planeada);
     if (!fila.EsDia() && dia == 0) InsertAsistencia(c.ClaveEmpleado, h, slot, p);
     if (slot == tipo_checada::kEntrada && fila.SalidaAutomatica == 1 &&
         !SalidaAutomaticaEnElMinutoDeLaEntrada(p, h.Salida))

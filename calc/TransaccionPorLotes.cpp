@@ -19,7 +19,6 @@ TransaccionPorLotes::TransaccionPorLotes(soci::session& sql, int porTransaccion)
     : sql_(sql),
       porTransaccion_(porTransaccion >= 1 ? porTransaccion : 1),
       punto_(std::make_unique<Sentencia>(sql, "SAVEPOINT Checada", std::vector<Dato>{})),
-      libera_(std::make_unique<Sentencia>(sql, "RELEASE SAVEPOINT Checada ONLY", std::vector<Dato>{})),
       vuelve_(std::make_unique<Sentencia>(sql, "ROLLBACK TO SAVEPOINT Checada", std::vector<Dato>{})) {}
 
 TransaccionPorLotes::~TransaccionPorLotes() = default;
@@ -83,7 +82,8 @@ void TransaccionPorLotes::EnPunto(const std::function<void()>& f) {
     Ejecuta(*vuelve_);
     throw;
   }
-  Ejecuta(*libera_);
+  // The next unit's savepoint of the same name releases this one, as RELEASE SAVEPOINT ... ONLY
+  // would, without a statement of its own; the commit releases the last.
   if (++pendientes_ >= porTransaccion_) ConfirmaPendientes();
 }
 

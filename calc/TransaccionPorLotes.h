@@ -46,7 +46,7 @@ private:
   int pendientes_ = 0;   // units done since the last commit
   bool abierta_ = false;
   bool fallida_ = false; // a commit failed: units were lost
-  std::unique_ptr<Sentencia> punto_, libera_, vuelve_;
+  std::unique_ptr<Sentencia> punto_, vuelve_;
 };
 
 }  // namespace marvek

@@ -6,55 +6,59 @@ namespace marvek::test {
 
 namespace {
 
-// The rules live in a table of their own, so that a connection that compiled
-// the triggers before sees a rule taken away at once.
-void EnsureRuleTable(soci::session& sql) {
-  int exists = 0;
-  sql << "select count(*) from rdb$relations where rdb$relation_name = 'REGLASPRUEBA'", soci::into(exists);
-  if (exists > 0) return;
-  sql << "create table ReglasPrueba (Tabla varchar(31), Empleado integer, Regla char(1))";
+// Each rule is a sequence: its value outside every transaction, so that a
+// connection whose transaction began before the rule changed sees it at once.
+// Names are built from a fixed table name and a number, never from input.
+std::string Sequence(const std::string& rule, const std::string& table, int employee) {
+  return rule + table + std::to_string(employee);
+}
+
+bool Exists(soci::session& sql, const std::string& catalogue, const std::string& column, const std::string& name) {
+  int n = 0;
+  sql << "select count(*) from " + catalogue + " where " + column + " = upper('" + name + "')", soci::into(n);
+  return n > 0;
+}
+
+void EnsureRules(soci::session& sql, const std::string& table, int employee) {
+  const std::string refuse = Sequence("Rechaza", table, employee), fail = Sequence("Falla", table, employee);
+  if (Exists(sql, "rdb$generators", "rdb$generator_name", refuse)) return;
   sql << "create or alter exception ChecadaRechazada 'checada rechazada por la prueba'";
-  sql << "create trigger FallaAlConfirmar on transaction commit as begin "
-         "if (rdb$get_context('USER_TRANSACTION', 'FallaAlConfirmar') = '1') then exception ChecadaRechazada; end";
+  sql << "create sequence " + refuse;
+  sql << "create sequence " + fail;
+  if (!Exists(sql, "rdb$triggers", "rdb$trigger_name", "FallaAlConfirmar"))
+    sql << "create trigger FallaAlConfirmar on transaction commit as begin "
+           "if (rdb$get_context('USER_TRANSACTION', 'FallaAlConfirmar') = '1') then exception ChecadaRechazada; end";
+  sql << "create trigger Reglas" + table + std::to_string(employee) + " for " + table +
+             " before insert as declare n integer; begin if (new.ID = " + std::to_string(employee) +
+             ") then begin if (gen_id(" + refuse + ", 0) > 0) then exception ChecadaRechazada; if (gen_id(" + fail +
+             ", 0) > 0) then n = rdb$set_context('USER_TRANSACTION', 'FallaAlConfirmar', '1'); end end";
   sql.commit();
 }
 
-// Trigger names are built from a fixed table name, never from input.
-void EnsureTableTriggers(soci::session& sql, const std::string& table) {
-  const std::string name = "Reglas" + table;
-  int exists = 0;
-  sql << "select count(*) from rdb$triggers where rdb$trigger_name = upper('" + name + "')", soci::into(exists);
-  if (exists > 0) return;
-  const std::string rule = "exists (select 1 from ReglasPrueba where Tabla = '" + table +
-                           "' and Empleado = new.ID and Regla = ";
-  sql << "create trigger " + name + " for " + table + " before insert as declare n integer; begin if (" + rule +
-             "'R')) then exception ChecadaRechazada; if (" + rule +
-             "'C')) then n = rdb$set_context('USER_TRANSACTION', 'FallaAlConfirmar', '1'); end";
-  sql.commit();
-}
-
-void AddRule(soci::session& sql, const std::string& table, int employee, const std::string& rule) {
-  EnsureRuleTable(sql);
-  EnsureTableTriggers(sql, table);
-  sql << "insert into ReglasPrueba (Tabla, Empleado, Regla) values (:t, :e, :r)", soci::use(table),
-      soci::use(employee), soci::use(rule);
+void SetRule(soci::session& sql, const std::string& sequence, int value) {
+  long long now = 0;
+  sql << "select gen_id(" + sequence + ", " + std::to_string(value) + " - gen_id(" + sequence +
+             ", 0)) from rdb$database",
+      soci::into(now);
   sql.commit();
 }
 
 }  // namespace
 
 void RefusePunchesOf(soci::session& sql, const std::string& table, int employee) {
-  AddRule(sql, table, employee, "R");
+  EnsureRules(sql, table, employee);
+  SetRule(sql, Sequence("Rechaza", table, employee), 1);
 }
 
 void FailCommitsWithPunchesOf(soci::session& sql, const std::string& table, int employee) {
-  AddRule(sql, table, employee, "C");
+  EnsureRules(sql, table, employee);
+  SetRule(sql, Sequence("Falla", table, employee), 1);
 }
 
 void AcceptPunchesOf(soci::session& sql, const std::string& table, int employee) {
-  EnsureRuleTable(sql);
-  sql << "delete from ReglasPrueba where Tabla = :t and Empleado = :e", soci::use(table), soci::use(employee);
-  sql.commit();
+  EnsureRules(sql, table, employee);
+  SetRule(sql, Sequence("Rechaza", table, employee), 0);
+  SetRule(sql, Sequence("Falla", table, employee), 0);
 }
 
 }  // namespace marvek::test
