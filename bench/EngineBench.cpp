@@ -1,7 +1,7 @@
 // The two calculation engines on the same punches, in one process and one
 // run, against the plain insert of the punch row; one transaction per punch
-// in every mode but the batch modes, each mode on a fresh copy of the same database, the modes
-// taking turns on stretches of the punches. Needs the
+// in every mode but the batch modes, each mode on a fresh copy of the same
+// database, the modes taking turns on stretches of the punches. Needs the
 // test Firebird server: eval "$(scripts/test-firebird DIR PORT)", then
 //   engine_bench compare [EMPLOYEES] [DAYS] [MODES]
 //     MODES: a comma-separated choice of desktop, push, http, insert (all by default), and the
