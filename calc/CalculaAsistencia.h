@@ -93,6 +93,7 @@ public:
 
 private:
   friend class CargaDeChecadas;
+  friend class PlanesDeLaCorrida;
   // Runs f as one punch of the run: in a savepoint of the run's transaction.
   void EnPuntoDelLote(const std::function<void()>& f);
 

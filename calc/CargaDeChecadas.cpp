@@ -30,6 +30,10 @@ CargaDeChecadas::~CargaDeChecadas() {
   motor_.planes_.TerminaCarga();
 }
 
+PlanesDeLaCorrida::PlanesDeLaCorrida(CalculaAsistencia& motor) : motor_(motor) { motor_.planes_.IniciaCarga(); }
+
+PlanesDeLaCorrida::~PlanesDeLaCorrida() { motor_.planes_.TerminaCarga(); }
+
 void CargaDeChecadas::Confirma() {
   if (propia_) motor_.lote_->Confirma();
 }

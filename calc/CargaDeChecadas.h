@@ -41,4 +41,17 @@ private:
   bool propia_;  // false inside another run on the same engine
 };
 
+// A stretch of work made of several runs, each committing on its own (a
+// re-processing, employee by employee): the plans are read once in all of it.
+class PlanesDeLaCorrida {
+public:
+  explicit PlanesDeLaCorrida(CalculaAsistencia& motor);
+  ~PlanesDeLaCorrida();
+  PlanesDeLaCorrida(const PlanesDeLaCorrida&) = delete;
+  PlanesDeLaCorrida& operator=(const PlanesDeLaCorrida&) = delete;
+
+private:
+  CalculaAsistencia& motor_;
+};
+
 }  // namespace marvek

@@ -20,7 +20,7 @@ const char* const kDias[] = {"2024-03-04", "2024-03-05", "2024-03-06"};
 class Carga : public BaseCalculo, public ::testing::Test {
 protected:
   void SetUp() override {
-    const int plan = CreaPlan(CreaHorario(Turno{}), T("2024-03-04"), 14);
+    plan = CreaPlan(CreaHorario(Turno{}), T("2024-03-04"), 14);
     for (int clave : kEmpleados) {
       Empleado e;
       e.Clave = clave;
@@ -40,6 +40,7 @@ protected:
     ASSERT_EQ(dias.size(), 3u) << clave;
     for (const DiaLeido& d : dias) EXPECT_EQ(d.Status, "SNNS") << clave << " " << d.Fecha.ToIso();
   }
+  int plan = 0;
 };
 
 class CargaPorTransaccion : public Carga, public ::testing::WithParamInterface<int> {};
@@ -91,6 +92,36 @@ TEST_F(Carga, ARunEndedWithoutConfirmaKeepsWhatItRegistered) {
     Motor().RegistraChecadaNueva(10, Terminal, T("2024-03-04 09:00"), 0);
   }
   EXPECT_EQ(Checadas(10).size(), 1u);
+}
+
+// Runs inside one stretch commit each on their own, and read a plan's shifts
+// of a date once for all of them: an edit made meanwhile is seen after it.
+TEST_F(Carga, RunsInOneStretchCommitEachAndReadThePlansOnce) {
+  Turno noche;
+  noche.Entrada = "19:00";
+  noche.Salida = "23:00";
+  noche.EntradaComida = "21:00";
+  noche.SalidaComida = "21:30";
+  const int segundo = CreaHorario(noche);
+  const auto corrida = [&](int clave) {
+    CargaDeChecadas carga(Motor(), 40);
+    Motor().RegistraChecadaNueva(clave, Terminal, T("2024-03-04 11:00"), 0);  // makes the date's planned days
+    carga.Confirma();
+  };
+  {
+    const PlanesDeLaCorrida planes(Motor());
+    corrida(10);
+    AgregaAlPlan(plan, segundo, T("2024-03-04"));
+    corrida(12);
+    auto otra = Db().Open();
+    int guardadas = 0;
+    *otra << "select count(*) from Checadas where ID in (10, 12)", soci::into(guardadas);
+    EXPECT_EQ(guardadas, 2);
+  }
+  EXPECT_EQ(Dias(10).size(), 1u);
+  EXPECT_EQ(Dias(12).size(), 1u);
+  corrida(kRechazado);
+  EXPECT_EQ(Dias(kRechazado).size(), 2u);
 }
 
 struct CasoAjuste {
