@@ -3,10 +3,11 @@
 // of the same database, the modes taking turns on stretches of the punches.
 // Needs the test Firebird server: eval "$(scripts/test-firebird DIR PORT)", then
 //   engine_bench compare [EMPLOYEES] [DAYS] [MODES]
-//     MODES: a comma-separated choice of desktop, push, push-async, push-batch,
-//     http, insert, insert-batch (all by default). push and insert commit every
-//     punch, push-async does so on a copy with forced writes off (gfix -write
-//     async), push-batch and insert-batch commit every 40 punches.
+//     MODES: a comma-separated choice of desktop, desktop-async, desktop-batch,
+//     push, push-async, push-batch, http, insert, insert-batch (all by default).
+//     desktop, push and insert commit every punch, the -async modes do so on a
+//     copy with forced writes off (gfix -write async), the -batch modes commit
+//     every 40 punches.
 //   engine_bench terminals [EMPLOYEES_PER_TERMINAL] [DAYS]
 //     1, 4 and 16 terminals posting at once over HTTP, each its own employees,
 //     with the server committing every punch and every 40 punches
@@ -14,7 +15,6 @@
 // Every request has time-outs; every run is bounded by its punch count.
 #include <httplib.h>
 #include <soci/soci.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "BaseCalculo.h"
+#include "BenchForcedWrites.h"
 #include "CalculaAsistencia.h"
 #include "PushDatabase.h"
 #include "Sentencia.h"
@@ -180,7 +181,9 @@ private:
 // registration in one transaction.
 class Escritorio : public Modo {
 public:
-  Escritorio(int employees, int days) : Modo(employees, days), sql_(Db().Open()), engine_(*sql_), carga_(engine_) {
+  Escritorio(int employees, int days, int porTransaccion, bool escrituraForzada = true)
+      : Modo(employees, days), sql_(Db().Open()), engine_(*sql_), carga_(engine_, porTransaccion) {
+    if (!escrituraForzada) ForcedWritesOff(Db().Params());
     terminal_.Serial = SerialOf(0);
     terminal_.Modelo = "Bench";
     terminal_.IP = "127.0.0.1";
@@ -188,6 +191,7 @@ public:
   }
   void Registra(const std::vector<Punch>& punches) override {
     for (const Punch& p : punches) engine_.RegistraChecadaNueva(p.employee, terminal_, p.when, origen::kCargador);
+    carga_.Confirma();  // the end of a batch
   }
 
 private:
@@ -201,7 +205,7 @@ class PushDirecto : public Modo {
 public:
   PushDirecto(int employees, int days, int porTransaccion, bool escrituraForzada = true)
       : Modo(employees, days), pool_(Db().Params()), porTransaccion_(porTransaccion) {
-    if (!escrituraForzada) EscrituraAsincrona(Db().Params());
+    if (!escrituraForzada) ForcedWritesOff(Db().Params());
   }
   void Registra(const std::vector<Punch>& punches) override {
     for (const std::string& batch : Batches(punches))
@@ -212,22 +216,6 @@ public:
   }
 
 private:
-  // Forced writes off on the mode's own copy, as gfix -write async sets them.
-  static void EscrituraAsincrona(const ConnectionParams& db) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      // The password goes by the environment, never on a command line.
-      ::setenv("ISC_USER", db.user.c_str(), 1);
-      ::setenv("ISC_PASSWORD", db.password.c_str(), 1);
-      const std::string target = db.Service();
-      ::execlp("gfix", "gfix", "-write", "async", target.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      throw std::runtime_error("gfix -write async failed");
-  }
-
   push::ConnectionPool pool_;
   const int porTransaccion_;
   int failed_ = 0;
@@ -287,7 +275,15 @@ bool Elegido(const std::string& modes, const std::string& mode) {
   return ("," + modes + ",").find("," + mode + ",") != std::string::npos;
 }
 
-// The push engine committing every punch, the same on forced writes off, and committing every 40 punches.
+// An engine committing every punch, the same on forced writes off, and committing every 40 punches.
+void ElijeDesktop(const std::string& modes, int employees, int days, Modos& elegidos) {
+  if (Elegido(modes, "desktop")) elegidos.emplace_back("desktop", std::make_unique<Escritorio>(employees, days, 1));
+  if (Elegido(modes, "desktop-async"))
+    elegidos.emplace_back("desktop-async", std::make_unique<Escritorio>(employees, days, 1, false));
+  if (Elegido(modes, "desktop-batch"))
+    elegidos.emplace_back("desktop-batch", std::make_unique<Escritorio>(employees, days, static_cast<int>(kPorLote)));
+}
+
 void ElijePush(const std::string& modes, int employees, int days, Modos& elegidos) {
   if (Elegido(modes, "push")) elegidos.emplace_back("push", std::make_unique<PushDirecto>(employees, days, 1));
   if (Elegido(modes, "push-async"))
@@ -297,7 +293,10 @@ void ElijePush(const std::string& modes, int employees, int days, Modos& elegido
 }
 
 template <class Ratio>
-void RazonesPush(Ratio&& ratio) {
+void RazonesPorLote(Ratio&& ratio) {
+  ratio("desktop-batch", "desktop");
+  ratio("desktop-batch", "desktop-async");
+  ratio("desktop-batch", "insert-batch");
   ratio("push-batch", "push");
   ratio("push-batch", "push-async");
   ratio("push-batch", "insert-batch");
@@ -313,8 +312,7 @@ int Compare(int employees, int days, const std::string& modes) {
   std::printf("compare: %zu punches (%d employees x %d days x 4), turns of %zu punches\n", punches.size(),
               employees, days, kTramo);
   Modos elegidos;
-  if (Elegido(modes, "desktop"))
-    elegidos.emplace_back("desktop", std::make_unique<Escritorio>(employees, days));
+  ElijeDesktop(modes, employees, days, elegidos);
   ElijePush(modes, employees, days, elegidos);
   if (Elegido(modes, "http"))
     elegidos.emplace_back("http", std::make_unique<PushHttp>(employees, days));
@@ -322,12 +320,25 @@ int Compare(int employees, int days, const std::string& modes) {
   if (Elegido(modes, "insert-batch"))
     elegidos.emplace_back("insert-batch", std::make_unique<Insercion>(employees, days, kPorLote));
   std::map<std::string, double> seconds;
+  std::map<std::string, CuentaDeSentencias> sentencias;
   for (std::size_t i = 0; i < punches.size(); i += kTramo) {
     const std::vector<Punch> tramo(punches.begin() + static_cast<std::ptrdiff_t>(i),
                                    punches.begin() + static_cast<std::ptrdiff_t>(std::min(i + kTramo, punches.size())));
-    for (auto& [mode, modo] : elegidos) seconds[mode] += Seconds([&] { modo->Registra(tramo); });
+    for (auto& [mode, modo] : elegidos) {
+      const CuentaDeSentencias antes = SentenciasEjecutadas();
+      seconds[mode] += Seconds([&] { modo->Registra(tramo); });
+      const CuentaDeSentencias despues = SentenciasEjecutadas();
+      sentencias[mode].Ejecuciones += despues.Ejecuciones - antes.Ejecuciones;
+      sentencias[mode].Siguientes += despues.Siguientes - antes.Siguientes;
+    }
   }
-  for (auto& [mode, modo] : elegidos) Report(mode.c_str(), seconds[mode], punches, Count(modo->Db()));
+  for (auto& [mode, modo] : elegidos) {
+    Report(mode.c_str(), seconds[mode], punches, Count(modo->Db()));
+    const double n = static_cast<double>(punches.size());
+    std::printf("         prepared statements run %.2f, rows read after the first %.2f per punch\n",
+                static_cast<double>(sentencias[mode].Ejecuciones) / n,
+                static_cast<double>(sentencias[mode].Siguientes) / n);
+  }
   auto ratio = [&](const char* a, const char* b) {
     if (seconds.count(a) && seconds.count(b)) std::printf("%s / %s: %.2f\n", a, b, seconds[a] / seconds[b]);
   };
@@ -335,7 +346,7 @@ int Compare(int employees, int days, const std::string& modes) {
   ratio("http", "push");
   ratio("desktop", "insert");
   ratio("push", "insert");
-  RazonesPush(ratio);
+  RazonesPorLote(ratio);
   return 0;
 }
 
@@ -386,7 +397,7 @@ int main(int argc, char** argv) {
     PrepareProgramFolder(folder);
     if (::chdir(folder.Path().c_str()) != 0) throw std::runtime_error("no working folder");
     if (mode == "compare")
-      return Compare(Arg(argc, argv, 2, 100), Arg(argc, argv, 3, 2), argc > 4 ? argv[4] : "desktop,push,push-async,push-batch,http,insert,insert-batch");
+      return Compare(Arg(argc, argv, 2, 100), Arg(argc, argv, 3, 2), argc > 4 ? argv[4] : "desktop,desktop-async,desktop-batch,push,push-async,push-batch,http,insert,insert-batch");
     if (mode == "terminals") return Terminals(Arg(argc, argv, 2, 10), Arg(argc, argv, 3, 5));
     std::fprintf(stderr, "engine_bench compare|terminals ...\n");
     return 2;

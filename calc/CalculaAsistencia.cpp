@@ -57,6 +57,10 @@ void CalculaAsistencia::EnTransaccion(const std::function<void()>& f) {
     f();
     return;
   }
+  if (lote_) {
+    EnPuntoDelLote(f);
+    return;
+  }
   enTransaccion_ = true;
   try {
     sql_.begin();
@@ -129,6 +133,8 @@ bool CalculaAsistencia::EnTurnoDelEmpleado(const std::function<void()>& f) {
     // Logged by the operation that failed; nothing of this punch was kept.
   } catch (const FalloDeteccion&) {
     throw;
+  } catch (const FalloConfirmacion&) {
+    throw;  // logged; the run lost punches and must stop being acknowledged
   } catch (const std::exception& e) {
     AnotaFallo("|Registro Asistencia|Error al registrar la checada|Error: |", e.what());
   }
@@ -216,7 +222,8 @@ bool CalculaAsistencia::ColocaNormal(Contexto& c, const FilaDia& fila) {
   fila.PlaneaTurnoNormal(h);
   const DateTime& p = c.Checada;
   const auto coloca = [&](int slot, const DateTime& planeada) {
-    const int dia = ExisteDia(c.ClaveEmpleado, slot, planeada);
+    // A day the read found is the day of that slot: asking again for it would cost a statement a punch.
+    const int dia = fila.EsDia() ? fila.NumAsistencia : ExisteDia(c.ClaveEmpleado, slot, planeada);
     if (!fila.EsDia() && dia == 0) InsertAsistencia(c.ClaveEmpleado, h, slot, p);
     if (slot == tipo_checada::kEntrada && fila.SalidaAutomatica == 1 &&
         !SalidaAutomaticaEnElMinutoDeLaEntrada(p, h.Salida))

@@ -4,7 +4,9 @@
 //
 // Each RegistraChecada is one transaction: the punch, its day, the automatic
 // exit it may cause, the sanctions and the planned days of its date commit
-// together, or nothing is written when any of them fails.
+// together, or nothing is written when any of them fails. During a run
+// (CargaDeChecadas) the punches share the run's transaction instead, each in
+// a savepoint of its own that undoes it alone.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "CalendarioFechas.h"
+#include "CargaDeChecadas.h"
 #include "DateTime.h"
 #include "DeteccionHorario.h"
 #include "MinutosDia.h"
@@ -24,6 +27,7 @@
 #include "SentenciasPreparadas.h"
 #include "THorario.h"
 #include "TRecordTerminal.h"
+#include "TransaccionPorLotes.h"
 
 namespace soci {
 class session;
@@ -80,9 +84,8 @@ public:
 
   // The employee's plan; during a run, read once.
   PlanEmpleado PlanDelEmpleado(int claveEmpleado) { return planes_.DelEmpleado(claveEmpleado); }
-  // A run of many punches (see CargaDeChecadas): plans are read once in it.
-  void IniciaCarga() { planes_.IniciaCarga(); }
-  void TerminaCarga() { planes_.TerminaCarga(); }
+  // Whether a run of many punches (CargaDeChecadas) is on.
+  bool EnCarga() const { return lote_.has_value(); }
 
   // The prepared statement of a fixed text, prepared on first use.
   Sentencia& Prepara(const std::string& texto, const std::vector<Dato>& parametros,
@@ -91,6 +94,11 @@ public:
   SentenciasPreparadas& Sentencias() { return sentencias_; }
 
 private:
+  friend class CargaDeChecadas;
+  friend class PlanesDeLaCorrida;
+  // Runs f as one punch of the run: in a savepoint of the run's transaction.
+  void EnPuntoDelLote(const std::function<void()>& f);
+
   struct Contexto;
   void Registra(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
   // Registra, knowing whether the punch's minute holds a stored punch (none: not known), so that
@@ -159,19 +167,7 @@ private:
     }
   };
   std::optional<MinutoConocido> minuto_;
-};
-
-// One run of many punches on an engine, such as a punch file: while it lasts
-// the engine reads each employee's plan and each plan's shifts of a date once.
-class CargaDeChecadas {
-public:
-  explicit CargaDeChecadas(CalculaAsistencia& motor) : motor_(motor) { motor_.IniciaCarga(); }
-  ~CargaDeChecadas() { motor_.TerminaCarga(); }
-  CargaDeChecadas(const CargaDeChecadas&) = delete;
-  CargaDeChecadas& operator=(const CargaDeChecadas&) = delete;
-
-private:
-  CalculaAsistencia& motor_;
+  std::optional<TransaccionPorLotes> lote_;  // the transaction of a run of punches
 };
 
 }  // namespace marvek

@@ -25,6 +25,13 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// A commit of a run of punches failed (logged): what the run registered since
+// its last commit is lost, and the run must not be acknowledged.
+class FalloConfirmacion : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
 inline void AnotaFallo(const std::string& etiqueta, const std::string& mensaje) {
   EscribeBitacora(BitacoraStamp() + etiqueta + mensaje);
 }

@@ -1,11 +1,22 @@
 #include "Sentencia.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "QuietClose.h"
 #include "THorario.h"
 
 namespace marvek {
+
+namespace {
+
+std::atomic<std::uint64_t> ejecuciones{0}, siguientes{0};
+
+}  // namespace
+
+CuentaDeSentencias SentenciasEjecutadas() {
+  return {ejecuciones.load(std::memory_order_relaxed), siguientes.load(std::memory_order_relaxed)};
+}
 
 Sentencia::Sentencia(soci::session& sql, std::string texto, std::vector<Dato> parametros,
                      std::vector<Dato> columnas)
@@ -63,16 +74,21 @@ Sentencia& Sentencia::Cadena(std::size_t i, const std::string& v) {
 }
 
 void Sentencia::Ejecuta() {
+  ejecuciones.fetch_add(1, std::memory_order_relaxed);
   if (!preparada_) Prepara();
   st_.execute(true);
 }
 
 bool Sentencia::Abre() {
+  ejecuciones.fetch_add(1, std::memory_order_relaxed);
   if (!preparada_) Prepara();
   return st_.execute(true);
 }
 
-bool Sentencia::Siguiente() { return st_.fetch(); }
+bool Sentencia::Siguiente() {
+  siguientes.fetch_add(1, std::memory_order_relaxed);
+  return st_.fetch();
+}
 
 std::int64_t Sentencia::ColInt(std::size_t i) const {
   const auto& c = columnas_.at(i);

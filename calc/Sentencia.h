@@ -16,6 +16,14 @@ namespace marvek {
 
 enum class Dato { Int, Long, Fecha, Texto };
 
+// How many times the prepared statements of the process ran and read a row
+// after their first, for the benchmarks' statements per punch.
+struct CuentaDeSentencias {
+  std::uint64_t Ejecuciones = 0;
+  std::uint64_t Siguientes = 0;
+};
+CuentaDeSentencias SentenciasEjecutadas();
+
 class Sentencia {
 public:
   Sentencia(soci::session& sql, std::string texto, std::vector<Dato> parametros, std::vector<Dato> columnas = {});

@@ -1,7 +1,8 @@
 // Loading one punch file: its header, then each record line handed to the
 // engine unless its punch is stored already. A line that cannot be read is
 // refused and the load goes on; a registration that stored nothing is a
-// failed record. The file goes only when every record is stored.
+// failed record. The records share the run's transactions; the file goes only
+// when every record is stored and committed.
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "Aviso.h"
 #include "CalculaAsistencia.h"
 #include "ConexionPerdida.h"
+#include "Fallos.h"
 #include "Quelmo.h"
 #include "RegistroArchivo.h"
 #include "Settings.h"
@@ -169,7 +171,7 @@ ResultadoCarga LoadAttendanceFile(soci::session&, CalculaAsistencia& motor, cons
   Cuenta cuenta;
   bool detenida = false;
   {
-    const CargaDeChecadas carga(motor);
+    CargaDeChecadas carga(motor);
     std::ifstream in(ruta, std::ios::binary);
     try {
       if (!in) throw std::runtime_error("no se pudo abrir " + ruta + ": " + std::strerror(errno));
@@ -177,6 +179,11 @@ ResultadoCarga LoadAttendanceFile(soci::session&, CalculaAsistencia& motor, cons
       if (!terminal) return SinEncabezado();
       CargaRegistros(in, motor, *terminal, modo.LineasEncabezado + 1, cuenta);
       if (in.bad()) throw std::runtime_error("error al leer " + ruta);
+      // The file may go only once every punch it gave is committed.
+      carga.Confirma();
+    } catch (const FalloConfirmacion& e) {
+      Avisa(std::string("No se pudieron guardar las checadas: ") + e.what());
+      detenida = true;
     } catch (const std::exception& e) {
       Avisa(EsConexionPerdida(e) ? "Se perdió la conexión con la base de datos; la carga se detiene: " + std::string(e.what())
                                  : std::string("Error, al abrir el archivo de datos: ") + e.what());

@@ -10,6 +10,7 @@ ResultadoImportacion RegistraImportados(CalculaAsistencia& engine, AlcanceChecad
                                         bool estacionDelArchivo, const std::function<void(int hechos)>& avance) {
   ResultadoImportacion r;
   int hechos = 0;
+  CargaDeChecadas carga(engine);
   for (const RegistroImportado& reg : registros) {
     const auto rechaza = [&](const std::string& motivo) {
       r.rechazos.push_back("Línea " + std::to_string(reg.Linea) + ": " + std::to_string(reg.ClaveEmpleado) + " " +
@@ -39,6 +40,7 @@ ResultadoImportacion RegistraImportados(CalculaAsistencia& engine, AlcanceChecad
     }
     if (avance) avance(++hechos);
   }
+  carga.Confirma();  // a failure passes on: what was counted is not all stored
   return r;
 }
 

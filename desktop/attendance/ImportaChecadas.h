@@ -1,5 +1,5 @@
-// Hands the records read from a punch file to the engine, one transaction
-// per punch: records of employees the operator may not feed are refused and
+// Hands the records read from a punch file to the engine in one run of
+// punches (committed before it returns; a failed commit throws): records of employees the operator may not feed are refused and
 // listed, punches already stored in that minute are counted and left.
 #pragma once
 

@@ -193,9 +193,10 @@ void TfrmReproceso::btnReprocesarClick() {
   const int filas = gcEmpleados->RowCount();
   pbEmpleados->SetRange(0, filas);
   pbEmpleados->SetPosition(0);
-  // One engine for the run: its statements are prepared once, and plans read once, not once per punch.
+  // One engine for the run: its statements are prepared once and plans read once, not once per punch.
+  // Each employee's steps commit on their own, so the punches are fed in a run of their own per employee.
   CalculaAsistencia engine(state_.Session());
-  CargaDeChecadas carga(engine);
+  PlanesDeLaCorrida planes(engine);
   ReprocesoEmpleado reproceso(state_.Session(), engine, EnsureAppFolder("Reprocesos"));
   int terminados = 0;
   for (int r = 0; r < filas; ++r) {

@@ -8,6 +8,7 @@
 #include "Bitacora.h"
 #include "CalculaAsistencia.h"
 #include "Clock.h"
+#include "Fallos.h"
 #include "ModuleWindow.h"
 #include "Text.h"
 
@@ -168,13 +169,22 @@ bool ReprocesoEmpleado::ReprocesaPeriodo(int clave, const RangoReproceso& rango)
     return false;
   }
   const int n = static_cast<int>(copias.size());
-  for (int i = 0; i < n; ++i) {
-    const Copia& c = copias[i];
-    if (OnChecada) OnChecada(i + 1, n, c.fecha);
-    // A failed registration is logged by the engine; the run goes on with the next punch.
-    if (engine_.RegistraChecadaNueva(clave, c.terminal, c.fecha, origen::kManual) == ResultadoRegistro::YaGuardada)
-      Mensajes.push_back("Ya existe un registro igual, Clave Empleado: " + std::to_string(clave) +
-                         " Fecha: " + c.fecha.Format("dd/MM/yyyy HH:mm:ss"));
+  try {
+    CargaDeChecadas carga(engine_);
+    for (int i = 0; i < n; ++i) {
+      const Copia& c = copias[i];
+      if (OnChecada) OnChecada(i + 1, n, c.fecha);
+      // A failed registration is logged by the engine; the run goes on with the next punch.
+      if (engine_.RegistraChecadaNueva(clave, c.terminal, c.fecha, origen::kManual) == ResultadoRegistro::YaGuardada)
+        Mensajes.push_back("Ya existe un registro igual, Clave Empleado: " + std::to_string(clave) +
+                           " Fecha: " + c.fecha.Format("dd/MM/yyyy HH:mm:ss"));
+    }
+    carga.Confirma();
+  } catch (const FalloConfirmacion&) {
+    // Logged by the engine; the copies stay in ChecadasRep for another run.
+    Mensajes.push_back("No se pudieron guardar las checadas reprocesadas, Clave Empleado: " + std::to_string(clave) +
+                       ", consulte la bitácora");
+    return false;
   }
   return true;
 }

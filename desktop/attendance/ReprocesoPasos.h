@@ -2,7 +2,8 @@
 // each commit on their own: the backup file, the copy to ChecadasRep, the
 // deletion of the range's days and sanctions, the deletion of the punches,
 // and the feeding of the copied punches through the engine as if they had
-// just arrived. The punches are read once per employee.
+// just arrived, one run of punches per employee. The punches are read once
+// per employee.
 #pragma once
 
 #include <functional>

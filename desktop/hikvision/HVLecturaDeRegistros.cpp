@@ -3,6 +3,7 @@
 #include "Bitacora.h"
 #include "CalculaAsistencia.h"
 #include "Clock.h"
+#include "Fallos.h"
 #include "HVEstaciones.h"
 #include "HVFiles.h"
 #include "HVJob.h"
@@ -140,30 +141,38 @@ void TfrmHVLecturaDeRegistros::ReadRecords(const std::string& archivo) {
   // A terminal whose punches cannot be checked is read no further: handing
   // them on unchecked would store them twice.
   std::set<std::string> stopped;
-  for (const std::string& line : LeeLineas(archivo)) {
-    const auto record = ParseRecordAnswer(line);
-    if (!record || stopped.count(record->ip)) continue;
-    if (!record->fecha) {
-      EscribeBitacora(BitacoraEvento({BitacoraStamp(), kModule, "Registro sin fecha válida: " + BitacoraUnaLinea(line)}));
-      continue;
+  CargaDeChecadas carga(*engine_);
+  try {
+    for (const std::string& line : LeeLineas(archivo)) {
+      const auto record = ParseRecordAnswer(line);
+      if (!record || stopped.count(record->ip)) continue;
+      if (!record->fecha) {
+        EscribeBitacora(
+            BitacoraEvento({BitacoraStamp(), kModule, "Registro sin fecha válida: " + BitacoraUnaLinea(line)}));
+        continue;
+      }
+      const TEstacion estacion = GetEstacion(record->ip);
+      TRecordTerminal terminal;
+      terminal.Verificacion = kVerificacion;
+      terminal.Serial = estacion.Serial;
+      terminal.Modelo = estacion.Modelo;
+      terminal.IP = estacion.IP;
+      terminal.Estacion = estacion.Estacion;
+      const TUser user = GetUser(record->id);
+      const auto exists = existeChecada(record->id, *record->fecha);
+      if (!exists) {
+        stopped.insert(record->ip);
+        continue;
+      }
+      AddRow(record->id, user.Nombre, *record->fecha, *exists ? "Ya hay un registro" : "Nuevo", record->temperatura,
+             estacion, record->ip);
+      if (!*exists) engine_->RegistraChecada(record->id, terminal, *record->fecha, origen::kHikvision);
+      if (!record->temperatura.empty()) engine_->UpdateTemperatura(record->id, record->temperatura, *record->fecha);
     }
-    const TEstacion estacion = GetEstacion(record->ip);
-    TRecordTerminal terminal;
-    terminal.Verificacion = kVerificacion;
-    terminal.Serial = estacion.Serial;
-    terminal.Modelo = estacion.Modelo;
-    terminal.IP = estacion.IP;
-    terminal.Estacion = estacion.Estacion;
-    const TUser user = GetUser(record->id);
-    const auto exists = existeChecada(record->id, *record->fecha);
-    if (!exists) {
-      stopped.insert(record->ip);
-      continue;
-    }
-    AddRow(record->id, user.Nombre, *record->fecha, *exists ? "Ya hay un registro" : "Nuevo", record->temperatura,
-           estacion, record->ip);
-    if (!*exists) engine_->RegistraChecada(record->id, terminal, *record->fecha, origen::kHikvision);
-    if (!record->temperatura.empty()) engine_->UpdateTemperatura(record->id, record->temperatura, *record->fecha);
+    carga.Confirma();
+  } catch (const FalloConfirmacion&) {
+    // Logged where it failed: the rows shown as new are not all stored.
+    ErrorBox("No se pudieron guardar los registros leídos, consulte la bitácora");
   }
 }
 

@@ -38,8 +38,7 @@ ConnectionParams DatabaseSettings(const std::filesystem::path& settingsFile, con
 }
 
 int ChecadasPorTransaccion(const std::filesystem::path& settingsFile) {
-  const int value = marvek::Settings(settingsFile.string()).GetInt("Checadas", "PorTransaccion", kChecadasPorTransaccion);
-  return value > 0 ? value : kChecadasPorTransaccion;
+  return marvek::ChecadasPorTransaccion(marvek::Settings(settingsFile.string()));
 }
 
 }  // namespace marvek::push

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "CargaDeChecadas.h"
 #include "Database.h"
 
 namespace marvek::push {
@@ -18,8 +19,8 @@ std::optional<std::filesystem::path> FindSettingsFile(const std::filesystem::pat
 // "localhost", a blank or unreadable Port the Firebird default.
 ConnectionParams DatabaseSettings(const std::filesystem::path& settingsFile, const std::string& password);
 
-// How many punches of a batch go into one commit.
-inline constexpr int kChecadasPorTransaccion = 40;
+// How many punches of a batch go into one commit, as the desktop programs read it.
+inline constexpr int kChecadasPorTransaccion = kChecadasPorTransaccionPredeterminadas;
 // Key PorTransaccion of section Checadas; a missing, unreadable or non-positive value gives the default.
 int ChecadasPorTransaccion(const std::filesystem::path& settingsFile);
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <latch>
 #include <thread>
 
 #include "BaseCalculo.h"
@@ -22,6 +23,16 @@ protected:
     Empleado e;
     e.Clave = 50;
     CreaEmpleado(e);
+  }
+  // Employees with a plan, whose punches the engine stores.
+  void ConPlan(std::initializer_list<int> claves) {
+    const int plan = CreaPlan(CreaHorario(Turno{}), T("2024-03-04"), 7);
+    for (int clave : claves) {
+      Empleado e;
+      e.Clave = clave;
+      e.Plan = plan;
+      CreaEmpleado(e);
+    }
   }
   // Whether the given connection's statement is seen waiting, by the server's
   // own monitoring, within a generous bound: a loaded machine may take long to
@@ -120,6 +131,73 @@ TEST_F(Bloqueo, OtherFailuresAreNoConflict) {
   }
   EXPECT_FALSE(EsConflictoDeBloqueo(std::runtime_error("deadlock")));
   Sql().rollback();
+}
+
+// A run that meets an employee another program holds waits, commits what it
+// did, and tries the punch again in a new transaction: the punch is stored
+// once, whether or not the holder stored it meanwhile.
+class BloqueoEnCarga : public Bloqueo, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BloqueoEnCarga, APunchOfAHeldEmployeeIsRetriedAfterTheHolderCommitsAndStoredOnce) {
+  const bool otroLaGuarda = GetParam();
+  ConPlan({51, 52});
+  long long conexion = 0;
+  Sql() << "select current_connection from rdb$database", soci::into(conexion);
+  Sql().commit();
+  auto otra = Db().Open();
+  SentenciasPreparadas segunda(*otra);
+  otra->begin();
+  BloqueaEmpleado(segunda, 52);
+  if (otroLaGuarda) {
+    std::tm f = T("2024-03-04 09:00:20").ToTm();
+    *otra << "insert into Checadas (NumChecada, ID, Fecha, TipoChecada) values (gen_id(NumChecada, 1), 52, :f, 1)",
+        soci::use(f);
+  }
+  auto carga = std::async(std::launch::async, [&] {
+    CargaDeChecadas lote(Motor(), 40);
+    Motor().RegistraChecadaNueva(51, Terminal, T("2024-03-04 09:00"), 0);
+    const ResultadoRegistro r = Motor().RegistraChecadaNueva(52, Terminal, T("2024-03-04 09:00"), 0);
+    lote.Confirma();
+    return r;
+  });
+  ASSERT_TRUE(EsperaElBloqueo(conexion));
+  otra->commit();
+  EXPECT_EQ(carga.get(), otroLaGuarda ? ResultadoRegistro::YaGuardada : ResultadoRegistro::Nueva);
+  EXPECT_EQ(Cuenta("from Checadas where ID = 51"), 1);
+  EXPECT_EQ(Cuenta("from Checadas where ID = 52"), 1);
+  EXPECT_EQ(Cuenta("from Asistencia where ClaveEmpleado = 51"), 1);
+  EXPECT_EQ(Cuenta("from Asistencia where ClaveEmpleado = 52"), otroLaGuarda ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ElOtroGuarda, BloqueoEnCarga, ::testing::Bool());
+
+// Two runs each holding the employee the other wants next: the server ends
+// the deadlock by failing one of them, which commits what it did and tries
+// again once the other is through. Every punch is stored once.
+TEST_F(Bloqueo, TwoRunsInADeadlockBothFinishAndStoreEachPunchOnce) {
+  ConPlan({51, 52});
+  auto otra = Db().Open();
+  CalculaAsistencia otroMotor(*otra);
+  std::latch ambosConUnEmpleado(2);
+  const auto carga = [&](CalculaAsistencia& motor, int primero, int segundo) {
+    CargaDeChecadas lote(motor, 40);
+    motor.RegistraChecadaNueva(primero, Terminal, T("2024-03-04 09:00"), 0);
+    ambosConUnEmpleado.arrive_and_wait();
+    const ResultadoRegistro r = motor.RegistraChecadaNueva(segundo, Terminal, T("2024-03-04 18:00"), 0);
+    lote.Confirma();
+    return r;
+  };
+  auto una = std::async(std::launch::async, [&] { return carga(Motor(), 51, 52); });
+  auto otraCarga = std::async(std::launch::async, [&] { return carga(otroMotor, 52, 51); });
+  EXPECT_EQ(una.get(), ResultadoRegistro::Nueva);
+  EXPECT_EQ(otraCarga.get(), ResultadoRegistro::Nueva);
+  for (int clave : {51, 52}) {
+    EXPECT_EQ(Cuenta("from Checadas where ID = " + std::to_string(clave)), 2) << clave;
+    EXPECT_EQ(Cuenta("from Asistencia where ClaveEmpleado = " + std::to_string(clave) +
+                     " and StatusEntrada = 'S' and StatusSalida = 'S'"),
+              1)
+        << clave;
+  }
 }
 
 }  // namespace

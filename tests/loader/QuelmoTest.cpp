@@ -4,6 +4,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 #include "RegistroArchivo.h"
 #include "TextCipher.h"
 #include "support/OwnFirebird.h"
+#include "support/RefusedPunches.h"
 #include "support/SeededDatabase.h"
 #include "support/TestServer.h"
 #include "Clock.h"
@@ -476,6 +479,115 @@ TEST_F(Cargador, APunchWhoseRegistrationFailsKeepsTheFileForTheNextRun) {
   EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 0);
   EXPECT_EQ(Checadas(kEmp).size(), 2u);
   EXPECT_EQ(Dia(kEmp, T("2024-03-04")).Status, "SNNS");
+}
+
+// Several employees' punches, stored three per commit.
+class CargadorPorLotes : public Cargador {
+protected:
+  void SetUp() override {
+    Cargador::SetUp();
+    const int plan = CreaPlan(CreaHorario(Turno{}), T("2024-03-04"), 10);
+    for (int clave : {32, 33}) {
+      Empleado e;
+      e.Clave = clave;
+      e.Plan = plan;
+      CreaEmpleado(e);
+    }
+    Carpeta().Write("Marvek.ini", Carpeta().Read("Marvek.ini") + "[Checadas]\nPorTransaccion=3\n");
+  }
+  // Each employee's entry and exit on two days, the employees mixed in time.
+  std::string ArchivoDeTres() {
+    std::string contenido = "SN-W\n10.0.0.9\n";
+    for (const char* dia : {"2024-03-04", "2024-03-05"})
+      for (const char* hora : {" 09:00:00", " 18:00:00"})
+        for (int clave : {kEmp, 32, 33}) contenido += std::to_string(clave) + "\t" + dia + hora + "\t0\t0\n";
+    return Archivo(contenido);
+  }
+  void EsperaTodoUnaVez() {
+    for (int clave : {kEmp, 32, 33}) {
+      EXPECT_EQ(Checadas(clave).size(), 4u) << clave;
+      const auto dias = Dias(clave);
+      ASSERT_EQ(dias.size(), 2u) << clave;
+      for (const DiaLeido& d : dias) EXPECT_EQ(d.Status, "SNNS") << clave;
+    }
+  }
+};
+
+// Refused punches, or a commit that fails: the file stays, nothing is stored
+// twice, and once the database takes them a second run stores the rest.
+TEST_F(CargadorPorLotes, WhatTheDatabaseRefusesKeepsTheFileAndTheNextRunStoresTheRestOnce) {
+  struct Caso {
+    const char* regla;
+    void (*aplica)(soci::session&, const std::string&, int);
+    const char* aviso;
+  } casos[] = {{"rechazo", RefusePunchesOf, "la checada del empleado 32 del 2024-03-04 09:00:00 no se registró"},
+               {"confirmación", FailCommitsWithPunchesOf, "No se pudieron guardar las checadas"}};
+  for (const Caso& c : casos) {
+    Sql() << "delete from Checadas";
+    Sql() << "delete from Asistencia";
+    Sql().commit();
+    c.aplica(Sql(), "Checadas", 32);
+    const std::string ruta = ArchivoDeTres();
+    EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 1) << c.regla;
+    EXPECT_TRUE(Existe(ruta)) << c.regla;
+    EXPECT_NE(Bitacora().find(c.aviso), std::string::npos) << c.regla;
+    EXPECT_EQ(Cuenta("from Checadas where ID = 32"), 0) << c.regla;
+    if (c.aplica == RefusePunchesOf) {
+      EXPECT_EQ(Checadas(kEmp).size(), 4u);
+      EXPECT_EQ(Checadas(33).size(), 4u);
+    }
+    AcceptPunchesOf(Sql(), "Checadas", 32);
+    EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 0) << c.regla;
+    EXPECT_FALSE(Existe(ruta)) << c.regla;
+    EsperaTodoUnaVez();
+  }
+}
+
+// The loader killed between two commits of its run: what it committed stays,
+// the rest is gone with its transaction, and the file it kept loads the rest
+// once.
+TEST_F(Cargador, KilledMidRunItLosesAndDoublesNothing) {
+  const int plan = CreaPlan(CreaHorario(Turno{}), T("2024-03-04"), 10);
+  const int empleados = 6, dias = 10;
+  std::string contenido = "SN-W\n10.0.0.9\n";
+  for (int d = 0; d < dias; ++d)
+    for (const char* hora : {"09:01:00", "14:02:00", "15:03:00", "18:04:00"})
+      for (int k = 0; k < empleados; ++k)
+        contenido += std::to_string(60 + k) + "\t" + T("2024-03-04").AddDays(d).Format("yyyy-MM-dd") + " " + hora +
+                     "\t0\t0\n";
+  for (int k = 0; k < empleados; ++k) {
+    Empleado e;
+    e.Clave = 60 + k;
+    e.Plan = plan;
+    CreaEmpleado(e);
+  }
+  const std::string ruta = Archivo(contenido);
+  const std::string programa = Carpeta().File("quelmo");
+  std::filesystem::create_symlink(QUELMO_BINARY, programa);
+  std::vector<std::string> args = {programa, "W", ruta};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, programa.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  // Killed once its first commit shows, long before its last.
+  const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Cuenta("from Checadas") == 0 && std::chrono::steady_clock::now() < hasta)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const int guardadas = Cuenta("from Checadas");
+  EXPECT_GT(guardadas, 0);
+  EXPECT_TRUE(Existe(ruta));
+  EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 0);
+  EXPECT_FALSE(Existe(ruta));
+  EXPECT_EQ(Cuenta("from Checadas"), empleados * dias * 4);
+  EXPECT_EQ(Cuenta("from (select ID from Checadas group by ID, Fecha having count(*) > 1)"), 0);
+  EXPECT_EQ(Cuenta("from Asistencia"), empleados * dias);
+  EXPECT_EQ(Cuenta("from Asistencia where StatusEntrada = 'S' and StatusEntradaComida = 'S' and "
+                   "StatusSalidaComida = 'S' and StatusSalida = 'S'"),
+            empleados * dias);
 }
 
 TEST(LimpiaRuta, QuotesGoAndBothOuterBackslashesGoOnlyTogether) {

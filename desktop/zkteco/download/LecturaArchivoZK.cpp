@@ -7,10 +7,14 @@
 
 #include "AppPath.h"
 #include "Bitacora.h"
+#include "BloqueoEmpleado.h"
+#include "CargaDeChecadas.h"
 #include "Clock.h"
+#include "Fallos.h"
 #include "PushStamp.h"
 #include "Text.h"
 #include "Tools.h"
+#include "TransaccionPorLotes.h"
 
 namespace marvek::zkteco {
 namespace {
@@ -143,17 +147,26 @@ bool TfrmLecturaArchivoZK::RegistraChecada(const PunchFileRecord& r, int idProce
   try {
     soci::session* db = Second();
     if (!db) return false;
+    const auto registra = [&] {
+      const std::string origen = kOrigen;
+      const std::tm fecha = r.fecha.ToTm();
+      const int cero = 0;
+      *db << "execute procedure P_R_ASISTENCIA(:ACLAVEEMPLEADO, :AHORACHECADA, :ATIPOCHECADA, :AVERIFICACION, "
+             ":AWORKCODE, :ASERIAL, :AMODELO, :AIP, :AESTACION, :AID_PROGRAMA, :AID_PROGRAMADIA, :AID_PROCESO)",
+          soci::use(r.clave), soci::use(fecha), soci::use(r.tipoChecada), soci::use(r.verificacion),
+          soci::use(r.workCode), soci::use(origen), soci::use(origen), soci::use(origen), soci::use(r.estacion),
+          soci::use(cero), soci::use(cero), soci::use(idProceso);
+    };
+    if (lote_) {
+      RepiteEnConflicto([&] { lote_->EnPunto(registra); });
+      return true;
+    }
     soci::transaction tr(*db);
-    const std::string origen = kOrigen;
-    const std::tm fecha = r.fecha.ToTm();
-    const int cero = 0;
-    *db << "execute procedure P_R_ASISTENCIA(:ACLAVEEMPLEADO, :AHORACHECADA, :ATIPOCHECADA, :AVERIFICACION, "
-           ":AWORKCODE, :ASERIAL, :AMODELO, :AIP, :AESTACION, :AID_PROGRAMA, :AID_PROGRAMADIA, :AID_PROCESO)",
-        soci::use(r.clave), soci::use(fecha), soci::use(r.tipoChecada), soci::use(r.verificacion),
-        soci::use(r.workCode), soci::use(origen), soci::use(origen), soci::use(origen), soci::use(r.estacion),
-        soci::use(cero), soci::use(cero), soci::use(idProceso);
+    registra();
     tr.commit();
     return true;
+  } catch (const FalloConfirmacion&) {
+    throw;  // logged; the run lost records and stops
   } catch (const std::exception& e) {
     EscribeBitacora(BitacoraError(kModule, "Error al actualizar el Programa", e.what()));
     return false;
@@ -200,12 +213,35 @@ void TfrmLecturaArchivoZK::Run(const std::string& file, bool leerTodos, const Da
   const DateTime start = Now();
   const int idProceso = NextIDProceso();
   // Without its run row no punch could be told apart from another run's.
-  if (idProceso <= 0 || !InsertProceso(idProceso)) {
+  if (idProceso <= 0 || !InsertProceso(idProceso) || !Second()) {
     pnlStatus->SetCaption("");
     return ui::MessageError("No se pudo registrar el proceso, consulte la bitácora", kTitle);
   }
   std::ifstream in(file, std::ios::binary);
   int estacion = 0;
+  bool guardado = true;
+  try {
+    lote_ = std::make_unique<TransaccionPorLotes>(*Second(), ChecadasPorTransaccion());
+    ReadRecords(in, leerTodos, from, to, start, idProceso, estacion);
+    lote_->Confirma();
+  } catch (const FalloConfirmacion&) {
+    guardado = false;  // logged where it failed
+  }
+  lote_.reset();
+  in.close();
+  // A run whose records were not all committed is not concluded.
+  UpdateProceso(idProceso, estacion, !guardado ? kRunRegistrado : run_.cancelado ? kRunCancelado : kRunConcluido);
+  run_.nuevos = Nuevos(idProceso);
+  run_.errores = run_.errores || !guardado;
+  ShowProgress(start, true);
+  pnlStatus->SetCaption(CountsText());
+  host_.state.RegBitacora(kConceptoArchivo, "");
+  if (!guardado) ui::MessageError("No se pudieron guardar los registros, consulte la bitácora", kTitle);
+  ui::Beep();
+}
+
+void TfrmLecturaArchivoZK::ReadRecords(std::istream& in, bool leerTodos, const DateTime& from, const DateTime& to,
+                                       const DateTime& start, int idProceso, int& estacion) {
   std::string line;
   while (std::getline(in, line)) {
     ++run_.leidos;
@@ -228,13 +264,6 @@ void TfrmLecturaArchivoZK::Run(const std::string& file, bool leerTodos, const Da
     ++run_.procesados;
     if (!RegistraChecada(r, idProceso)) ++run_.fallidos;
   }
-  in.close();
-  UpdateProceso(idProceso, estacion, run_.cancelado ? kRunCancelado : kRunConcluido);
-  run_.nuevos = Nuevos(idProceso);
-  ShowProgress(start, true);
-  pnlStatus->SetCaption(CountsText());
-  host_.state.RegBitacora(kConceptoArchivo, "");
-  ui::Beep();
 }
 
 }  // namespace marvek::zkteco

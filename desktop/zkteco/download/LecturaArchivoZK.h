@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,10 @@
 #include "QuietClose.h"
 #include "ZkHost.h"
 #include "ui/Ui.h"
+
+namespace marvek {
+class TransaccionPorLotes;
+}
 
 namespace marvek::zkteco {
 
@@ -52,19 +57,24 @@ public:
   bool InsertProceso(int idProceso);
   bool UpdateProceso(int idProceso, int estacion, int status);
   int Nuevos(int idProceso);
-  // One record to the procedure, in a transaction of its own; false (logged) when the call failed.
+  // One record to the procedure; false (logged) when the call failed. During a
+  // run it joins the run's transaction in a savepoint of its own, outside one
+  // in a transaction of its own.
   bool RegistraChecada(const PunchFileRecord& r, int idProceso);
   const PunchFileRun& LastRun() const { return run_; }
 
 private:
   soci::session* Second();
   void Run(const std::string& file, bool leerTodos, const DateTime& from, const DateTime& to);
+  void ReadRecords(std::istream& in, bool leerTodos, const DateTime& from, const DateTime& to, const DateTime& start,
+                   int idProceso, int& estacion);
   void ShowProgress(const DateTime& start, bool finished);
   std::string CountsText() const;
 
   ZkHost host_;
   std::function<ConnectionParams()> secondConnection_;
   OwnedSession second_;
+  std::unique_ptr<TransaccionPorLotes> lote_;  // the records of the run under way
   PunchFileRun run_;
 };
 

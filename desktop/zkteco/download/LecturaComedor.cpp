@@ -139,8 +139,10 @@ void TfrmLecturaDeRegistrosComedor::Store(const std::vector<PunchRow>& punches, 
   terminal.Modelo = modelo;
   terminal.IP = t.ip;
   terminal.Estacion = t.estacion;
+  const std::vector<PunchRow> ordered = InEmployeeOrder(punches);
+  CargaDeChecadas carga(*engine_);
   int position = 0;
-  for (const PunchRow& punch : punches) {
+  for (const PunchRow& punch : ordered) {
     batch.Status("Procesando registro " + std::to_string(++position) + " de " + std::to_string(punches.size()));
     ui::ProcessMessages();
     terminal.Verificacion = punch.verifyMode;
@@ -159,6 +161,7 @@ void TfrmLecturaDeRegistrosComedor::Store(const std::vector<PunchRow>& punches, 
     else
       ++read.fallidos;
   }
+  carga.Confirma();  // a failure passes on: the read is not complete
 }
 
 CanteenRead TfrmLecturaDeRegistrosComedor::LeeAttLogs(const BatchTerminal& t, const DownloadRange& range) {

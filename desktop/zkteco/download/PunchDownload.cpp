@@ -2,6 +2,8 @@
 
 #include <soci/soci.h>
 
+#include <algorithm>
+
 #include "Bitacora.h"
 #include "CalculaAsistencia.h"
 #include "PunchFetch.h"
@@ -43,6 +45,13 @@ std::string StatusText(const TerminalRead& read) {
   return ReadStatusText(read.code, read.leidos, read.nuevos,
                         (read.sinRegistrar.empty() ? "" : " Sin registrar: " + std::to_string(read.sinRegistrar.size())) +
                             IlegiblesText(read.ilegibles));
+}
+
+std::vector<PunchRow> InEmployeeOrder(std::vector<PunchRow> punches) {
+  std::stable_sort(punches.begin(), punches.end(), [](const PunchRow& a, const PunchRow& b) {
+    return a.id != b.id ? a.id < b.id : a.fecha < b.fecha;
+  });
+  return punches;
 }
 
 // The exact-time look-up, prepared once.
@@ -115,8 +124,10 @@ bool PunchDownload::Register(const std::vector<PunchRow>& punches, const std::st
   terminal.ID_Programa = 0;
   terminal.ID_ProgramaDia = idProgramaDia;
   terminal.ID_Proceso = idProceso;
+  const std::vector<PunchRow> ordered = InEmployeeOrder(punches);
+  CargaDeChecadas carga(*engine_);
   int counter = 0;
-  for (const PunchRow& punch : punches) {
+  for (const PunchRow& punch : ordered) {
     ++counter;
     Status("Procesando registro " + std::to_string(counter) + " de " + std::to_string(punches.size()));
     if (hooks_.processMessages) hooks_.processMessages();
@@ -144,6 +155,7 @@ bool PunchDownload::Register(const std::vector<PunchRow>& punches, const std::st
                                    punch.fecha.Format("dd/MM/yyyy HH:mm:ss") + " (sin plan de asistencia)");
     }
   }
+  carga.Confirma();  // a failure passes on: the read is not complete
   return true;
 }
 

@@ -55,6 +55,13 @@ struct TerminalRead {
   int ilegibles = 0;                   // records of the terminal's log that could not be decoded
 };
 
+// The punches by employee key, each employee's in time order. A run's
+// transaction holds every employee it stored until its commit: taken in key
+// order, two programs on the same employees wait for each other instead of
+// deadlocking. Employees' days do not depend on each other, so the order
+// across employees changes no result.
+std::vector<PunchRow> InEmployeeOrder(std::vector<PunchRow> punches);
+
 // The text of a terminal's "Status" cell.
 std::string StatusText(const TerminalRead& read);
 // The same for every read of a terminal's log: "OK. Leidos: n Nuevos: m"
@@ -87,7 +94,9 @@ public:
 private:
   struct Fetched;
   Fetched Fetch(zkem::TCZKEM& sdk, bool tft, int stored, const std::string& ip, const DownloadRange& range);
-  // Stores the listed punches; false when a look-up failed (the read stops there).
+  // Stores the listed punches in one run of the engine, committed before it
+  // returns; false when a look-up failed (the read stops there), and a failed
+  // commit throws.
   bool Register(const std::vector<PunchRow>& punches, const std::string& ip, int estacion, int idProgramaDia,
                 int idProceso, const std::string& serial, const std::string& modelo, TerminalRead& read);
   bool ExisteChecada(int id, const DateTime& fecha);

@@ -10,6 +10,7 @@
 #include "ArchivosChecadas.h"
 #include "FeedingFixture.h"
 #include "RegistroManual.h"
+#include "support/RefusedPunches.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -199,6 +200,40 @@ TEST_F(RegistroManualTest, EachFileFormatReadsGoodFilesAndReportsBadOnesAndRecor
           << w->mmMensajes->Text();
     }
   }
+}
+
+// A terminal file stored two punches per commit: a refused employee is listed
+// and the others stored once; a failed commit is reported, and the file read
+// again stores the rest once.
+TEST_F(RegistroManualTest, ARefusedEmployeeOrAFailedCommitInAFileLeavesTheOthersStoredOnce) {
+  Carpeta().Write("Marvek.ini", Carpeta().Read("Marvek.ini") + "[Checadas]\nPorTransaccion=2\n");
+  std::string texto;
+  for (const char* hora : {"2024-03-04 09:00:00", "2024-03-04 18:00:00", "2024-03-05 09:00:00"})
+    for (int clave : {1, 2, 3}) texto += std::to_string(clave) + "\t" + hora + "\t0\t0\n";
+  const std::string path = Archivo("Lote.dat", texto);
+  auto lee = [&] {
+    auto w = Abre();
+    ui.ClearMessages();
+    w->lblArchivoChecadas->SetCaption(path);
+    w->LeeArchivoChecadas();
+    return w;
+  };
+  RefusePunchesOf(Sql(), "Checadas", 2);
+  auto w = lee();
+  EXPECT_EQ((std::vector<int>{Punches(1), Punches(2), Punches(3)}), (std::vector<int>{3, 0, 3}));
+  EXPECT_NE(w->mmMensajes->Text().find("rechazada: no se pudo registrar, consulte la bitácora"), std::string::npos);
+  AcceptPunchesOf(Sql(), "Checadas", 2);
+
+  FailCommitsWithPunchesOf(Sql(), "Checadas", 2);
+  w = lee();
+  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"No se terminó de leer el archivo " + path +
+                                                        ", consulte la bitácora"});
+  EXPECT_EQ(Punches(2), 0);
+  AcceptPunchesOf(Sql(), "Checadas", 2);
+  w = lee();
+  EXPECT_EQ((std::vector<int>{Punches(1), Punches(2), Punches(3)}), (std::vector<int>{3, 3, 3}));
+  for (int clave : {1, 2, 3}) EXPECT_EQ(Dias(clave).size(), 2u) << clave;
+  EXPECT_EQ(Cuenta("from (select ID from Checadas group by ID, Fecha having count(*) > 1)"), 0);
 }
 
 TEST_F(RegistroManualTest, TheTerminalFileKeepsItsStationAndKindAndTheExportListsItsRecords) {

@@ -7,6 +7,7 @@
 
 #include "FeedingFixture.h"
 #include "Reproceso.h"
+#include "support/RefusedPunches.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -183,4 +184,43 @@ TEST_F(ReprocesoTest, TheScheduleCheckCreatesTheMissingShiftsOfMultiShiftDates) 
   EXPECT_EQ(w->pnlStatusHorarios->Caption(), "Fin");
   EXPECT_EQ(Cuenta("from Asistencia where ClaveEmpleado = 1 and Fecha = '2024-03-06'"), 2);
   EXPECT_EQ(Cuenta("from Asistencia where ClaveEmpleado = 1 and Fecha = '2024-03-06' and Modificado = 1"), 1);
+}
+
+// Two punches per commit: an employee the database refuses is left without
+// the punches it refused, the others are fed again once; a failed commit is
+// listed, and the copies let the next run store them once.
+TEST_F(ReprocesoTest, ARefusedEmployeeOrAFailedCommitLeavesTheOthersFedOnce) {
+  Carpeta().Write("Marvek.ini", Carpeta().Read("Marvek.ini") + "[Checadas]\nPorTransaccion=2\n");
+  SemanaDe(1);
+  SemanaDe(2);
+  const auto dias1 = Resumen(Dias(1));
+  auto w = Abre();
+  const auto reprocesa = [&] {
+    ui.ClickCell(*w->gcEmpleados, 0, 0);
+    ui.ClickCell(*w->gcEmpleados, 1, 0);
+    ui.AnswerMessages({ui::Answer::Yes});
+    ui.Click(*w->btnReprocesar);
+    ui.ClickCell(*w->gcEmpleados, 0, 0);
+    ui.ClickCell(*w->gcEmpleados, 1, 0);
+  };
+  RefusePunchesOf(Sql(), "Checadas", 2);
+  reprocesa();
+  EXPECT_EQ(Resumen(Dias(1)), dias1);
+  EXPECT_EQ(Checadas(1).size(), 20u);
+  EXPECT_TRUE(Checadas(2).empty());
+  AcceptPunchesOf(Sql(), "Checadas", 2);
+  reprocesa();  // nothing of employee 2 left to feed
+  EXPECT_TRUE(Checadas(2).empty());
+
+  SemanaDe(2);
+  FailCommitsWithPunchesOf(Sql(), "Checadas", 2);
+  reprocesa();
+  EXPECT_NE(w->mmMensajes->Text().find(
+                "No se pudieron guardar las checadas reprocesadas, Clave Empleado: 2, consulte la bitácora"),
+            std::string::npos)
+      << w->mmMensajes->Text();
+  EXPECT_TRUE(Checadas(2).empty());
+  EXPECT_EQ(Cuenta("from ChecadasRep where ID = 2"), 20);
+  EXPECT_EQ(Checadas(1).size(), 20u);
+  EXPECT_EQ(Resumen(Dias(1)), dias1);
 }

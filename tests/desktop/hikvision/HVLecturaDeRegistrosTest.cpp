@@ -4,6 +4,7 @@
 #include "HVLecturaDeRegistros.h"
 
 #include "HikvisionFixture.h"
+#include "support/RefusedPunches.h"
 
 using namespace marvek;
 using namespace marvek::hikvision;
@@ -148,4 +149,48 @@ TEST_F(HVLecturaTest, ABrokenAnswerStoresNothing) {
   EXPECT_EQ(w.gcRegistros->RowCount(), 0);
   EXPECT_EQ(Count("select count(*) from Checadas"), 0);
   EXPECT_TRUE(ExchangeFiles().empty());
+}
+
+// Two punches per commit: a refused employee's punches stay new and the
+// other's are stored once; a failed commit is shown, and the next read
+// stores what it lost, once.
+TEST_F(HVLecturaTest, ARefusedEmployeeOrAFailedCommitLeavesTheOtherStoredOnce) {
+  Carpeta().Write("Marvek.ini", Carpeta().Read("Marvek.ini") + "[Checadas]\nPorTransaccion=2\n");
+  // A connection sees the database's commit triggers made before it signed in.
+  AcceptPunchesOf(Sql(), "Checadas", 16);
+  main.reset();
+  main = ConnectMainState(state, Db().Params());
+  Empleado luis;
+  luis.Clave = 16;
+  luis.Plan = plan;
+  CreaEmpleado(luis);
+  AddUser(16, "Luis Paz");
+  Terminal("records.dat",
+           "15\t2024-03-04T08:58:00\t\t10.1.1.9\r\n16\t2024-03-04T08:59:00\t\t10.1.1.9\r\n"
+           "15\t2024-03-04T18:01:00\t\t10.1.1.9\r\n16\t2024-03-04T18:02:00\t\t10.1.1.9\r\n");
+  TfrmHVLecturaDeRegistros w(state);
+  w.Show();
+  Range(w, "2024-03-04");
+  ui.ClickCell(*w.gcTerminales, 0, kSel);
+  RefusePunchesOf(Sql(), "Checadas", 16);
+  ui.Click(*w.btnActualizarDB);
+  EXPECT_EQ(Checadas(15).size(), 2u);
+  EXPECT_TRUE(Checadas(16).empty());
+  AcceptPunchesOf(Sql(), "Checadas", 16);
+
+  Sql() << "delete from Checadas";
+  Sql() << "delete from Asistencia";
+  Sql().commit();
+  FailCommitsWithPunchesOf(Sql(), "Checadas", 16);
+  ui.ClearMessages();
+  ui.Click(*w.btnActualizarDB);
+  EXPECT_EQ(ui.MessageTexts(),
+            std::vector<std::string>{"No se pudieron guardar los registros leídos, consulte la bitácora"});
+  EXPECT_TRUE(Checadas(16).empty());
+  AcceptPunchesOf(Sql(), "Checadas", 16);
+  ui.Click(*w.btnActualizarDB);
+  for (int clave : {15, 16}) {
+    EXPECT_EQ(Checadas(clave).size(), 2u) << clave;
+    EXPECT_EQ(Dia(clave, T("2024-03-04")).Status, "SNNS") << clave;
+  }
 }

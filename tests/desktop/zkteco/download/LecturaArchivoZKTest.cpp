@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "TextCipher.h"
 #include "ZktecoFixture.h"
+#include "support/RefusedPunches.h"
 #include "support/TempDir.h"
 
 using namespace marvek;
@@ -183,6 +184,28 @@ TEST_F(ArchivoZKTest, APunchPastTheCalendarIsStored) {
   ui.Click(*frm->btnIniciarProceso);
   EXPECT_EQ(frm->pnlStatus->Caption(), "Leídos 1 de 1. Procesados 1. Nuevos 1");
   EXPECT_EQ(Cuenta("from Checadas where ID = 12 and Fecha = '2031-03-03 08:00:00'"), 1);
+}
+
+// Two records per commit: a commit that fails leaves the run not concluded
+// and says so; the next run stores what it lost, once.
+TEST_F(ArchivoZKTest, AFailedCommitIsShownAndTheNextRunStoresWhatItLostOnce) {
+  Carpeta().Write("Marvek.ini", Carpeta().Read("Marvek.ini") + "[Checadas]\nPorTransaccion=2\n");
+  const std::string file = File("12\t2024-03-05 07:58:31\t3\t1\t15\t0\n13\t2024-03-05 08:00:00\t3\t1\t15\t0\n"
+                                "14\t2024-03-05 08:01:00\t3\t1\t15\t0\n");
+  FailCommitsWithPunchesOf(Sql(), "Checadas", 14);
+  auto frm = Open();
+  ui.Type(*frm->FilenameEdit, file);
+  ui.Click(*frm->btnIniciarProceso);
+  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"No se pudieron guardar los registros, consulte la bitácora"});
+  EXPECT_EQ(Cuenta("from KVProcesos where ID_Proceso = 1 and Status = 0"), 1);
+  EXPECT_EQ(Cuenta("from Checadas where ID = 14"), 0);
+  EXPECT_EQ(Cuenta("from Checadas"), 2);
+  AcceptPunchesOf(Sql(), "Checadas", 14);
+  ui.Click(*frm->btnIniciarProceso);
+  EXPECT_EQ(frm->pnlStatus->Caption(), "Leídos 3 de 3. Procesados 3. Nuevos 1");
+  EXPECT_EQ(Cuenta("from KVProcesos where ID_Proceso = 2 and Status = 1"), 1);
+  EXPECT_EQ(Cuenta("from Checadas"), 3);
+  EXPECT_EQ(Cuenta("from KVChecadas"), 3);
 }
 
 TEST_F(ArchivoZKTest, FailedCallsAreCountedAndAFailedRunRowStopsTheRun) {

@@ -8,6 +8,7 @@
 #include "LecturaComedor.h"
 #include "TerminalKey.h"
 #include "ZktecoFixture.h"
+#include "support/RefusedPunches.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -97,6 +98,26 @@ TEST_F(ComedorTest, AFailedInsertIsNotCountedAsNew) {
   ui.Click(*frm->btnActualizarDB);
   EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: 2 Nuevos: 1 Fallidos: 1");
   EXPECT_EQ(frm->batch.pnlStatus->Caption(), "Proceso concluido. Total de Registros Nuevos: 1");
+}
+
+// Two punches per commit: the commit that fails fails the read, keeps what
+// the commits before it stored, and the next read stores the rest once.
+TEST_F(ComedorTest, AFailedCommitFailsTheReadAndTheNextReadStoresTheRestOnce) {
+  Carpeta().Write("Marvek.ini", "[Checadas]\nPorTransaccion=2\n");
+  auto bw = Emulated("127.0.61.66", false);
+  bw.punches = {Punch(8, T("2024-06-10 13:00")), Punch(7, T("2024-06-10 13:01")), Punch(7, T("2024-06-10 13:02")),
+                Punch(8, T("2024-06-11 13:03")), Punch(7, T("2024-06-11 13:04"))};
+  AddCanteen(1, bw);
+  FailCommitsWithPunchesOf(Sql(), "ChecadasComedor", 8);
+  auto frm = Open();
+  ui.Click(*frm->btnActualizarDB);
+  EXPECT_EQ(StatusOf(*frm, 1), "Error");
+  EXPECT_EQ(Cuenta("from ChecadasComedor"), 2);  // employee 7's first two, committed before employee 8's
+  AcceptPunchesOf(Sql(), "ChecadasComedor", 8);
+  ui.Click(*frm->btnActualizarDB);
+  EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: 5 Nuevos: 3");
+  EXPECT_EQ(Cuenta("from ChecadasComedor"), 5);
+  EXPECT_EQ(Cuenta("from (select ID from ChecadasComedor group by ID, Fecha having count(*) > 1)"), 0);
 }
 
 TEST_F(ComedorTest, CancelAndEmptyRunsAndAReversedRange) {

@@ -7,6 +7,7 @@
 
 #include "LecturaDeRegistros.h"
 #include "ZktecoFixture.h"
+#include "support/RefusedPunches.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -112,6 +113,53 @@ TEST_F(LecturaTest, APunchPastTheCalendarIsStored) {
   EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: 1 Nuevos: 1");
   EXPECT_EQ(Dia(4, T("2031-03-03")).RegistroEntrada, T("2031-03-03 09:00"));
   EXPECT_EQ(Cuenta("from Fechas where Fecha = '2031-12-31'"), 1);
+}
+
+// Two employees' punches mixed in time, stored two per commit.
+class LecturaPorLotes : public LecturaTest {
+protected:
+  LecturaPorLotes() {
+    Carpeta().Write("Marvek.ini", "[Checadas]\nPorTransaccion=2\n");
+    auto tft = Emulated("127.0.0.2", true);
+    for (const char* t : {"2024-06-10 09:00", "2024-06-10 09:05", "2024-06-10 18:00", "2024-06-10 18:05"}) {
+      tft.punches.push_back(Punch(1, T(t)));
+      tft.punches.push_back(Punch(2, T(t).AddSeconds(30)));
+    }
+    AddTerminal(1, tft);
+  }
+};
+
+TEST_F(LecturaPorLotes, ARefusedEmployeeIsReportedAndTheOtherStoredOnce) {
+  RefusePunchesOf(Sql(), "Checadas", 2);
+  auto frm = Open();
+  for (int corrida = 0; corrida < 2; ++corrida) {
+    ui.Click(*frm->btnActualizarDB);
+    EXPECT_EQ(StatusOf(*frm, 1), corrida == 0 ? "OK. Leidos: 8 Nuevos: 4 Sin registrar: 4"
+                                              : "OK. Leidos: 8 Nuevos: 0 Sin registrar: 4");
+  }
+  EXPECT_EQ(Checadas(1).size(), 4u);
+  EXPECT_EQ(Dias(1).size(), 1u);
+  EXPECT_EQ(Cuenta("from Checadas where ID = 2"), 0);
+  EXPECT_EQ(Cuenta("from Asistencia where ClaveEmpleado = 2"), 0);
+}
+
+TEST_F(LecturaPorLotes, AFailedCommitFailsTheReadAndTheNextReadStoresWhatItLostOnce) {
+  FailCommitsWithPunchesOf(Sql(), "Checadas", 2);
+  auto frm = Open();
+  ui.Click(*frm->btnActualizarDB);
+  EXPECT_EQ(StatusOf(*frm, 1), "Error");
+  EXPECT_EQ(Cuenta("from Procesos where Status = 2"), 1);
+  EXPECT_EQ(Cuenta("from Procesos where Status = 1"), 0);
+  EXPECT_EQ(Cuenta("from Checadas where ID = 2"), 0);
+  AcceptPunchesOf(Sql(), "Checadas", 2);
+  ui.Click(*frm->btnActualizarDB);
+  EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: 8 Nuevos: 4");
+  for (int clave : {1, 2}) {
+    EXPECT_EQ(Checadas(clave).size(), 4u) << clave;
+    const auto dias = Dias(clave);
+    ASSERT_EQ(dias.size(), 1u) << clave;
+    EXPECT_EQ(dias[0].Status, "SNNS") << clave;
+  }
 }
 
 TEST_F(LecturaTest, EachFailingTerminalShowsWhyAndStoresNothingOfIt) {
