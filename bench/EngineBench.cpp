@@ -275,21 +275,17 @@ bool Elegido(const std::string& modes, const std::string& mode) {
   return ("," + modes + ",").find("," + mode + ",") != std::string::npos;
 }
 
-// An engine committing every punch, the same on forced writes off, and committing every 40 punches.
-void ElijeDesktop(const std::string& modes, int employees, int days, Modos& elegidos) {
-  if (Elegido(modes, "desktop")) elegidos.emplace_back("desktop", std::make_unique<Escritorio>(employees, days, 1));
-  if (Elegido(modes, "desktop-async"))
-    elegidos.emplace_back("desktop-async", std::make_unique<Escritorio>(employees, days, 1, false));
-  if (Elegido(modes, "desktop-batch"))
-    elegidos.emplace_back("desktop-batch", std::make_unique<Escritorio>(employees, days, static_cast<int>(kPorLote)));
-}
-
-void ElijePush(const std::string& modes, int employees, int days, Modos& elegidos) {
-  if (Elegido(modes, "push")) elegidos.emplace_back("push", std::make_unique<PushDirecto>(employees, days, 1));
-  if (Elegido(modes, "push-async"))
-    elegidos.emplace_back("push-async", std::make_unique<PushDirecto>(employees, days, 1, false));
-  if (Elegido(modes, "push-batch"))
-    elegidos.emplace_back("push-batch", std::make_unique<PushDirecto>(employees, days, static_cast<int>(kPorLote)));
+// An engine committing every punch (NAME), the same on forced writes off
+// (NAME-async), and committing every 40 punches (NAME-batch).
+template <class Engine>
+void ElijeMotor(const std::string& modes, const std::string& name, int employees, int days, Modos& elegidos) {
+  const auto elige = [&](const std::string& mode, int porTransaccion, bool escrituraForzada) {
+    if (Elegido(modes, mode))
+      elegidos.emplace_back(mode, std::make_unique<Engine>(employees, days, porTransaccion, escrituraForzada));
+  };
+  elige(name, 1, true);
+  elige(name + "-async", 1, false);
+  elige(name + "-batch", static_cast<int>(kPorLote), true);
 }
 
 template <class Ratio>
@@ -312,8 +308,8 @@ int Compare(int employees, int days, const std::string& modes) {
   std::printf("compare: %zu punches (%d employees x %d days x 4), turns of %zu punches\n", punches.size(),
               employees, days, kTramo);
   Modos elegidos;
-  ElijeDesktop(modes, employees, days, elegidos);
-  ElijePush(modes, employees, days, elegidos);
+  ElijeMotor<Escritorio>(modes, "desktop", employees, days, elegidos);
+  ElijeMotor<PushDirecto>(modes, "push", employees, days, elegidos);
   if (Elegido(modes, "http"))
     elegidos.emplace_back("http", std::make_unique<PushHttp>(employees, days));
   if (Elegido(modes, "insert")) elegidos.emplace_back("insert", std::make_unique<Insercion>(employees, days));
