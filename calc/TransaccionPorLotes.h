@@ -1,6 +1,5 @@
 // One transaction for many units of work on a session (the punches of a
-// run): each unit runs in a savepoint that undoes it alone when it fails, and
-// the transaction is committed every `porTransaccion` units and at Confirma.
+// run), committed by itself every `porTransaccion` units and at Confirma.
 // A unit that meets a lock conflict is undone, what is done is committed, and
 // the conflict passes on, so that the unit may run again in a new
 // transaction that sees the other program's commit.
@@ -8,7 +7,9 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
+
+#include "SentenciasPreparadas.h"
+#include "TransaccionDelLote.h"
 
 namespace soci {
 class session;
@@ -16,12 +17,9 @@ class session;
 
 namespace marvek {
 
-class Sentencia;
-
 class TransaccionPorLotes {
 public:
   TransaccionPorLotes(soci::session& sql, int porTransaccion);
-  ~TransaccionPorLotes();
   TransaccionPorLotes(const TransaccionPorLotes&) = delete;
   TransaccionPorLotes& operator=(const TransaccionPorLotes&) = delete;
 
@@ -36,17 +34,12 @@ public:
   void Confirma();
 
 private:
-  void Abre();
-  void Ejecuta(Sentencia& s);
   // Inside a handler of e: drops the transaction, logs, and passes the failure on.
-  [[noreturn]] void Pierde(const std::exception& e);
+  [[noreturn]] void Pierde(const std::exception& e, bool perdidas);
 
-  soci::session& sql_;
-  int porTransaccion_;
-  int pendientes_ = 0;   // units done since the last commit
-  bool abierta_ = false;
-  bool fallida_ = false; // a commit failed: units were lost
-  std::unique_ptr<Sentencia> punto_, vuelve_;
+  SentenciasPreparadas sentencias_;
+  TransaccionDelLote lote_;
+  bool fallida_ = false;  // a commit failed: units were lost
 };
 
 }  // namespace marvek

@@ -1,10 +1,10 @@
-#include "checadas/TransaccionDelLote.h"
+#include "TransaccionDelLote.h"
 
 #include <soci/soci.h>
 
 #include "SentenciasPreparadas.h"
 
-namespace marvek::push {
+namespace marvek {
 namespace {
 
 // A savepoint of a name already set replaces the old one, so one statement a
@@ -19,22 +19,27 @@ TransaccionDelLote::TransaccionDelLote(SentenciasPreparadas& s, int porTransacci
 
 TransaccionDelLote::~TransaccionDelLote() { Abandona(); }
 
-void TransaccionDelLote::Guarda() {
+void TransaccionDelLote::Guarda(const SiFallaElPunto& siFalla) {
   if (!abierta_) {
     s_.Sql().begin();
     abierta_ = true;
     perdida_ = false;
   }
-  s_.Prepara(kGuarda, {}).Ejecuta();
+  try {
+    s_.Prepara(kGuarda, {}).Ejecuta();
+  } catch (const std::exception& e) {
+    if (siFalla) siFalla(e);
+    throw;
+  }
 }
 
-void TransaccionDelLote::Deshace() {
+void TransaccionDelLote::Deshace(const SiFallaElPunto& siFalla) {
   try {
     s_.Prepara(kDeshace, {}).Ejecuta();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (siFalla) siFalla(e);
     // Without its savepoint the punch can't be taken back alone: nothing since the last commit may stay.
     Abandona();
-    perdida_ = true;
   }
 }
 
@@ -46,7 +51,6 @@ void TransaccionDelLote::Confirma() {
     pendientes_ = 0;
   } catch (...) {
     Abandona();
-    perdida_ = true;
     throw;
   }
 }
@@ -54,6 +58,7 @@ void TransaccionDelLote::Confirma() {
 void TransaccionDelLote::Abandona() noexcept {
   if (!abierta_) return;
   abierta_ = false;
+  perdida_ = true;
   pendientes_ = 0;
   try {
     s_.Sql().rollback();
@@ -62,4 +67,4 @@ void TransaccionDelLote::Abandona() noexcept {
   }
 }
 
-}  // namespace marvek::push
+}  // namespace marvek

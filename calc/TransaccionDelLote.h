@@ -5,16 +5,20 @@
 #pragma once
 
 #include <exception>
+#include <functional>
+#include <type_traits>
 
 namespace marvek {
-class Sentencia;
-class SentenciasPreparadas;
-}  // namespace marvek
 
-namespace marvek::push {
+class SentenciasPreparadas;
 
 class TransaccionDelLote {
 public:
+  // Called inside the handler of a failure of the punch's own savepoint
+  // statement (setting it or going back to it), before the transaction
+  // reacts; it may throw in place of that failure.
+  using SiFallaElPunto = std::function<void(const std::exception&)>;
+
   TransaccionDelLote(SentenciasPreparadas& s, int porTransaccion);
   // What was not committed is rolled back.
   ~TransaccionDelLote();
@@ -22,18 +26,25 @@ public:
   TransaccionDelLote& operator=(const TransaccionDelLote&) = delete;
 
   // Runs one punch's work under its savepoint (beginning the transaction
-  // when none is open); on failure its writes are undone and the failure
-  // passes on. When even the undoing fails the whole transaction is rolled
-  // back and Perdida() answers true: the punches since the last commit are gone.
+  // when none is open) and returns its result; on failure its writes are
+  // undone and the failure passes on. When the savepoint can't be set its
+  // failure passes on, the transaction still open. When even the undoing
+  // fails the whole transaction is rolled back and Perdida() answers true:
+  // the punches since the last commit are gone.
   template <class F>
-  auto Checada(F&& work) {
-    Guarda();
+  auto Checada(F&& work, const SiFallaElPunto& siFalla = {}) {
+    Guarda(siFalla);
     try {
-      auto result = work();
-      ++pendientes_;
-      return result;
+      if constexpr (std::is_void_v<decltype(work())>) {
+        work();
+        ++pendientes_;
+      } else {
+        auto result = work();
+        ++pendientes_;
+        return result;
+      }
     } catch (...) {
-      Deshace();
+      Deshace(siFalla);
       throw;
     }
   }
@@ -44,13 +55,14 @@ public:
   // next punch begins a new transaction. Throws the database's error, with
   // the transaction rolled back.
   void Confirma();
+  // Rolls back what was not committed; Perdida() then answers true.
+  void Abandona() noexcept;
   bool Perdida() const { return perdida_; }
   int Pendientes() const { return pendientes_; }
 
 private:
-  void Guarda();
-  void Deshace();
-  void Abandona() noexcept;
+  void Guarda(const SiFallaElPunto& siFalla);
+  void Deshace(const SiFallaElPunto& siFalla);
 
   SentenciasPreparadas& s_;
   const int porTransaccion_;
@@ -59,4 +71,4 @@ private:
   int pendientes_ = 0;
 };
 
-}  // namespace marvek::push
+}  // namespace marvek
