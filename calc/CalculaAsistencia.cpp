@@ -31,16 +31,23 @@ void AnotaSinPlan(int claveEmpleado, const DateTime& checada) {
                   std::to_string(claveEmpleado) + " Fecha: " + checada.Format("dd/MM/yyyy HH:mm:ss"));
 }
 
-// The shifts whose day on that date the read found. This registration holds the employee's turn and
-// deletes no day, so they still have it when the planned days are completed.
-std::vector<int> HorariosConDia(const std::vector<FilaDia>& filas, const DateTime& fecha) {
+}  // namespace
+
+// The shifts whose day on that date the read found or this punch created. This registration holds the
+// employee's turn and deletes no day, so they still have it when the planned days are completed.
+std::vector<int> CalculaAsistencia::HorariosConDia(int claveEmpleado, const std::vector<FilaDia>& filas,
+                                                   const DateTime& fecha) const {
   std::vector<int> horarios;
   for (const FilaDia& f : filas)
     if (f.EsDia() && f.Fecha == fecha) horarios.push_back(f.ClaveHorario);
+  for (const DiaCreado& d : creados_)
+    if (d.ClaveEmpleado == claveEmpleado && d.Fecha == fecha) horarios.push_back(d.ClaveHorario);
   return horarios;
 }
 
-}  // namespace
+void CalculaAsistencia::AnotaDiaCreado(int claveEmpleado, int claveHorario, const DateTime& fecha) {
+  if (registros_ > 0) creados_.push_back({claveEmpleado, claveHorario, fecha.DatePart()});
+}
 
 CalculaAsistencia::CalculaAsistencia(soci::session& sql, std::unique_ptr<DeteccionHorario> deteccion)
     : sql_(sql), deteccion_(deteccion ? std::move(deteccion) : DeteccionEstandar()), sentencias_(sql) {}
@@ -165,6 +172,15 @@ std::vector<FilaDia> CalculaAsistencia::LeeDias(int claveEmpleado, const DateTim
 
 void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada,
                                  int origen) {
+  struct Alcance {
+    CalculaAsistencia& m;
+    explicit Alcance(CalculaAsistencia& motor) : m(motor) {
+      if (m.registros_++ == 0) m.creados_.clear();
+    }
+    ~Alcance() {
+      if (--m.registros_ == 0) m.creados_.clear();
+    }
+  } alcance{*this};
   calendario_.Cubre(sentencias_, checada);
   Detecta(claveEmpleado, checada);
   if (claveEmpleado == 0) return;
@@ -203,7 +219,7 @@ void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& termi
       NoValida(claveEmpleado, checada, terminal);
     }
   }
-  InsertHorario(claveEmpleado, ultimo.ClavePlan, checada, HorariosConDia(filas, checada.DatePart()));
+  InsertHorario(claveEmpleado, ultimo.ClavePlan, checada, HorariosConDia(claveEmpleado, filas, checada.DatePart()));
 }
 
 void CalculaAsistencia::RegistraSalidaAutomatica(Contexto& c, const DateTime& salida) {

@@ -167,6 +167,18 @@ private:
     }
   };
   std::optional<MinutoConocido> minuto_;
+  // The days the punch being registered created (its automatic exit included): nothing in a punch
+  // deletes a day, so the planned days of its date needn't ask for them. Forgotten when the punch
+  // ends, stored or rolled back.
+  struct DiaCreado {
+    int ClaveEmpleado;
+    int ClaveHorario;
+    DateTime Fecha;
+  };
+  std::vector<DiaCreado> creados_;
+  int registros_ = 0;  // registrations running: the punch and its automatic exit
+  void AnotaDiaCreado(int claveEmpleado, int claveHorario, const DateTime& fecha);
+  std::vector<int> HorariosConDia(int claveEmpleado, const std::vector<FilaDia>& filas, const DateTime& fecha) const;
   std::optional<TransaccionPorLotes> lote_;  // the transaction of a run of punches
 };
 

@@ -22,6 +22,9 @@ void CalculaAsistencia::InitAsistencia(int claveEmpleado, const THorario& h, con
 void CalculaAsistencia::InsertAsistencia(int claveEmpleado, const THorario& h, int slot, const DateTime& checada) {
   Escribe("|Insert Asistencia|Error: ", "|Insert Asistencia|Error: ",
           [&] { InsertaDiaConRanura(sentencias_, claveEmpleado, h, slot, checada); });
+  // The day is stored on the date of its planned entry; a slot outside the four stores nothing.
+  if (slot >= tipo_checada::kEntrada && slot <= tipo_checada::kSalidaComida)
+    AnotaDiaCreado(claveEmpleado, h.ClaveHorario, h.Entrada);
 }
 
 void CalculaAsistencia::InsertAsistenciaModificado(int claveEmpleado, const THorario& h, const DateTime& fecha) {

@@ -96,6 +96,7 @@ void CalculaAsistencia::InsertAbierto(int claveEmpleado, const DateTime& checada
     GuardaChecada(existe, claveEmpleado, checada, tipo_checada::kEntrada, terminal);
     InsertaDiaAbierto(sentencias_, claveEmpleado, checada, h, tipoDia);
   });
+  AnotaDiaCreado(claveEmpleado, h.ClaveHorario, checada);
 }
 
 void CalculaAsistencia::NoValida(int claveEmpleado, const DateTime& checada, const TRecordTerminal& terminal) {

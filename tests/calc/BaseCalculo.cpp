@@ -63,6 +63,15 @@ BaseCalculo::~BaseCalculo() {
   sql_.reset();
 }
 
+Turno TurnoDeLaNoche() {
+  Turno noche;
+  noche.Entrada = "19:00";
+  noche.Salida = "23:00";
+  noche.EntradaComida = "21:00";
+  noche.SalidaComida = "21:30";
+  return noche;
+}
+
 int BaseCalculo::CreaHorario(const Turno& t) {
   const int clave = ++siguienteClave_;
   std::tm e = Tm(T("2000-01-01 " + t.Entrada)), s = Tm(T("2000-01-01 " + t.Salida)),

@@ -30,6 +30,9 @@ struct Turno {
   int ComidaAbierta = 0, ComidaAbiertaHora = 0, ComidaAbiertaMinutos = 0;
 };
 
+// A 19:00-23:00 shift with lunch 21:00-21:30, for dates planned with a second shift.
+Turno TurnoDeLaNoche();
+
 struct Empleado {
   int Clave = 1;
   int Plan = 0;

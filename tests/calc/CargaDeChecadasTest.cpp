@@ -97,12 +97,7 @@ TEST_F(Carga, ARunEndedWithoutConfirmaKeepsWhatItRegistered) {
 // Runs inside one stretch commit each on their own, and read a plan's shifts
 // of a date once for all of them: an edit made meanwhile is seen after it.
 TEST_F(Carga, RunsInOneStretchCommitEachAndReadThePlansOnce) {
-  Turno noche;
-  noche.Entrada = "19:00";
-  noche.Salida = "23:00";
-  noche.EntradaComida = "21:00";
-  noche.SalidaComida = "21:30";
-  const int segundo = CreaHorario(noche);
+  const int segundo = CreaHorario(TurnoDeLaNoche());
   const auto corrida = [&](int clave) {
     CargaDeChecadas carga(Motor(), 40);
     Motor().RegistraChecadaNueva(clave, Terminal, T("2024-03-04 11:00"), 0);  // makes the date's planned days

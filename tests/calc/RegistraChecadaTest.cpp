@@ -22,6 +22,22 @@ protected:
     e.Retardos = retardos;
     CreaEmpleado(e);
   }
+  // From here on, with falla(true), every write that fills a day's exit slot fails.
+  void ArmaFalloDeSalida() {
+    Sql() << "create exception sin_salida 'salida rechazada'";
+    Sql().commit();
+    Sql() << "create trigger rechaza_salida for Asistencia before update as begin "
+             "if (new.StatusSalida = 'S' and rdb$get_context('USER_SESSION', 'FALLA') = '1') then "
+             "exception sin_salida; end";
+    Sql().commit();
+  }
+  void FallaLaSalida(bool falla) {
+    int hecho = 0;
+    const std::string texto = falla ? "1" : "0";  // bound by reference until the statement runs
+    Sql() << "select rdb$set_context('USER_SESSION', 'FALLA', :v) from rdb$database", soci::use(texto),
+        soci::into(hecho);
+    Sql().commit();
+  }
   int horario = 0, plan = 0;
 };
 
@@ -186,12 +202,7 @@ TEST_F(DiaNormal, DuringARunThePlanOfADateIsReadOnce) {
     e.Plan = plan;
     CreaEmpleado(e);
   }
-  Turno noche;
-  noche.Entrada = "19:00";
-  noche.Salida = "23:00";
-  noche.EntradaComida = "21:00";
-  noche.SalidaComida = "21:30";
-  const int segundo = CreaHorario(noche);
+  const int segundo = CreaHorario(TurnoDeLaNoche());
   {
     const CargaDeChecadas carga(Motor());
     Registra(11, "2024-03-04 11:00");  // not valid; creates the planned days of the date
@@ -287,6 +298,46 @@ TEST_F(DiaNormal, PlannedDaysOfThePunchDateAreCreatedOnce) {
   EXPECT_EQ(Dia(kEmp, T("2024-03-04")).Retardo, 30);
 }
 
+// A date planned with two shifts: the day an entry creates and the planned day of the other shift,
+// each once, and a day a rolled-back punch created is not taken for stored by the next punch of the run.
+TEST_F(DiaNormal, TwoPlannedShiftsGetOneDayEachWhateverThePunchesBeforeCreated) {
+  struct Caso {
+    const char* nombre;
+    bool primeraFalla;  // the first punch's automatic exit fails, rolling back the day its entry created
+    const char* segunda;
+  };
+  const Caso casos[] = {
+      {"entry then a punch outside every window", false, "2024-03-04 11:00"},
+      {"rolled-back entry then a punch outside every window", true, "2024-03-04 11:00"},
+      {"rolled-back entry then the entry again", true, "2024-03-04 09:00"},
+  };
+  Turno manana;
+  manana.SalidaAutomatica = 1;
+  Prepara({0, 1, 1, 1, 0}, manana);
+  const int segundo = CreaHorario(TurnoDeLaNoche());
+  AgregaAlPlan(plan, segundo, T("2024-03-04"));
+  ArmaFalloDeSalida();
+  int clave = 20;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    Empleado e;
+    e.Clave = ++clave;
+    e.Plan = plan;
+    CreaEmpleado(e);
+    {
+      const CargaDeChecadas carga(Motor());
+      FallaLaSalida(caso.primeraFalla);
+      Registra(clave, "2024-03-04 09:00");
+      FallaLaSalida(false);
+      Registra(clave, caso.segunda);
+    }
+    const auto dias = Dias(clave);
+    ASSERT_EQ(dias.size(), 2u);
+    EXPECT_EQ(dias[0].ClaveHorario + dias[1].ClaveHorario, horario + segundo);
+    EXPECT_NE(dias[0].ClaveHorario, dias[1].ClaveHorario);
+  }
+}
+
 TEST_F(DiaNormal, OpenLunchMovesThePlannedLunchToThePunch) {
   Turno t;
   t.ComidaAbierta = 1;
@@ -370,26 +421,14 @@ TEST_F(DiaNormal, AFailedStatementUndoesTheWholeRegistration) {
   t.SalidaAutomatica = 1;
   Prepara({0, 1, 1, 1, 0}, t);
   // The automatic exit's slot write fails after the entry created the day and stored both punches.
-  Sql() << "create exception sin_salida 'salida rechazada'";
-  Sql().commit();
-  Sql() << "create trigger rechaza_salida for Asistencia before update as begin "
-           "if (new.StatusSalida = 'S' and rdb$get_context('USER_SESSION', 'FALLA') = '1') then "
-           "exception sin_salida; end";
-  Sql().commit();
-  const auto falla = [&](const char* valor) {
-    int hecho = 0;
-    const std::string texto = valor;  // bound by reference until the statement runs
-    Sql() << "select rdb$set_context('USER_SESSION', 'FALLA', :v) from rdb$database", soci::use(texto),
-        soci::into(hecho);
-    Sql().commit();
-  };
-  falla("1");
+  ArmaFalloDeSalida();
+  FallaLaSalida(true);
   Registra(kEmp, "2024-03-04 09:00");
   EXPECT_EQ(Cuenta("from Checadas"), 0);
   EXPECT_EQ(Cuenta("from Asistencia"), 0);
   EXPECT_NE(Bitacora().find("|Update Asistencia|Error: "), std::string::npos);
   // The engine goes on with the next punch.
-  falla("0");
+  FallaLaSalida(false);
   Registra(kEmp, "2024-03-04 09:00");
   EXPECT_EQ(Cuenta("from Checadas"), 2);
 }
