@@ -68,7 +68,7 @@ public:
       if (placed) break;
     }
     if (!placed) SinLugar(rows.back());
-    InsertHorario(s_, lote_, p_.clave, ho_.ClavePlan, p_.checada);
+    InsertHorario(s_, lote_, p_.clave, ho_.ClavePlan, p_.checada, HorariosConDia(day));
   }
 
 private:
@@ -81,8 +81,22 @@ private:
   int DiaDeLaRanura(const FilaDia& row, const DateTime& planeada, int slot) {
     const std::optional<int> conocido = DiaConocidoDeLaRanura(rows_, slot, planeada);
     const int n = conocido ? *conocido : DiaConHoraPlaneada(s_, p_.clave, slot, planeada);
-    if (!row.EsDia() && n == 0) InsertaDiaConRanura(s_, p_.clave, ho_, slot, p_.checada);
+    if (!row.EsDia() && n == 0) {
+      InsertaDiaConRanura(s_, p_.clave, ho_, slot, p_.checada);
+      creados_.emplace_back(ho_.ClaveHorario, ho_.Entrada.DatePart());
+    }
     return n;
+  }
+
+  // The schedules with a day row of the employee on the date: those read and
+  // those this registration created (day rows are never removed by it).
+  std::vector<int> HorariosConDia(const DateTime& day) const {
+    std::vector<int> horarios;
+    for (const FilaDia& r : rows_)
+      if (r.EsDia() && r.ClaveHorario != 0 && r.Fecha.DatePart() == day) horarios.push_back(r.ClaveHorario);
+    for (const auto& [horario, fecha] : creados_)
+      if (horario != 0 && fecha == day) horarios.push_back(horario);
+    return horarios;
   }
 
   int NumeroDelDia(const FilaDia& row, int n) const { return n > 0 ? n : row.NumAsistencia; }
@@ -201,6 +215,7 @@ private:
   DatosDelLote& lote_;
   const Punch& p_;
   std::vector<FilaDia> rows_;
+  std::vector<std::pair<int, DateTime>> creados_;  // schedule and date of each day row created
   TiempoExtra te_;
   Retardos re_;
   THorario ho_;
