@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "DateTime.h"
 #include "checadas/DatosDelLote.h"
@@ -50,8 +51,9 @@ void InsertAbierto(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmplead
 // Sanctions the late arrivals of the entry's period when there are enough.
 void SancionaRetardos(SentenciasPreparadas& s, int claveEmpleado, const DateTime& checada, const Retardos& re);
 
-// Creates the missing day rows of the plan's schedules on the punch's date.
+// Creates the missing day rows of the plan's schedules on the punch's date;
+// the schedules known to have theirs already are not asked about.
 void InsertHorario(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, int clavePlan,
-                   const DateTime& fecha);
+                   const DateTime& fecha, const std::vector<int>& horariosConDia);
 
 }  // namespace marvek::push

@@ -9,6 +9,7 @@
 #include "FilaDia.h"
 #include "ReglasAbierto.h"
 #include "checadas/Calculo.h"
+#include "checadas/DiaDeLaRanura.h"
 #include "checadas/Reglas.h"
 #include "data/Sanciones.h"
 
@@ -51,7 +52,8 @@ public:
     DeteccionAutomatica(s_, lote_, p_.clave, p_.checada);
     // The push server reads the punch's day and the day before; the desktop engine the day after too.
     const DateTime day = p_.checada.DatePart();
-    const std::vector<FilaDia> rows = LeeDiasDelEmpleado(s_, p_.clave, day.AddDays(-1), day);
+    rows_ = LeeDiasDelEmpleado(s_, p_.clave, day.AddDays(-1), day);
+    const std::vector<FilaDia>& rows = rows_;
     // Without the calendar days there is nothing to place the punch in.
     if (rows.empty()) return;
     te_ = rows.front().TiempoExtra;
@@ -66,7 +68,7 @@ public:
       if (placed) break;
     }
     if (!placed) SinLugar(rows.back());
-    InsertHorario(s_, lote_, p_.clave, ho_.ClavePlan, p_.checada);
+    InsertHorario(s_, lote_, p_.clave, ho_.ClavePlan, p_.checada, HorariosConDia(day));
   }
 
 private:
@@ -77,9 +79,24 @@ private:
 
   // Creates the day row when the day has none; the number of the row the slot goes to.
   int DiaDeLaRanura(const FilaDia& row, const DateTime& planeada, int slot) {
-    const int n = DiaConHoraPlaneada(s_, p_.clave, slot, planeada);
-    if (!row.EsDia() && n == 0) InsertaDiaConRanura(s_, p_.clave, ho_, slot, p_.checada);
+    const std::optional<int> conocido = DiaConocidoDeLaRanura(rows_, slot, planeada);
+    const int n = conocido ? *conocido : DiaConHoraPlaneada(s_, p_.clave, slot, planeada);
+    if (!row.EsDia() && n == 0) {
+      InsertaDiaConRanura(s_, p_.clave, ho_, slot, p_.checada);
+      creados_.emplace_back(ho_.ClaveHorario, ho_.Entrada.DatePart());
+    }
     return n;
+  }
+
+  // The schedules with a day row of the employee on the date: those read and
+  // those this registration created (day rows are never removed by it).
+  std::vector<int> HorariosConDia(const DateTime& day) const {
+    std::vector<int> horarios;
+    for (const FilaDia& r : rows_)
+      if (r.EsDia() && r.ClaveHorario != 0 && r.Fecha.DatePart() == day) horarios.push_back(r.ClaveHorario);
+    for (const auto& [horario, fecha] : creados_)
+      if (horario != 0 && fecha == day) horarios.push_back(horario);
+    return horarios;
   }
 
   int NumeroDelDia(const FilaDia& row, int n) const { return n > 0 ? n : row.NumAsistencia; }
@@ -151,31 +168,37 @@ private:
                   row.TipoFestivo, tipoDia, ho_.RegistroEntrada);
   }
 
-  bool OtroDia(const FilaDia& row) {
-    if (ValidaDiaSiguiente(s_, p_.clave, p_.checada)) return false;
+  // What an open, control or rest day row does with the punch; nothing when it leaves it to the next row.
+  enum class EnOtroDia { Nada, CierraNocturno, EntradaDelDia, NoValida, NuevoAbierto, Salida };
+
+  EnOtroDia QueHaceOtroDia(const FilaDia& row) const {
     const bool entrada = ho_.StatusEntrada == kStatusRegistrado, salida = ho_.StatusSalida == kStatusRegistrado;
     if (row.HorarioNocturno == 1 && row.TipoDia == kDiaAbierto && entrada && !salida &&
-        CierraNocturnoPush(ho_.RegistroEntrada, p_.checada, row.AbiertoNocturnoDespues, row.AbiertoNocturnoAntes)) {
-      Abierto(row, tcSalida, kDiaAbierto);
-      return true;
-    }
-    ho_.ClaveHorario = row.ClaveHorario;
+        CierraNocturnoPush(ho_.RegistroEntrada, p_.checada, row.AbiertoNocturnoDespues, row.AbiertoNocturnoAntes))
+      return EnOtroDia::CierraNocturno;
     const bool sameDay = row.Fecha.DatePart() == p_.checada.DatePart();
-    if (!entrada && !salida && row.EsDia() && sameDay) {
-      Abierto(row, tcEntrada, row.TipoDia);
-      return true;
-    }
-    if (entrada && !salida && !CumpleEstanciaMinima(ho_.RegistroEntrada, p_.checada, row.EstanciaMinima)) {
-      NoValida(s_, lote_, p_.clave, p_.checada, p_.temperatura, p_.rt);
-      return true;
-    }
-    if (!sameDay) return false;
-    if (entrada == salida) {
-      InsertAbierto(s_, lote_, p_.clave, p_.checada, p_.temperatura, p_.rt, row.TipoDia, ho_);
-    } else if (entrada) {
-      Abierto(row, tcSalida, row.TipoDia);
-    } else {
-      return false;
+    if (!entrada && !salida && row.EsDia() && sameDay) return EnOtroDia::EntradaDelDia;
+    if (entrada && !salida && !CumpleEstanciaMinima(ho_.RegistroEntrada, p_.checada, row.EstanciaMinima))
+      return EnOtroDia::NoValida;
+    if (!sameDay) return EnOtroDia::Nada;
+    if (entrada == salida) return EnOtroDia::NuevoAbierto;
+    return entrada ? EnOtroDia::Salida : EnOtroDia::Nada;
+  }
+
+  bool OtroDia(const FilaDia& row) {
+    const EnOtroDia accion = QueHaceOtroDia(row);
+    // A valid entry of the punch's own normal shift is left to that day; asked only when this row would take it.
+    if (accion == EnOtroDia::Nada || ValidaDiaSiguiente(s_, p_.clave, p_.checada)) return false;
+    if (accion != EnOtroDia::CierraNocturno) ho_.ClaveHorario = row.ClaveHorario;
+    switch (accion) {
+      case EnOtroDia::CierraNocturno: Abierto(row, tcSalida, kDiaAbierto); break;
+      case EnOtroDia::EntradaDelDia: Abierto(row, tcEntrada, row.TipoDia); break;
+      case EnOtroDia::NoValida: NoValida(s_, lote_, p_.clave, p_.checada, p_.temperatura, p_.rt); break;
+      case EnOtroDia::NuevoAbierto:
+        InsertAbierto(s_, lote_, p_.clave, p_.checada, p_.temperatura, p_.rt, row.TipoDia, ho_);
+        break;
+      case EnOtroDia::Salida: Abierto(row, tcSalida, row.TipoDia); break;
+      case EnOtroDia::Nada: break;
     }
     return true;
   }
@@ -191,6 +214,8 @@ private:
   SentenciasPreparadas& s_;
   DatosDelLote& lote_;
   const Punch& p_;
+  std::vector<FilaDia> rows_;
+  std::vector<std::pair<int, DateTime>> creados_;  // schedule and date of each day row created
   TiempoExtra te_;
   Retardos re_;
   THorario ho_;
