@@ -10,7 +10,9 @@
 //     every 40 punches.
 //   engine_bench terminals [EMPLOYEES_PER_TERMINAL] [DAYS]
 //     1, 4 and 16 terminals posting at once over HTTP, each its own employees,
-//     with the server committing every punch and every 40 punches
+//     with the server committing every punch and every 40 punches; 40 employees
+//     a terminal by default, so that the run outlasts the server's first
+//     connections and statements (with 10, one terminal's run takes 0.3 s)
 // Punches: 4 a working day per employee; push batches of 40 records.
 // Every request has time-outs; every run is bounded by its punch count.
 #include <httplib.h>
@@ -394,7 +396,7 @@ int main(int argc, char** argv) {
     if (::chdir(folder.Path().c_str()) != 0) throw std::runtime_error("no working folder");
     if (mode == "compare")
       return Compare(Arg(argc, argv, 2, 100), Arg(argc, argv, 3, 2), argc > 4 ? argv[4] : "desktop,desktop-async,desktop-batch,push,push-async,push-batch,http,insert,insert-batch");
-    if (mode == "terminals") return Terminals(Arg(argc, argv, 2, 10), Arg(argc, argv, 3, 5));
+    if (mode == "terminals") return Terminals(Arg(argc, argv, 2, 40), Arg(argc, argv, 3, 5));
     std::fprintf(stderr, "engine_bench compare|terminals ...\n");
     return 2;
   } catch (const std::exception& e) {
