@@ -60,6 +60,15 @@ protected:
     return Carpeta().File(nombre);
   }
   static bool Existe(const std::string& ruta) { return std::filesystem::exists(ruta); }
+  // The loader of the program folder started on a file in mode W; 0 when it could not start.
+  static pid_t LanzaCargador(const std::string& programa, const std::string& ruta) {
+    std::vector<std::string> args = {programa, "W", ruta};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawn(&pid, programa.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
+  }
 };
 
 const char* const kDosRegistros =
@@ -440,13 +449,8 @@ TEST_F(Cargador, TwoLoadersAtOnceStoreEachPunchAndDayOnce) {
   std::filesystem::create_symlink(QUELMO_BINARY, programa);
   std::vector<pid_t> cargadores;
   for (const char* nombre : {"QZ_a.dat", "QZ_b.dat"}) {
-    const std::string ruta = Archivo(contenido, nombre);
-    std::vector<std::string> args = {programa, "W", ruta};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, programa.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    const pid_t pid = LanzaCargador(programa, Archivo(contenido, nombre));
+    ASSERT_NE(pid, 0);
     cargadores.push_back(pid);
   }
   for (pid_t pid : cargadores) {
@@ -564,12 +568,8 @@ TEST_F(Cargador, KilledMidRunItLosesAndDoublesNothing) {
   const std::string ruta = Archivo(contenido);
   const std::string programa = Carpeta().File("quelmo");
   std::filesystem::create_symlink(QUELMO_BINARY, programa);
-  std::vector<std::string> args = {programa, "W", ruta};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, programa.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  const pid_t pid = LanzaCargador(programa, ruta);
+  ASSERT_NE(pid, 0);
   // Killed once its first commit shows, long before its last.
   const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (Cuenta("from Checadas") == 0 && std::chrono::steady_clock::now() < hasta)
