@@ -6,6 +6,7 @@
 
 #include "BloqueoEmpleado.h"
 #include "DeteccionHorario.h"
+#include "DiaDeLaRanura.h"
 #include "Fallos.h"
 #include "FilaDia.h"
 #include "MinutosDia.h"
@@ -20,6 +21,7 @@ struct CalculaAsistencia::Contexto {
   int Origen;
   TTiempoExtra TiempoExtra;
   TRetardos Retardos;
+  const std::vector<FilaDia>& Filas;  // the days read for the punch
 };
 
 namespace {
@@ -189,7 +191,7 @@ void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& termi
     AnotaSinPlan(claveEmpleado, checada);
     return;
   }
-  Contexto c{claveEmpleado, terminal, checada, origen, filas.front().TiempoExtra, filas.front().Retardos};
+  Contexto c{claveEmpleado, terminal, checada, origen, filas.front().TiempoExtra, filas.front().Retardos, filas};
   bool colocada = false;
   int tipoUltimo = tipo_horario::kSinHorario;
   THorario ultimo;
@@ -238,8 +240,11 @@ bool CalculaAsistencia::ColocaNormal(Contexto& c, const FilaDia& fila) {
   fila.PlaneaTurnoNormal(h);
   const DateTime& p = c.Checada;
   const auto coloca = [&](int slot, const DateTime& planeada) {
-    // A day the read found is the day of that slot: asking again for it would cost a statement a punch.
-    const int dia = fila.EsDia() ? fila.NumAsistencia : ExisteDia(c.ClaveEmpleado, slot, planeada);
+    // A day the read found is the day of that slot, and the days read often tell which day holds the
+    // slot's planned time: asking again for either would cost a statement a punch.
+    const auto conocido = fila.EsDia() ? std::optional<int>(fila.NumAsistencia)
+                                       : DiaConocidoDeLaRanura(c.Filas, slot, planeada);
+    const int dia = conocido ? *conocido : ExisteDia(c.ClaveEmpleado, slot, planeada);
     if (!fila.EsDia() && dia == 0) InsertAsistencia(c.ClaveEmpleado, h, slot, p);
     if (slot == tipo_checada::kEntrada && fila.SalidaAutomatica == 1 &&
         !SalidaAutomaticaEnElMinutoDeLaEntrada(p, h.Salida))

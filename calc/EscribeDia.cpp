@@ -76,20 +76,30 @@ const char* const kInsertAbierto =
     "ClavePlan, Entrada, RegistroEntrada, StatusEntrada) Values (gen_id(NumAsistencia, 1), :ClaveEmpleado, "
     ":Fecha, :Tipo, :ClaveHorario, :ClaveCalendario, :ClavePlan, :Entrada, :RegistroEntrada, 'S')";
 
-const char* const kLlenaSlot[] = {
-    nullptr,
-    "Update Asistencia Set RegistroEntrada = :Checada, StatusEntrada = 'S', Retardo = :Retardo "
-    "Where NumAsistencia = :NumAsistencia",
-    "Update Asistencia Set RegistroEntradaComida = :Checada, StatusEntradaComida = 'S' "
-    "Where NumAsistencia = :NumAsistencia",
-    "Update Asistencia Set RegistroSalida = :Checada, StatusSalida = 'S' Where NumAsistencia = :NumAsistencia",
-    "Update Asistencia Set RegistroSalidaComida = :Checada, StatusSalidaComida = 'S' "
-    "Where NumAsistencia = :NumAsistencia",
+// The columns of a slot, by slot (1 to 4).
+const char* const kRanura[] = {nullptr, "Entrada", "EntradaComida", "Salida", "SalidaComida"};
+const std::string kColumnasMinutos =
+    "MinutosDeComida = :MinutosDeComida, MinutosTrabajados = :MinutosTrabajados, TiempoExtra = :TiempoExtra, "
+    "TiempoExtraAutorizado = :TiempoExtraAutorizado, Retardo = :Retardo";
+const std::string kMinutosDia = "Update Asistencia Set " + kColumnasMinutos + " Where NumAsistencia = :NumAsistencia";
+
+std::string LlenaRanura(int slot, const std::string& mas) {
+  return std::string("Update Asistencia Set Registro") + kRanura[slot] + " = :Checada, Status" + kRanura[slot] +
+         " = 'S'" + mas + " Where NumAsistencia = :NumAsistencia";
+}
+// The slot alone; an entry also writes its lateness.
+const std::string kLlenaSlot[] = {
+    {}, LlenaRanura(1, ", Retardo = :Retardo"), LlenaRanura(2, ""), LlenaRanura(3, ""), LlenaRanura(4, ""),
 };
-const char* const kMinutosDia =
-    "Update Asistencia Set MinutosDeComida = :MinutosDeComida, MinutosTrabajados = :MinutosTrabajados, "
-    "TiempoExtra = :TiempoExtra, TiempoExtraAutorizado = :TiempoExtraAutorizado, Retardo = :Retardo "
-    "Where NumAsistencia = :NumAsistencia";
+// The slot and, in the same statement, the minutes of the day it completes.
+const std::string kLlenaSlotConMinutos[] = {
+    {},
+    LlenaRanura(1, ", " + kColumnasMinutos),
+    LlenaRanura(2, ", " + kColumnasMinutos),
+    LlenaRanura(3, ", " + kColumnasMinutos),
+    LlenaRanura(4, ", " + kColumnasMinutos),
+};
+constexpr std::size_t kParametrosMinutos = 5;
 
 const char* const kAbiertoEntrada =
     "Update Asistencia Set RegistroEntrada = :Checada, Entrada = :Entrada, StatusEntrada = 'S' "
@@ -106,6 +116,21 @@ const char* const kAbiertoFestivo =
 const char* const kComidaAbierta =
     "Update Asistencia Set EntradaComida = :EntradaComida, SalidaComida = :SalidaComida "
     "Where NumAsistencia = :NumAsistencia";
+
+// The five minutes parameters, from primero on: lunch, worked, overtime, authorised overtime, lateness.
+void AsignaMinutos(Sentencia& q, std::size_t primero, const THorario& h, const RegistrosDia& d,
+                   const TTiempoExtra& extra, ReglaDia regla) {
+  const MinutosDia m = CalculaMinutosDia(d, extra, regla);
+  // Lunch counts only when both its punches were in before this one.
+  const bool comida = h.StatusEntradaComida == kStatusRegistrado && h.StatusSalidaComida == kStatusRegistrado;
+  q.Int(primero, comida ? MinutosEnteros(h.RegistroEntradaComida, h.RegistroSalidaComida) : 0)
+      .Int(primero + 1, m.Trabajados)
+      .Int(primero + 2, m.TiempoExtra)
+      .Int(primero + 3, m.TiempoExtraAutorizado)
+      .Int(primero + 4, m.Retardo);
+}
+
+std::vector<Dato> Enteros(std::size_t n) { return std::vector<Dato>(n, Dato::Int); }
 
 bool EsRanura(int slot) { return slot >= tipo_checada::kEntrada && slot <= tipo_checada::kSalidaComida; }
 
@@ -167,35 +192,36 @@ void InsertaDiaAbierto(SentenciasPreparadas& s, int claveEmpleado, const DateTim
 void RegistraRanura(SentenciasPreparadas& s, int numAsistencia, int slot, const DateTime& checada, const THorario& h,
                     const TTiempoExtra& extra, bool festivoOVacacion) {
   if (!EsRanura(slot) || numAsistencia <= 0) return;
-  auto& llena = slot == tipo_checada::kEntrada
-                    ? s.Prepara(kLlenaSlot[slot], {Dato::Fecha, Dato::Int, Dato::Int})
-                          .Int(1, MinutosDeRetardo(h.Entrada, checada))
-                          .Int(2, numAsistencia)
-                    : s.Prepara(kLlenaSlot[slot], {Dato::Fecha, Dato::Int}).Int(1, numAsistencia);
-  llena.Fecha(0, checada).Ejecuta();
   const bool entrada = h.StatusEntrada == kStatusRegistrado;
   const bool salida = h.StatusSalida == kStatusRegistrado;
   const bool calcula = (entrada && slot == tipo_checada::kSalida) || (salida && slot == tipo_checada::kEntrada) ||
                        (entrada && salida);
-  if (!calcula) return;
+  if (!calcula) {
+    auto& llena = slot == tipo_checada::kEntrada
+                      ? s.Prepara(kLlenaSlot[slot], {Dato::Fecha, Dato::Int, Dato::Int})
+                            .Int(1, MinutosDeRetardo(h.Entrada, checada))
+                            .Int(2, numAsistencia)
+                      : s.Prepara(kLlenaSlot[slot], {Dato::Fecha, Dato::Int}).Int(1, numAsistencia);
+    llena.Fecha(0, checada).Ejecuta();
+    return;
+  }
+  // The punch completes the day: its slot and the day's minutes go in one statement, the minutes' lateness
+  // taking the place of the entry's.
   const RegistrosDia d{h.Entrada, h.Salida, slot == tipo_checada::kEntrada ? checada : h.RegistroEntrada,
                        slot == tipo_checada::kSalida ? checada : h.RegistroSalida, h.MinutosPorTrabajar};
-  EscribeMinutosDia(s, numAsistencia, h, d, extra, festivoOVacacion ? ReglaDia::FestivoOVacacion : ReglaDia::Normal);
+  auto parametros = Enteros(kParametrosMinutos + 2);
+  parametros.front() = Dato::Fecha;
+  auto& q = s.Prepara(kLlenaSlotConMinutos[slot], parametros);
+  q.Fecha(0, checada);
+  AsignaMinutos(q, 1, h, d, extra, festivoOVacacion ? ReglaDia::FestivoOVacacion : ReglaDia::Normal);
+  q.Int(kParametrosMinutos + 1, numAsistencia).Ejecuta();
 }
 
 void EscribeMinutosDia(SentenciasPreparadas& s, int numAsistencia, const THorario& h, const RegistrosDia& d,
                        const TTiempoExtra& extra, ReglaDia regla) {
-  const MinutosDia m = CalculaMinutosDia(d, extra, regla);
-  // Lunch counts only when both its punches were in before this one.
-  const bool comida = h.StatusEntradaComida == kStatusRegistrado && h.StatusSalidaComida == kStatusRegistrado;
-  s.Prepara(kMinutosDia, {Dato::Int, Dato::Int, Dato::Int, Dato::Int, Dato::Int, Dato::Int})
-      .Int(0, comida ? MinutosEnteros(h.RegistroEntradaComida, h.RegistroSalidaComida) : 0)
-      .Int(1, m.Trabajados)
-      .Int(2, m.TiempoExtra)
-      .Int(3, m.TiempoExtraAutorizado)
-      .Int(4, m.Retardo)
-      .Int(5, numAsistencia)
-      .Ejecuta();
+  auto& q = s.Prepara(kMinutosDia, Enteros(kParametrosMinutos + 1));
+  AsignaMinutos(q, 0, h, d, extra, regla);
+  q.Int(kParametrosMinutos, numAsistencia).Ejecuta();
 }
 
 bool CierreAbiertoFestivo(int tipoDia, int tipoFestivo, const TTiempoExtra& extra) {

@@ -5,11 +5,11 @@
 
 #include "Clock.h"
 #include "ConsultasDia.h"
+#include "DiaDeLaRanura.h"
 #include "EscribeDia.h"
 #include "FilaDia.h"
 #include "ReglasAbierto.h"
 #include "checadas/Calculo.h"
-#include "checadas/DiaDeLaRanura.h"
 #include "checadas/Reglas.h"
 #include "data/Sanciones.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "FilaDia.h"
-#include "checadas/Calculo.h"
-#include "checadas/DiaDeLaRanura.h"
+#include "DiaDeLaRanura.h"
+#include "TRecordTerminal.h"
 
-namespace marvek::push {
+namespace marvek {
 namespace {
 
 const DateTime kAyer = DateTime::FromParts(2026, 6, 9);
@@ -43,25 +43,25 @@ TEST(PushSlotDay, KnownOnlyWhenNoRowOutsideTheReadCouldHoldThePlannedTime) {
     std::optional<int> dia;
   };
   const Case cases[] = {
-      {"today's entry", {SinDia(kAyer), hoy}, tcEntrada, kHoy.AddMinutes(8 * 60), 7},
-      {"today's lunch", {SinDia(kAyer), hoy}, tcEntradaComida, kHoy.AddMinutes(13 * 60), 7},
-      {"today's lunch end", {SinDia(kAyer), hoy}, tcSalidaComida, kHoy.AddMinutes(14 * 60), 7},
-      {"today's exit", {SinDia(kAyer), hoy}, tcSalida, kHoy.AddMinutes(17 * 60), 7},
-      {"an exit of the day before past midnight", {nocheDeAyer, SinDia(kHoy)}, tcSalida, kHoy.AddMinutes(60), 5},
-      {"no day row holds the time", {SinDia(kAyer), hoy}, tcEntrada, kHoy.AddMinutes(9 * 60), 0},
-      {"no day rows at all", {SinDia(kAyer), SinDia(kHoy)}, tcEntrada, kHoy.AddMinutes(8 * 60), 0},
-      {"the same row read twice", {SinDia(kAyer), hoy, hoy}, tcSalida, kHoy.AddMinutes(17 * 60), 7},
-      {"the day before not read", {hoy}, tcEntrada, kHoy.AddMinutes(8 * 60), std::nullopt},
-      {"a time on the day after", {nocheDeAyer, hoy}, tcSalida, kHoy.AddDays(1).AddMinutes(60), std::nullopt},
+      {"today's entry", {SinDia(kAyer), hoy}, tipo_checada::kEntrada, kHoy.AddMinutes(8 * 60), 7},
+      {"today's lunch", {SinDia(kAyer), hoy}, tipo_checada::kEntradaComida, kHoy.AddMinutes(13 * 60), 7},
+      {"today's lunch end", {SinDia(kAyer), hoy}, tipo_checada::kSalidaComida, kHoy.AddMinutes(14 * 60), 7},
+      {"today's exit", {SinDia(kAyer), hoy}, tipo_checada::kSalida, kHoy.AddMinutes(17 * 60), 7},
+      {"an exit of the day before past midnight", {nocheDeAyer, SinDia(kHoy)}, tipo_checada::kSalida, kHoy.AddMinutes(60), 5},
+      {"no day row holds the time", {SinDia(kAyer), hoy}, tipo_checada::kEntrada, kHoy.AddMinutes(9 * 60), 0},
+      {"no day rows at all", {SinDia(kAyer), SinDia(kHoy)}, tipo_checada::kEntrada, kHoy.AddMinutes(8 * 60), 0},
+      {"the same row read twice", {SinDia(kAyer), hoy, hoy}, tipo_checada::kSalida, kHoy.AddMinutes(17 * 60), 7},
+      {"the day before not read", {hoy}, tipo_checada::kEntrada, kHoy.AddMinutes(8 * 60), std::nullopt},
+      {"a time on the day after", {nocheDeAyer, hoy}, tipo_checada::kSalida, kHoy.AddDays(1).AddMinutes(60), std::nullopt},
       {"two day rows hold the time",
        {SinDia(kAyer), hoy, Dia(kHoy, 8, 8, 12, 13, 16)},
-       tcEntrada,
+       tipo_checada::kEntrada,
        kHoy.AddMinutes(8 * 60),
        std::nullopt},
-      {"not a slot", {SinDia(kAyer), hoy}, tcNoValida, kHoy.AddMinutes(8 * 60), std::nullopt},
+      {"not a slot", {SinDia(kAyer), hoy}, tipo_checada::kNoValida, kHoy.AddMinutes(8 * 60), std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(DiaConocidoDeLaRanura(c.leidas, c.slot, c.planeada), c.dia) << c.what;
 }
 
 }  // namespace
-}  // namespace marvek::push
+}  // namespace marvek

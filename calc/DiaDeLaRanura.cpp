@@ -1,18 +1,18 @@
-#include "checadas/DiaDeLaRanura.h"
+#include "DiaDeLaRanura.h"
 
 #include <algorithm>
 
-#include "checadas/Calculo.h"
+#include "TRecordTerminal.h"
 
-namespace marvek::push {
+namespace marvek {
 namespace {
 
 const DateTime* HoraDeLaRanura(const FilaDia& row, int slot) {
   switch (slot) {
-    case tcEntrada: return &row.Entrada;
-    case tcEntradaComida: return &row.EntradaComida;
-    case tcSalida: return &row.Salida;
-    case tcSalidaComida: return &row.SalidaComida;
+    case tipo_checada::kEntrada: return &row.Entrada;
+    case tipo_checada::kEntradaComida: return &row.EntradaComida;
+    case tipo_checada::kSalida: return &row.Salida;
+    case tipo_checada::kSalidaComida: return &row.SalidaComida;
     default: return nullptr;
   }
 }
@@ -20,7 +20,7 @@ const DateTime* HoraDeLaRanura(const FilaDia& row, int slot) {
 }  // namespace
 
 std::optional<int> DiaConocidoDeLaRanura(const std::vector<FilaDia>& leidas, int slot, const DateTime& planeada) {
-  if (slot < tcEntrada || slot > tcSalidaComida) return std::nullopt;
+  if (slot < tipo_checada::kEntrada || slot > tipo_checada::kSalidaComida) return std::nullopt;
   const auto leida = [&](const DateTime& fecha) {
     return std::any_of(leidas.begin(), leidas.end(), [&](const FilaDia& r) { return r.Fecha.DatePart() == fecha; });
   };
@@ -36,4 +36,4 @@ std::optional<int> DiaConocidoDeLaRanura(const std::vector<FilaDia>& leidas, int
   return numero;
 }
 
-}  // namespace marvek::push
+}  // namespace marvek

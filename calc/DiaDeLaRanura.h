@@ -8,7 +8,7 @@
 #include "DateTime.h"
 #include "FilaDia.h"
 
-namespace marvek::push {
+namespace marvek {
 
 // The number of the one day row read whose stored slot time is the planned
 // one, 0 when none is. A day's times lie on its date or the next, so every
@@ -17,4 +17,4 @@ namespace marvek::push {
 // when two day rows hold the time: the database must be asked.
 std::optional<int> DiaConocidoDeLaRanura(const std::vector<FilaDia>& leidas, int slot, const DateTime& planeada);
 
-}  // namespace marvek::push
+}  // namespace marvek
