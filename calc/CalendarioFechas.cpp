@@ -10,6 +10,8 @@ namespace {
 constexpr int kPrimerAnio = 2010;
 
 const std::string kUltimoDia = "SELECT MAX(Fecha) FROM Fechas";
+// The usual case, answered by the dates' key: MAX reads the whole table.
+const std::string kAlgunDiaDesde = "SELECT FIRST 1 Fecha FROM Fechas WHERE Fecha >= :Fecha";
 // Two batches may carry the calendar on at once: the second finds the day there.
 const std::string kAgregaDia = "UPDATE OR INSERT INTO Fechas (Fecha) VALUES (:Fecha) MATCHING (Fecha)";
 
@@ -20,11 +22,21 @@ std::optional<DateTime> UltimoDia(SentenciasPreparadas& s) {
   return leer.ColFecha(0).DatePart();
 }
 
+// A stored day on or after fecha, if any.
+std::optional<DateTime> AlgunDiaDesde(SentenciasPreparadas& s, const DateTime& fecha) {
+  Sentencia& leer = s.Prepara(kAlgunDiaDesde, {Dato::Fecha}, {Dato::Fecha});
+  if (!leer.Fecha(0, fecha).Abre()) return std::nullopt;
+  return leer.ColFecha(0).DatePart();
+}
+
 }  // namespace
 
 void CalendarioFechas::Cubre(SentenciasPreparadas& s, const DateTime& checada) {
   const DateTime necesario = checada.DatePart().AddDays(1);
   if (ultimo_ && *ultimo_ >= necesario) return;
+  // Any day that far stands for the last one: nothing is added then.
+  ultimo_ = AlgunDiaDesde(s, necesario);
+  if (ultimo_) return;
   ultimo_ = UltimoDia(s);
   if (ultimo_ && *ultimo_ >= necesario) return;
   const DateTime hasta = DateTime::FromParts(necesario.Year(), 12, 31);

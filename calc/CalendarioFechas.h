@@ -18,7 +18,8 @@ public:
   void Cubre(SentenciasPreparadas& s, const DateTime& checada);
 
 private:
-  // The last day read from Fechas; a day added here counts only once it is read back.
+  // A day stored in Fechas, the last one when none reached the punch; a day added here counts only once
+  // it is read back.
   std::optional<DateTime> ultimo_;
 };
 
