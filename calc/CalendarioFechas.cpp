@@ -31,12 +31,17 @@ std::optional<DateTime> AlgunDiaDesde(SentenciasPreparadas& s, const DateTime& f
 
 }  // namespace
 
-void CalendarioFechas::Cubre(SentenciasPreparadas& s, const DateTime& checada) {
+bool CalendarioFechas::Alcanza(SentenciasPreparadas& s, const DateTime& checada) {
   const DateTime necesario = checada.DatePart().AddDays(1);
-  if (ultimo_ && *ultimo_ >= necesario) return;
-  // Any day that far stands for the last one: nothing is added then.
+  if (ultimo_ && *ultimo_ >= necesario) return true;
+  // Any day that far stands for the last one.
   ultimo_ = AlgunDiaDesde(s, necesario);
-  if (ultimo_) return;
+  return ultimo_.has_value();
+}
+
+void CalendarioFechas::Cubre(SentenciasPreparadas& s, const DateTime& checada) {
+  if (Alcanza(s, checada)) return;
+  const DateTime necesario = checada.DatePart().AddDays(1);
   ultimo_ = UltimoDia(s);
   if (ultimo_ && *ultimo_ >= necesario) return;
   const DateTime hasta = DateTime::FromParts(necesario.Year(), 12, 31);

@@ -16,6 +16,8 @@ public:
   // Makes Fechas reach the day after the punch, in the caller's transaction,
   // so that the punch and the dates it needs commit (or roll back) together.
   void Cubre(SentenciasPreparadas& s, const DateTime& checada);
+  // Whether Fechas already reaches the day after the punch: only a read, which locks nothing.
+  bool Alcanza(SentenciasPreparadas& s, const DateTime& checada);
 
 private:
   // A day stored in Fechas, the last one when none reached the punch; a day added here counts only once

@@ -58,6 +58,8 @@ public:
   // Rolls back what was not committed; Perdida() then answers true.
   void Abandona() noexcept;
   bool Perdida() const { return perdida_; }
+  // A transaction is open: what runs now on the connection commits with the batch's next commit.
+  bool Abierta() const { return abierta_; }
   int Pendientes() const { return pendientes_; }
 
 private:

@@ -75,6 +75,16 @@ struct Contadores {
   }
 };
 
+LogEntry EntradaDeResumen(const std::string& ip, const std::string& serial, const Contadores& cuenta) {
+  LogEntry entry;
+  entry.tipoLog = kLogChecadas;
+  entry.descripcion = cuenta.Resumen();
+  entry.serial = serial;
+  entry.fecha = Now();
+  entry.ip = ip;
+  return entry;
+}
+
 // What the batch does with a record of an employee.
 enum class Clase { SinAlta, SinPlan, Anterior, Nueva };
 
@@ -106,8 +116,11 @@ public:
       }
       if (transaccion_.Llena() && !Confirma()) return false;
     }
-    return Confirma();
+    return ConfirmaConResumen();
   }
+
+  // The summary went in with the batch's last commit.
+  bool ResumenGuardado() const { return resumenGuardado_; }
 
   const Contadores& Cuenta() const { return cuenta_; }
   void AnotaSinAlta() const {
@@ -169,6 +182,26 @@ private:
     return false;
   }
 
+  // The batch's last commit stores its summary too, which saves the summary a commit of its own; a
+  // commit that fails takes the summary with the punches, and the summary is then written on its own.
+  bool ConfirmaConResumen() {
+    const bool conResumen = transaccion_.Abierta() && GuardaResumen();
+    const bool ok = Confirma();
+    resumenGuardado_ = ok && conResumen;
+    return ok;
+  }
+
+  bool GuardaResumen() {
+    Contadores final = cuenta_;
+    final.nuevos += nuevosPorConfirmar_;
+    try {
+      InsertaLog(s_, EntradaDeResumen(rt_.ip, rt_.serial, final));
+      return true;
+    } catch (const std::exception&) {
+      return false;  // written on its own afterwards, where a failure is logged
+    }
+  }
+
   // Commits the punches since the last commit; their count goes into the
   // summary only then. False, logged, when the commit failed.
   bool Confirma() {
@@ -198,6 +231,8 @@ private:
         ultima = r.checada.checada;
     if (!ultima) return;
     try {
+      // Most batches find the dates there: a read, in the transaction the batch then goes on in.
+      if (calendario_.Alcanza(s_, *ultima)) return;
       RepiteEnConflicto([&] {
         soci::transaction transaccion(s_.Sql());
         calendario_.Cubre(s_, *ultima);
@@ -293,18 +328,13 @@ private:
   Contadores cuenta_;
   int nuevosPorConfirmar_ = 0;
   bool conexionPerdida_ = false;
+  bool resumenGuardado_ = false;
   std::map<int, int> sinAlta_;  // employees without a row, with their records in this batch
   std::map<int, std::pair<DateTime, DateTime>> tramos_;  // each employee's first and last punch time
 };
 
 void EscribeResumen(ConnectionPool* db, const std::string& ip, const std::string& serial, const Contadores& cuenta) {
-  LogEntry entry;
-  entry.tipoLog = kLogChecadas;
-  entry.descripcion = cuenta.Resumen();
-  entry.serial = serial;
-  entry.fecha = Now();
-  entry.ip = ip;
-  Error("ProcesaChecadas=>Insert_log: ", Insert_log(db, entry));
+  Error("ProcesaChecadas=>Insert_log: ", Insert_log(db, EntradaDeResumen(ip, serial, cuenta)));
 }
 
 // In ascending order of employee, each employee's records in the order
@@ -340,6 +370,7 @@ bool Calcula(ConnectionPool* db, const std::string& ip, const std::string& seria
   }
   Contadores cuenta;
   bool ok = true;
+  bool resumenGuardado = false;
   try {
     if (db == nullptr) throw std::runtime_error(kNoPool);
     ConnectionPool::Lease lease = db->Borrow();
@@ -347,6 +378,7 @@ bool Calcula(ConnectionPool* db, const std::string& ip, const std::string& seria
       Lote lote(lease.Sentencias(), ip, serial, verbose, porTransaccion);
       ok = lote.ProcesaTodo(registros);
       cuenta = lote.Cuenta();
+      resumenGuardado = lote.ResumenGuardado();
       lote.AnotaSinAlta();
       if (lote.ConexionPerdida()) lease.Lost();
     } catch (const std::exception& e) {
@@ -358,7 +390,7 @@ bool Calcula(ConnectionPool* db, const std::string& ip, const std::string& seria
     Error("ProcesaChecadas: ", TextoDeFalla(e));
     ok = false;
   }
-  EscribeResumen(db, ip, serial, cuenta);
+  if (!resumenGuardado) EscribeResumen(db, ip, serial, cuenta);
   return ok;
 }
 

@@ -8,6 +8,7 @@
 #include "tools/Bitacora.h"
 #include "tools/TimeRoutines.h"
 #include "QuietClose.h"
+#include "SentenciasPreparadas.h"
 
 namespace marvek::push {
 namespace {
@@ -130,15 +131,33 @@ DbResult<std::string> TraeUserMultiBioVersion(ConnectionPool* db, int pin) {
   return OneText(db, "SELECT MultiBioVersion FROM UsuariosTerminal WHERE ID = :Clave", pin, "el usuario");
 }
 
+namespace {
+
+const char* const kInsertLog =
+    "INSERT INTO LogADMS (NumLog, Descripcion, TipoLog, PushVersion, Serial, Fecha, User_Agent, FromIP) "
+    "VALUES (NEXT VALUE FOR NumLogADMS, :Descripcion, :TipoLog, :PushVersion, :Serial, :Fecha, :UserAgent, :FromIP)";
+
+}  // namespace
+
 std::string Insert_log(ConnectionPool* db, const LogEntry& entry) {
   return RunStatement(db, [&](soci::session& s) {
     const std::tm fecha = AsTm(entry.fecha);
-    s << "INSERT INTO LogADMS (NumLog, Descripcion, TipoLog, PushVersion, Serial, Fecha, User_Agent, FromIP) "
-         "VALUES (NEXT VALUE FOR NumLogADMS, :Descripcion, :TipoLog, :PushVersion, :Serial, :Fecha, :UserAgent, :FromIP)",
-        soci::use(entry.descripcion, "Descripcion"), soci::use(entry.tipoLog, "TipoLog"),
+    s << kInsertLog, soci::use(entry.descripcion, "Descripcion"), soci::use(entry.tipoLog, "TipoLog"),
         soci::use(entry.pushver, "PushVersion"), soci::use(entry.serial, "Serial"), soci::use(fecha, "Fecha"),
         soci::use(entry.userAgent, "UserAgent"), soci::use(entry.ip, "FromIP");
   });
+}
+
+void InsertaLog(SentenciasPreparadas& s, const LogEntry& entry) {
+  s.Prepara(kInsertLog, {Dato::Texto, Dato::Int, Dato::Texto, Dato::Texto, Dato::Fecha, Dato::Texto, Dato::Texto})
+      .Cadena(0, entry.descripcion)
+      .Int(1, entry.tipoLog)
+      .Cadena(2, entry.pushver)
+      .Cadena(3, entry.serial)
+      .Fecha(4, entry.fecha)
+      .Cadena(5, entry.userAgent)
+      .Cadena(6, entry.ip)
+      .Ejecuta();
 }
 
 namespace {

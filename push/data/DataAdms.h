@@ -11,6 +11,10 @@
 #include "DateTime.h"
 #include "data/Statement.h"
 
+namespace marvek {
+class SentenciasPreparadas;
+}
+
 namespace marvek::push {
 
 class ConnectionPool;
@@ -64,6 +68,8 @@ std::string UpdateInfo(ConnectionPool* db, const std::string& serial, const Mult
 DbResult<std::string> TraeMultiBioVersion(ConnectionPool* db, const std::string& serial);
 DbResult<std::string> TraeUserMultiBioVersion(ConnectionPool* db, int pin);
 std::string Insert_log(ConnectionPool* db, const LogEntry& entry);
+// The same row through a connection's own statements, in its open transaction; throws the database's error.
+void InsertaLog(SentenciasPreparadas& s, const LogEntry& entry);
 // Whether a picture's name gives its punch's time and employee ("<date-time>-<employee>.<ext>").
 bool FotoConFechaYEmpleado(const std::string& ref);
 // Stores a picture named "<date-time>-<employee>.<ext>" as a Fotos row.

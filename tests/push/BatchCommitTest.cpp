@@ -56,6 +56,20 @@ void ExpectStoredOnce(soci::session& db, const PunchBatch& batch) {
   EXPECT_EQ(DaysTwice(db, batch), 0);
 }
 
+// The batch summaries written for the terminal, oldest first: their "Registros nuevos" counts.
+std::vector<std::string> NewInSummaries(soci::session& db) {
+  std::vector<std::string> nuevos;
+  std::string text;
+  const std::string serial = kSerial;
+  soci::statement st = (db.prepare << "SELECT Descripcion FROM LogADMS WHERE Serial = :S AND Descripcion "
+                                      "STARTING WITH 'Registros enviados' ORDER BY NumLog",
+                        soci::use(serial), soci::into(text));
+  st.execute();
+  while (st.fetch()) nuevos.push_back(text.substr(text.rfind(": ") + 2));
+  db.commit();
+  return nuevos;
+}
+
 class BatchCommitTest : public ::testing::Test {
 protected:
   BatchCommitTest() { db_.AddTerminal(7, kSerial); }
@@ -67,7 +81,7 @@ protected:
 // A commit refused by the database (here by a commit trigger, once the
 // transaction holds a punch of employee 6002) is answered for re-sending;
 // what the earlier commits stored stays, and the re-sent batch stores the
-// rest once.
+// rest once. Each answer's summary counts as new only what was committed.
 TEST_F(BatchCommitTest, ABatchIsAcknowledgedOnlyAfterItsLastCommit) {
   struct Case {
     std::string porTransaccion;
@@ -90,6 +104,7 @@ TEST_F(BatchCommitTest, ABatchIsAcknowledgedOnlyAfterItsLastCommit) {
            "IF (rdb$get_context('USER_TRANSACTION', 'PRUEBA') = '1') THEN EXCEPTION PRUEBA_COMMIT; END";
     db->commit();
 
+    const std::size_t summaries = NewInSummaries(*db).size();
     ServerProcess server(Options(db_, c.porTransaccion));
     auto client = server.Client();
     client->set_read_timeout(60, 0);
@@ -98,6 +113,9 @@ TEST_F(BatchCommitTest, ABatchIsAcknowledgedOnlyAfterItsLastCommit) {
     EXPECT_NE(res->body, "OK\n");
     EXPECT_EQ(ReadStoredBatch(*db, batch).punches, c.storedBeforeTheFailure);
     EXPECT_NE(server.Log().find("ProcesaChecadas=>Commit: "), std::string::npos) << server.Log();
+    std::vector<std::string> nuevos = NewInSummaries(*db);
+    ASSERT_EQ(nuevos.size(), summaries + 1);
+    EXPECT_EQ(nuevos.back(), std::to_string(c.storedBeforeTheFailure));
 
     db->begin();
     *db << "DROP TRIGGER PRUEBA_COMMIT";
@@ -108,6 +126,9 @@ TEST_F(BatchCommitTest, ABatchIsAcknowledgedOnlyAfterItsLastCommit) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->body, "OK\n");
     ExpectStoredOnce(*db, batch);
+    nuevos = NewInSummaries(*db);
+    ASSERT_EQ(nuevos.size(), summaries + 2);
+    EXPECT_EQ(nuevos.back(), std::to_string(batch.Punches() - c.storedBeforeTheFailure));
   }
 }
 
