@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "EscriturasJuntas.h"
 #include "QuietClose.h"
 #include "THorario.h"
 
@@ -18,9 +19,11 @@ CuentaDeSentencias SentenciasEjecutadas() {
   return {ejecuciones.load(std::memory_order_relaxed), siguientes.load(std::memory_order_relaxed)};
 }
 
+void AnotaEjecucion() { ejecuciones.fetch_add(1, std::memory_order_relaxed); }
+
 Sentencia::Sentencia(soci::session& sql, std::string texto, std::vector<Dato> parametros,
                      std::vector<Dato> columnas)
-    : sql_(sql), texto_(std::move(texto)), st_(sql) {
+    : sql_(sql), texto_(std::move(texto)), tipos_(parametros), st_(sql) {
   parametros_.resize(parametros.size());
   for (std::size_t i = 0; i < parametros.size(); ++i) parametros_[i].dato = parametros[i];
   columnas_.resize(columnas.size());
@@ -74,12 +77,45 @@ Sentencia& Sentencia::Cadena(std::size_t i, const std::string& v) {
 }
 
 void Sentencia::Ejecuta() {
-  ejecuciones.fetch_add(1, std::memory_order_relaxed);
+  if (juntas_ && juntas_->Juntando()) {
+    juntas_->Anota(*this, Valores());
+    return;
+  }
+  Corre();
+}
+
+void Sentencia::Corre() {
+  AnotaEjecucion();
   if (!preparada_) Prepara();
   st_.execute(true);
 }
 
+std::vector<ValorNativo> Sentencia::Valores() const {
+  std::vector<ValorNativo> valores(parametros_.size());
+  for (std::size_t i = 0; i < parametros_.size(); ++i) {
+    const Valor& p = parametros_[i];
+    ValorNativo& v = valores[i];
+    v.dato = p.dato;
+    v.entero = p.dato == Dato::Long ? p.l : p.i;
+    v.fecha = p.t;
+    v.texto = p.s;
+  }
+  return valores;
+}
+
+void Sentencia::EjecutaCon(const std::vector<ValorNativo>& valores) {
+  for (std::size_t i = 0; i < parametros_.size() && i < valores.size(); ++i) {
+    Valor& p = parametros_[i];
+    p.i = static_cast<int>(valores[i].entero);
+    p.l = valores[i].entero;
+    p.t = valores[i].fecha;
+    p.s = valores[i].texto;
+  }
+  Corre();
+}
+
 bool Sentencia::Abre() {
+  if (juntas_) juntas_->Envia();
   ejecuciones.fetch_add(1, std::memory_order_relaxed);
   if (!preparada_) Prepara();
   return st_.execute(true);

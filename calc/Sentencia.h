@@ -23,6 +23,11 @@ struct CuentaDeSentencias {
   std::uint64_t Siguientes = 0;
 };
 CuentaDeSentencias SentenciasEjecutadas();
+// Counts a statement run outside these objects (a block of joined writes).
+void AnotaEjecucion();
+
+class EscriturasJuntas;
+struct ValorNativo;
 
 class Sentencia {
 public:
@@ -38,9 +43,11 @@ public:
   Sentencia& Cadena(std::size_t i, const std::string& v);
 
   // Runs a statement without result rows. It does not ask how many rows
-  // changed: that costs the server another round trip on every run.
+  // changed: that costs the server another round trip on every run. Inside
+  // a step of joined writes it waits to go with the step's others.
   void Ejecuta();
-  // Runs a query and reads its first row; false when it has none.
+  // Runs a query and reads its first row; false when it has none. The writes
+  // of a step waiting to go are sent first.
   bool Abre();
   // Reads the next row; false at the end.
   bool Siguiente();
@@ -51,7 +58,16 @@ public:
   std::string ColTexto(std::size_t i) const;
   char ColLetra(std::size_t i) const;
 
+  // The joined writes of the connection this statement's writes wait in.
+  void EnviaCon(EscriturasJuntas* juntas) { juntas_ = juntas; }
+  const std::vector<Dato>& Tipos() const { return tipos_; }
+
 private:
+  friend class EscriturasJuntas;
+  // The values set for the parameters, and a run with values taken that way.
+  std::vector<ValorNativo> Valores() const;
+  void EjecutaCon(const std::vector<ValorNativo>& valores);
+
   struct Valor {
     Dato dato = Dato::Int;
     int i = 0;
@@ -61,13 +77,16 @@ private:
     soci::indicator ind = soci::i_ok;
   };
   void Prepara();
+  void Corre();
 
   soci::session& sql_;
   std::string texto_;
   std::vector<Valor> parametros_;
   std::vector<Valor> columnas_;
+  std::vector<Dato> tipos_;
   soci::statement st_;
   bool preparada_ = false;
+  EscriturasJuntas* juntas_ = nullptr;
 };
 
 struct THorario;

@@ -61,8 +61,10 @@ void CalculaAsistencia::UpdateAsistencia(int claveEmpleado, const DateTime& chec
                                          const TTiempoExtra& extra, bool festivo, bool vacaciones) {
   const bool existe = ExisteChecada(claveEmpleado, checada);
   Escribe("|Update Asistencia|Error: ", "|Update Asistencia|Error: |", [&] {
-    GuardaChecada(existe, claveEmpleado, checada, slot, terminal);
-    RegistraRanura(sentencias_, numAsistencia, slot, checada, h, extra, festivo || vacaciones);
+    sentencias_.JuntaEscrituras([&] {
+      GuardaChecada(existe, claveEmpleado, checada, slot, terminal);
+      RegistraRanura(sentencias_, numAsistencia, slot, checada, h, extra, festivo || vacaciones);
+    });
   });
 }
 
@@ -80,12 +82,14 @@ void CalculaAsistencia::UpdateAbierto(int claveEmpleado, int numAsistencia, cons
                                       const DateTime& registroEntrada, int tipoDia, int tipoFestivo,
                                       const TTiempoExtra& extra, const TRecordTerminal& terminal) {
   const bool existe = ExisteChecada(claveEmpleado, checada);
+  std::optional<MinutosDia> festivo;
+  if (CierreAbiertoFestivo(tipoDia, tipoFestivo, extra))
+    festivo = MinutosAbiertoFestivo(MinutosEnteros(registroEntrada, checada), extra);
   Escribe("|Update Abierto|Error: ", "|UpdateAbierto|Error: ", [&] {
-    GuardaChecada(existe, claveEmpleado, checada, slot, terminal);
-    std::optional<MinutosDia> festivo;
-    if (CierreAbiertoFestivo(tipoDia, tipoFestivo, extra))
-      festivo = MinutosAbiertoFestivo(MinutosEnteros(registroEntrada, checada), extra);
-    RegistraAbierto(sentencias_, numAsistencia, slot, checada, festivo);
+    sentencias_.JuntaEscrituras([&] {
+      GuardaChecada(existe, claveEmpleado, checada, slot, terminal);
+      RegistraAbierto(sentencias_, numAsistencia, slot, checada, festivo);
+    });
   });
 }
 
@@ -93,8 +97,10 @@ void CalculaAsistencia::InsertAbierto(int claveEmpleado, const DateTime& checada
                                       const TRecordTerminal& terminal) {
   const bool existe = ExisteChecada(claveEmpleado, checada);
   Escribe("|Insert Abierto|Error: ", "|Insert Abierto|Error: ", [&] {
-    GuardaChecada(existe, claveEmpleado, checada, tipo_checada::kEntrada, terminal);
-    InsertaDiaAbierto(sentencias_, claveEmpleado, checada, h, tipoDia);
+    sentencias_.JuntaEscrituras([&] {
+      GuardaChecada(existe, claveEmpleado, checada, tipo_checada::kEntrada, terminal);
+      InsertaDiaAbierto(sentencias_, claveEmpleado, checada, h, tipoDia);
+    });
   });
   AnotaDiaCreado(claveEmpleado, h.ClaveHorario, checada);
 }

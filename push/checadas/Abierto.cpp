@@ -2,6 +2,7 @@
 #include <soci/soci.h>
 
 #include "EscribeDia.h"
+#include "SentenciasPreparadas.h"
 #include "checadas/Calculo.h"
 
 namespace marvek::push {
@@ -9,12 +10,14 @@ namespace marvek::push {
 void UpdateAbierto(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, int numAsistencia,
                    const DateTime& checada, int tipo, const std::string& temperatura, const RecordTerminal& rt,
                    const TiempoExtra& te, int tipoFestivo, int tipoDia, const DateTime& entrada) {
-  GuardaChecada(s, lote, claveEmpleado, checada, tipo, temperatura, rt);
   std::optional<MinutosDia> festivo;
   // The push server counts the worked minutes with their sign (MinutesBetween).
   if (CierreAbiertoFestivo(tipoDia, tipoFestivo, te))
     festivo = MinutosAbiertoFestivo(MinutesBetween(entrada, checada), te);
-  RegistraAbierto(s, numAsistencia, tipo, checada, festivo);
+  s.JuntaEscrituras([&] {
+    GuardaChecada(s, lote, claveEmpleado, checada, tipo, temperatura, rt);
+    RegistraAbierto(s, numAsistencia, tipo, checada, festivo);
+  });
 }
 
 void NoValida(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
@@ -24,8 +27,10 @@ void NoValida(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, co
 
 void InsertAbierto(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
                    const std::string& temperatura, const RecordTerminal& rt, int tipoDia, const THorario& ho) {
-  GuardaChecada(s, lote, claveEmpleado, checada, tcEntrada, temperatura, rt);
-  InsertaDiaAbierto(s, claveEmpleado, checada, ho, tipoDia);
+  s.JuntaEscrituras([&] {
+    GuardaChecada(s, lote, claveEmpleado, checada, tcEntrada, temperatura, rt);
+    InsertaDiaAbierto(s, claveEmpleado, checada, ho, tipoDia);
+  });
 }
 
 }  // namespace marvek::push

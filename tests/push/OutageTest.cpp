@@ -109,9 +109,11 @@ TEST(DatabaseOutage, UploadsAreRefusedWhileTheDatabaseIsAwayAndEveryPunchIsStore
   std::vector<std::thread> threads;
   for (int t = 0; t < terminals; ++t)
     threads.emplace_back(
-        [&, t] { Terminal(server, Serial(t), Uploads(batches[t], 2), deadline, tally); });
+        [&, t] { Terminal(server, Serial(t), Uploads(batches[t], 1), deadline, tally); });
 
-  std::this_thread::sleep_for(300ms);
+  // The database goes away once the terminals are under way, with most of their uploads still to send:
+  // a fixed pause could outlast a server that stores them all before it.
+  for (int i = 0; i < 3000 && tally.requests < terminals; ++i) std::this_thread::sleep_for(10ms);
   fb.Stop();
   const auto stoppedAt = SteadyClock::now();
   const int requestsBefore = tally.requests;
