@@ -1,6 +1,9 @@
 #include "EscriturasJuntas.h"
 
+#include <soci/soci.h>
+
 #include <cctype>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace marvek {
@@ -41,6 +44,17 @@ std::string Renombra(const std::string& texto, std::size_t& siguiente) {
   return renombrado;
 }
 
+// The statement of the block that failed, from the line the server names (the
+// block's first line declares it, each statement has a line of its own).
+const std::string* SentenciaDeLaLinea(const std::vector<std::string>& textos, const std::string& mensaje) {
+  const std::string marca = "At block line: ";
+  const auto donde = mensaje.find(marca);
+  if (donde == std::string::npos) return nullptr;
+  const long linea = std::strtol(mensaje.c_str() + donde + marca.size(), nullptr, 10);
+  if (linea < 2 || static_cast<std::size_t>(linea - 2) >= textos.size()) return nullptr;
+  return &textos[static_cast<std::size_t>(linea - 2)];
+}
+
 std::size_t Textos(const std::vector<Dato>& tipos) {
   std::size_t n = 0;
   for (Dato d : tipos) n += d == Dato::Texto;
@@ -48,6 +62,15 @@ std::size_t Textos(const std::vector<Dato>& tipos) {
 }
 
 }  // namespace
+
+bool EsEscrituraDeFilas(const std::string& texto) {
+  std::size_t i = 0;
+  while (i < texto.size() && std::isspace(static_cast<unsigned char>(texto[i]))) ++i;
+  std::string palabra;
+  for (; i < texto.size() && std::isalpha(static_cast<unsigned char>(texto[i])); ++i)
+    palabra += static_cast<char>(std::toupper(static_cast<unsigned char>(texto[i])));
+  return palabra == "INSERT" || palabra == "UPDATE" || palabra == "DELETE" || palabra == "MERGE";
+}
 
 std::string TextoDelBloque(const std::vector<std::string>& textos, const std::vector<std::vector<Dato>>& tipos) {
   std::string declaraciones, cuerpo;
@@ -89,10 +112,17 @@ void EscriturasJuntas::Envia() {
     return;
   }
   const std::string texto = TextoDelBloque(textos, tipos);
-  auto& bloque = bloques_[texto];
-  if (!bloque) bloque = std::make_unique<SentenciaNativa>(sql_, texto);
-  AnotaEjecucion();
-  bloque->Ejecuta(valores);
+  try {
+    auto& bloque = bloques_[texto];
+    if (!bloque) bloque = std::make_unique<SentenciaNativa>(sql_, texto);
+    AnotaEjecucion();
+    bloque->Ejecuta(valores);
+  } catch (soci::soci_error& e) {
+    // Named as a lone statement's failure is: by the statement that failed.
+    if (const std::string* fallida = SentenciaDeLaLinea(textos, e.get_error_message()))
+      e.add_context("while executing \"" + *fallida + "\"");
+    throw;
+  }
 }
 
 void EscriturasJuntas::Junta(const std::function<void()>& escrituras) {

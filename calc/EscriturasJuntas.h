@@ -50,6 +50,9 @@ private:
   std::map<std::string, std::unique_ptr<SentenciaNativa>> bloques_;
 };
 
+// Whether the text inserts, changes or deletes rows: the statements a block may hold.
+bool EsEscrituraDeFilas(const std::string& texto);
+
 // The block of statements that runs the texts in order, each text's
 // colon-named parameters turned into the block's own, declared from the types;
 // the block's parameters are question marks in the same order.

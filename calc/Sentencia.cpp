@@ -78,8 +78,12 @@ Sentencia& Sentencia::Cadena(std::size_t i, const std::string& v) {
 
 void Sentencia::Ejecuta() {
   if (juntas_ && juntas_->Juntando()) {
-    juntas_->Anota(*this, Valores());
-    return;
+    // Only rows' writes go in a block; anything else (a savepoint, a change of the tables) runs alone.
+    if (EsEscrituraDeFilas(texto_)) {
+      juntas_->Anota(*this, Valores());
+      return;
+    }
+    juntas_->Envia();
   }
   Corre();
 }

@@ -9,6 +9,7 @@
 #include "EscribeDia.h"
 #include "FilaDia.h"
 #include "ReglasAbierto.h"
+#include "SentenciasPreparadas.h"
 #include "checadas/Calculo.h"
 #include "checadas/Reglas.h"
 #include "data/Sanciones.h"
@@ -88,6 +89,14 @@ private:
     return n;
   }
 
+  // The day row the slot goes to, created when missing, and the punch in it: their writes go together.
+  void ColocaEnLaRanura(const FilaDia& row, const DateTime& planeada, int slot) {
+    s_.JuntaEscrituras([&] {
+      const int n = DiaDeLaRanura(row, planeada, slot);
+      Actualiza(row, slot, NumeroDelDia(row, n));
+    });
+  }
+
   // The schedules with a day row of the employee on the date: those read and
   // those this registration created (day rows are never removed by it).
   std::vector<int> HorariosConDia(const DateTime& day) const {
@@ -121,14 +130,16 @@ private:
     PlaneaDiaNormal(row);
     if (ho_.StatusEntrada == kStatusVacio &&
         ValidaChecada(ho_.EntradaAntes, ho_.EntradaDespues, p_.checada, ho_.Entrada)) {
-      const int n = DiaDeLaRanura(row, ho_.Entrada, tcEntrada);
       if (row.SalidaAutomatica == 1 && !SalidaAutomaticaEnElMinutoDeLaEntrada(p_.checada, ho_.Salida)) {
+        const int n = DiaDeLaRanura(row, ho_.Entrada, tcEntrada);
         // The automatic exit is a registration of its own, which might store a punch in this punch's minute.
         lote_.OlvidaMinuto();
         const DatosDelLote::SalidaAutomatica anidada(lote_, ho_.Salida);
         RegistraChecada(s_, lote_, p_.clave, ho_.Salida, tcSalida, p_.temperatura, p_.rt, p_.origen);
+        Actualiza(row, tcEntrada, NumeroDelDia(row, n));
+      } else {
+        ColocaEnLaRanura(row, ho_.Entrada, tcEntrada);
       }
-      Actualiza(row, tcEntrada, NumeroDelDia(row, n));
       SancionaRetardos(s_, p_.clave, p_.checada, re_);
       return true;
     }
@@ -147,8 +158,7 @@ private:
     for (const Slot& slot : slots) {
       if (slot.status != kStatusVacio || !ValidaChecada(slot.antes, slot.despues, p_.checada, slot.planeada))
         continue;
-      const int n = DiaDeLaRanura(row, slot.planeada, slot.tipo);
-      Actualiza(row, slot.tipo, NumeroDelDia(row, n));
+      ColocaEnLaRanura(row, slot.planeada, slot.tipo);
       return true;
     }
     return false;

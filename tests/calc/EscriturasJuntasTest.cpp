@@ -69,6 +69,10 @@ TEST(BloqueDeEscrituras, NamesEachTextsParametersInOrderAndLeavesQuotedColonsAlo
   };
   for (const Caso& c : casos) EXPECT_EQ(TextoDelBloque(c.textos, c.tipos), c.bloque) << c.que;
   EXPECT_THROW(TextoDelBloque({"Update T Set A = :A"}, {{Dato::Int, Dato::Int}}), std::logic_error);
+  for (const char* escritura : {"Insert Into T Values (1)", " update T Set A = 1", "DELETE FROM T", "Merge Into T"})
+    EXPECT_TRUE(EsEscrituraDeFilas(escritura)) << escritura;
+  for (const char* otra : {"SAVEPOINT Checada", "ROLLBACK TO SAVEPOINT Checada", "Select 1 From T", "Updates"})
+    EXPECT_FALSE(EsEscrituraDeFilas(otra)) << otra;
 }
 
 TEST_F(Juntas, TheWritesOfAStepGoAsOneStatementAndStoreWhatEachWouldAlone) {
@@ -100,19 +104,25 @@ TEST_F(Juntas, AReadInAStepSeesItsWritesAndAFailedStepLeavesNoneOfItsWrites) {
   });
   EXPECT_EQ(leidas, 1);
 
-  // A key stored twice: the block fails with the database's own error, and its first insert is not kept.
+  // A key stored twice: the block fails with the database's own error, naming the statement that
+  // failed, and the writes before it are not kept.
   try {
     s_.JuntaEscrituras([&] {
       Inserta(4, "primera");
-      Inserta(5, "otra");
+      s_.Prepara(kCambiaTexto, {Dato::Texto, Dato::Int}).Cadena(0, "cambiado").Int(1, 3).Ejecuta();
       Inserta(3, "repetida");
     });
     FAIL() << "the repeated key was stored";
   } catch (const soci::firebird_soci_error& e) {
     EXPECT_NE(std::find(e.status_.begin(), e.status_.end(), isc_unique_key_violation), e.status_.end())
         << e.what();
+    EXPECT_NE(std::string(e.what()).find(std::string("while executing \"") + kInserta + "\""), std::string::npos)
+        << e.what();
   }
-  EXPECT_EQ(Filas(4) + Filas(5), 0);
+  EXPECT_EQ(Filas(4), 0);
+  std::string texto;
+  Sql() << "select Texto from PruebaJuntas where Clave = 3", soci::into(texto);
+  EXPECT_EQ(texto, "uno");
   // The transaction goes on.
   s_.JuntaEscrituras([&] { Inserta(6, "sigue"); });
   EXPECT_EQ(Filas(6), 1);
@@ -136,6 +146,16 @@ TEST_F(Juntas, AStepThatThrowsSendsNothingAndAnInnerStepWaitsForTheOuterOne) {
   });
   EXPECT_EQ(Corridas() - antesDeLosPasos, 1u);
   EXPECT_EQ(Filas(8) + Filas(9) + Filas(10), 3);
+
+  // A savepoint in a step is no row write: it sends what waits and is set where it stands.
+  s_.JuntaEscrituras([&] {
+    Inserta(11, "antes del punto");
+    s_.Prepara("SAVEPOINT Prueba", {}).Ejecuta();
+    Inserta(12, "despues del punto");
+  });
+  s_.Prepara("ROLLBACK TO SAVEPOINT Prueba", {}).Ejecuta();
+  EXPECT_EQ(Filas(11), 1);
+  EXPECT_EQ(Filas(12), 0);
 }
 
 }  // namespace
