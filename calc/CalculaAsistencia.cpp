@@ -28,6 +28,9 @@ namespace {
 
 enum class Abierto { Siguiente, Colocada, Corta };
 
+// The days after a punch's date over which a run reads the employee's stored minutes.
+constexpr int kDiasLeidosDespues = 7;
+
 void AnotaSinPlan(int claveEmpleado, const DateTime& checada) {
   EscribeBitacora(BitacoraStamp() + "|Lectura de Registros Manual|Sin Plan de Asistencia| Empleado: " +
                   std::to_string(claveEmpleado) + " Fecha: " + checada.Format("dd/MM/yyyy HH:mm:ss"));
@@ -101,22 +104,21 @@ void CalculaAsistencia::OperacionPropia(const std::string& etiquetaDb, const std
 void CalculaAsistencia::RegistraChecada(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada,
                                         int origen) {
   if (enTransaccion_) {
+    // What this registration stores goes unnoted: the run asks the database again for the employee.
+    if (lote_) lote_->Tomados().Suelta(claveEmpleado);
     Registra(claveEmpleado, terminal, checada, origen);
     return;
   }
-  EnTurnoDelEmpleado([&] {
-    const std::optional<bool> guardada =
-        BloqueaEmpleadoYBuscaChecada(sentencias_, claveEmpleado, InicioDelMinuto(checada));
-    RegistraSabiendo(guardada, claveEmpleado, terminal, checada, origen);
+  EnTurnoDelEmpleado(claveEmpleado, [&] {
+    RegistraSabiendo(BuscaChecada(claveEmpleado, checada), claveEmpleado, terminal, checada, origen);
   });
 }
 
 ResultadoRegistro CalculaAsistencia::RegistraChecadaNueva(int claveEmpleado, const TRecordTerminal& terminal,
                                                           const DateTime& checada, int origen) {
   bool nueva = false;
-  const bool registrada = EnTurnoDelEmpleado([&] {
-    const std::optional<bool> guardada =
-        BloqueaEmpleadoYBuscaChecada(sentencias_, claveEmpleado, InicioDelMinuto(checada));
+  const bool registrada = EnTurnoDelEmpleado(claveEmpleado, [&] {
+    const std::optional<bool> guardada = BuscaChecada(claveEmpleado, checada);
     nueva = guardada ? !*guardada : !ExisteChecada(claveEmpleado, checada);
     if (nueva) RegistraSabiendo(false, claveEmpleado, terminal, checada, origen);
   });
@@ -124,19 +126,48 @@ ResultadoRegistro CalculaAsistencia::RegistraChecadaNueva(int claveEmpleado, con
   return nueva ? ResultadoRegistro::Nueva : ResultadoRegistro::YaGuardada;
 }
 
-void CalculaAsistencia::RegistraSabiendo(std::optional<bool> guardada, int claveEmpleado,
-                                         const TRecordTerminal& terminal, const DateTime& checada, int origen) {
-  struct Olvida {
-    std::optional<MinutoConocido>& dato;
-    ~Olvida() { dato.reset(); }
-  } olvida{minuto_};
-  if (guardada) minuto_ = MinutoConocido{claveEmpleado, InicioDelMinuto(checada), *guardada};
-  Registra(claveEmpleado, terminal, checada, origen);
+// In a run the employee's lock lasts to the run's commit: its first punch there takes it and looks, a later
+// one is answered from the stored minutes read once around it. A run doesn't know its dates beforehand; its
+// punches mostly come employee by employee in time order, so the read reaches from the day before to a week
+// after (a weekend between two worked days costs no second read).
+std::optional<bool> CalculaAsistencia::BuscaChecada(int claveEmpleado, const DateTime& checada) {
+  if (!lote_) return BloqueaEmpleadoYBuscaChecada(sentencias_, claveEmpleado, InicioDelMinuto(checada));
+  const DateTime fecha = checada.DatePart();
+  return lote_->Tomados().BuscaChecada(sentencias_, claveEmpleado, checada, fecha.AddDays(-1),
+                                       fecha.AddDays(kDiasLeidosDespues + 1).AddMinutes(-1));
 }
 
-bool CalculaAsistencia::EnTurnoDelEmpleado(const std::function<void()>& f) {
+std::optional<bool> CalculaAsistencia::MinutoDelLote(int claveEmpleado, const DateTime& checada) {
+  if (!lote_) return std::nullopt;
+  return lote_->Tomados().MinutoGuardado(claveEmpleado, checada);
+}
+
+void CalculaAsistencia::RegistraSabiendo(std::optional<bool> guardada, int claveEmpleado,
+                                         const TRecordTerminal& terminal, const DateTime& checada, int origen) {
+  // An automatic exit is registered inside its punch: the punch's minute comes back once the exit is done.
+  struct Devuelve {
+    std::optional<MinutoConocido>& dato;
+    const std::optional<MinutoConocido> antes;
+    ~Devuelve() { dato = antes; }
+  } devuelve{minuto_, minuto_};
+  minuto_.reset();
+  if (guardada) minuto_ = MinutoConocido{claveEmpleado, InicioDelMinuto(checada), *guardada};
+  Registra(claveEmpleado, terminal, checada, origen);
+  if (lote_ && minuto_ && minuto_->Guardada) lote_->Tomados().Anota(claveEmpleado, checada);
+}
+
+bool CalculaAsistencia::EnTurnoDelEmpleado(int claveEmpleado, const std::function<void()>& f) {
+  const auto enSuPunto = [&] {
+    try {
+      f();
+    } catch (...) {
+      // Undone to its savepoint, the punch may have taken the employee's lock back with it.
+      if (lote_) lote_->Tomados().Suelta(claveEmpleado);
+      throw;
+    }
+  };
   try {
-    RepiteEnConflicto([&] { EnTransaccion(f); });
+    RepiteEnConflicto([&] { EnTransaccion(enSuPunto); });
     return true;
   } catch (const FalloRegistrado&) {
     // Logged by the operation that failed; nothing of this punch was kept.
@@ -227,7 +258,7 @@ void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& termi
 void CalculaAsistencia::RegistraSalidaAutomatica(Contexto& c, const DateTime& salida) {
   AnidaSalidaAutomatica(anidadas_, salida);
   try {
-    Registra(c.ClaveEmpleado, c.Terminal, salida, c.Origen);
+    RegistraSabiendo(MinutoDelLote(c.ClaveEmpleado, salida), c.ClaveEmpleado, c.Terminal, salida, c.Origen);
   } catch (...) {
     --anidadas_;
     throw;

@@ -102,7 +102,7 @@ private:
   struct Contexto;
   void Registra(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
   // Registra, knowing whether the punch's minute holds a stored punch (none: not known), so that
-  // storing the punch needn't ask again.
+  // storing the punch needn't ask again; in a run, a punch it stores in that minute is noted there.
   void RegistraSabiendo(std::optional<bool> guardada, int claveEmpleado, const TRecordTerminal& terminal,
                         const DateTime& checada, int origen);
   std::vector<FilaDia> LeeDias(int claveEmpleado, const DateTime& checada);
@@ -110,9 +110,14 @@ private:
   int ColocaAbierto(Contexto& c, const FilaDia& fila, int numeroFila);
   void Detecta(int claveEmpleado, const DateTime& checada);
   // Runs f, which first takes the employee's turn, in a transaction of its
-  // own; starts again when another program's transaction got in between.
-  // False when it failed (logged and rolled back).
-  bool EnTurnoDelEmpleado(const std::function<void()>& f);
+  // own (in a run: in its savepoint); starts again when another program's
+  // transaction got in between. False when it failed (logged and rolled back).
+  bool EnTurnoDelEmpleado(int claveEmpleado, const std::function<void()>& f);
+  // Takes the employee's turn and tells whether a punch is stored in the punch's minute; none when the
+  // employee doesn't exist.
+  std::optional<bool> BuscaChecada(int claveEmpleado, const DateTime& checada);
+  // Whether the run's transaction knows a punch of the employee stored in that minute; none when it doesn't know.
+  std::optional<bool> MinutoDelLote(int claveEmpleado, const DateTime& checada);
   // Runs f in a transaction of its own, or inside the registration that is running.
   void EnTransaccion(const std::function<void()>& f);
   // A write that stands alone: its own transaction, its failure logged under the labels and kept here.

@@ -17,6 +17,7 @@ TransaccionPorLotes::TransaccionPorLotes(soci::session& sql, int porTransaccion)
 
 void TransaccionPorLotes::Pierde(const std::exception& e, bool perdidas) {
   fallida_ = fallida_ || perdidas;
+  tomados_.SueltaTodos();
   lote_.Abandona();
   AnotaFallo(kEtiquetaConfirmacion, e.what());
   // A lost connection passes on as itself, so that the road sees it for what it is; Confirma still fails.
@@ -26,6 +27,7 @@ void TransaccionPorLotes::Pierde(const std::exception& e, bool perdidas) {
 
 void TransaccionPorLotes::ConfirmaPendientes() {
   const bool perdidas = lote_.Pendientes() > 0;
+  tomados_.SueltaTodos();  // the commit lets the locks go, failed or not
   try {
     lote_.Confirma();
   } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 
+#include "EmpleadosTomados.h"
 #include "SentenciasPreparadas.h"
 #include "TransaccionDelLote.h"
 
@@ -32,6 +33,8 @@ public:
   void ConfirmaPendientes();
   // ConfirmaPendientes, and FalloConfirmacion when an earlier commit failed.
   void Confirma();
+  // The employees whose row lock the open transaction holds; forgotten whenever it ends.
+  EmpleadosTomados& Tomados() { return tomados_; }
 
 private:
   // Inside a handler of e: drops the transaction, logs, and passes the failure on.
@@ -39,6 +42,7 @@ private:
 
   SentenciasPreparadas sentencias_;
   TransaccionDelLote lote_;
+  EmpleadosTomados tomados_;
   bool fallida_ = false;  // a commit failed: units were lost
 };
 

@@ -19,17 +19,6 @@ const std::vector<THorario>& DatosDelLote::HorariosDelPlan(SentenciasPreparadas&
   return horarios_.emplace(clave, GetInsertHorario(s, clavePlan, fecha)).first->second;
 }
 
-std::optional<bool> DatosDelLote::MinutoGuardado(int claveEmpleado, const DateTime& checada) const {
-  const auto tomado = minutos_.find(claveEmpleado);
-  if (tomado == minutos_.end() || !tomado->second) return std::nullopt;
-  return tomado->second->count(InicioDelMinuto(checada)) != 0;
-}
-
-void DatosDelLote::AnotaChecada(int claveEmpleado, const DateTime& checada) {
-  const auto tomado = minutos_.find(claveEmpleado);
-  if (tomado != minutos_.end() && tomado->second) tomado->second->insert(InicioDelMinuto(checada));
-}
-
 void DatosDelLote::MinutoVacio(int claveEmpleado, const DateTime& checada) {
   minutoVacio_.emplace(claveEmpleado, InicioDelMinuto(checada));
 }

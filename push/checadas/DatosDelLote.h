@@ -8,11 +8,11 @@
 
 #include <map>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "DateTime.h"
+#include "EmpleadosTomados.h"
 #include "THorario.h"
 #include "data/Calculo.h"
 #include "data/Deteccion.h"
@@ -30,20 +30,10 @@ public:
   // The plan's schedules on the date of fecha, read on the first punch of that plan and date.
   const std::vector<THorario>& HorariosDelPlan(SentenciasPreparadas& s, int clavePlan, const DateTime& fecha);
 
-  // The open transaction holds the employee's row lock: until it ends no
-  // other program stores a punch of the employee, so once the minutes of
-  // the employee's stored punches are read, the batch answers for them.
-  void EmpleadoTomado(int claveEmpleado) { minutos_[claveEmpleado]; }
-  bool Tomado(int claveEmpleado) const { return minutos_.count(claveEmpleado) != 0; }
-  // Whether a punch of the employee lies in the punch's minute; none when the minutes are not read yet.
-  std::optional<bool> MinutoGuardado(int claveEmpleado, const DateTime& checada) const;
-  void MinutosLeidos(int claveEmpleado, std::set<DateTime> minutos) { minutos_[claveEmpleado] = std::move(minutos); }
+  // The employees whose row lock the open transaction holds, with their known stored minutes.
+  EmpleadosTomados& Tomados() { return tomados_; }
   // The registration stored a punch of the employee.
-  void AnotaChecada(int claveEmpleado, const DateTime& checada);
-  // A punch undone to its savepoint may have taken the lock back with it.
-  void SueltaEmpleado(int claveEmpleado) { minutos_.erase(claveEmpleado); }
-  // The commit lets the locks go.
-  void SueltaEmpleados() { minutos_.clear(); }
+  void AnotaChecada(int claveEmpleado, const DateTime& checada) { tomados_.Anota(claveEmpleado, checada); }
 
   // The batch's check found no stored punch of the employee in the punch's minute.
   void MinutoVacio(int claveEmpleado, const DateTime& checada);
@@ -69,7 +59,7 @@ public:
 private:
   std::map<int, std::optional<PlanDeteccion>> planes_;
   std::map<std::pair<int, DateTime>, std::vector<THorario>> horarios_;
-  std::map<int, std::optional<std::set<DateTime>>> minutos_;
+  EmpleadosTomados tomados_;
   std::optional<std::pair<int, DateTime>> minutoVacio_;
   int salidasAnidadas_ = 0;
 };

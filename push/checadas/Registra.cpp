@@ -29,7 +29,6 @@
 #include "data/DataAdms.h"
 #include "data/EstacionTerminal.h"
 #include "data/Falla.h"
-#include "data/MinutosConChecada.h"
 #include "data/Pool.h"
 #include "tools/Bitacora.h"
 #include "tools/Recorte.h"
@@ -159,7 +158,8 @@ private:
         Anota(transaccion_.Checada([&] { return EnTurnoDelEmpleado(c); }), c.claveEmpleado);
         return true;
       } catch (const std::exception& e) {
-        lote_.SueltaEmpleado(c.claveEmpleado);
+        // A punch undone to its savepoint may have taken the lock back with it.
+        lote_.Tomados().Suelta(c.claveEmpleado);
         if (transaccion_.Perdida()) return Detiene(c, e);
         // The snapshot is older than another program's change of the employee: what is done is committed
         // and the punch looked at again in a new transaction.
@@ -205,7 +205,7 @@ private:
   // Commits the punches since the last commit; their count goes into the
   // summary only then. False, logged, when the commit failed.
   bool Confirma() {
-    lote_.SueltaEmpleados();
+    lote_.Tomados().SueltaTodos();  // the commit lets the locks go
     try {
       transaccion_.Confirma();
       cuenta_.nuevos += nuevosPorConfirmar_;
@@ -280,16 +280,8 @@ private:
   // first punch in the transaction takes its turn and looks, in the same round trip; the second reads the
   // employee's stored minutes over its records of the batch, which answer every later one.
   std::optional<bool> BuscaChecada(const Checada& c) {
-    const int clave = c.claveEmpleado;
-    if (const std::optional<bool> conocida = lote_.MinutoGuardado(clave, *c.checada)) return conocida;
-    if (lote_.Tomado(clave)) {
-      const auto& [desde, hasta] = tramos_.at(clave);
-      lote_.MinutosLeidos(clave, MinutosConChecada(s_, clave, desde, hasta));
-      return lote_.MinutoGuardado(clave, *c.checada);
-    }
-    const std::optional<bool> guardada = BloqueaEmpleadoYBuscaChecada(s_, clave, InicioDelMinuto(*c.checada));
-    if (guardada) lote_.EmpleadoTomado(clave);
-    return guardada;
+    const auto& [desde, hasta] = tramos_.at(c.claveEmpleado);
+    return lote_.Tomados().BuscaChecada(s_, c.claveEmpleado, *c.checada, desde, hasta);
   }
 
   // The minute was just found empty: the registration's store step needn't ask again.
