@@ -2,6 +2,8 @@
 
 #include <soci/soci.h>
 
+#include <algorithm>
+
 #include "Bitacora.h"
 #include "CalculaAsistencia.h"
 #include "Clock.h"
@@ -140,28 +142,39 @@ void TfrmLecturaDeRegistrosComedor::Store(const std::vector<PunchRow>& punches, 
   terminal.IP = t.ip;
   terminal.Estacion = t.estacion;
   const std::vector<PunchRow> ordered = InEmployeeOrder(punches);
-  CargaDeChecadas carga(*engine_);
-  int position = 0;
-  for (const PunchRow& punch : ordered) {
-    batch.Status("Procesando registro " + std::to_string(++position) + " de " + std::to_string(punches.size()));
-    ui::ProcessMessages();
-    terminal.Verificacion = punch.verifyMode;
-    terminal.WorkCode = punch.workCode;
-    // Without knowing whether it is stored, storing it could make a duplicate.
-    const std::optional<bool> known = ExisteChecada(punch.id, punch.fecha);
-    if (!known) {
-      ++read.fallidos;
-      continue;
+  std::vector<const PunchRow*> nuevas;  // stored by this read, in the run's transaction
+  try {
+    CargaDeChecadas carga(*engine_);
+    int position = 0;
+    for (const PunchRow& punch : ordered) {
+      batch.Status("Procesando registro " + std::to_string(++position) + " de " + std::to_string(punches.size()));
+      ui::ProcessMessages();
+      terminal.Verificacion = punch.verifyMode;
+      terminal.WorkCode = punch.workCode;
+      // Without knowing whether it is stored, storing it could make a duplicate.
+      const std::optional<bool> known = ExisteChecada(punch.id, punch.fecha);
+      if (!known) {
+        ++read.fallidos;
+        continue;
+      }
+      if (*known) continue;
+      engine_->InsertChecadaComedor(punch.id, terminal, punch.fecha);
+      // The insert reports its own failure only to the log: the row itself says whether it was stored.
+      if (ExisteChecada(punch.id, punch.fecha).value_or(false)) {
+        ++read.nuevos;
+        nuevas.push_back(&punch);
+      } else {
+        ++read.fallidos;
+      }
     }
-    if (*known) continue;
-    engine_->InsertChecadaComedor(punch.id, terminal, punch.fecha);
-    // The insert reports its own failure only to the log: the row itself says whether it was stored.
-    if (ExisteChecada(punch.id, punch.fecha).value_or(false))
-      ++read.nuevos;
-    else
-      ++read.fallidos;
+    carga.Confirma();  // a failure passes on: the read is not complete
+  } catch (...) {
+    // A failed commit took back what was stored since the commit before it: only what stayed is new.
+    read.nuevos = static_cast<int>(std::count_if(nuevas.begin(), nuevas.end(), [&](const PunchRow* p) {
+      return ExisteChecada(p->id, p->fecha).value_or(false);
+    }));
+    throw;
   }
-  carga.Confirma();  // a failure passes on: the read is not complete
 }
 
 CanteenRead TfrmLecturaDeRegistrosComedor::LeeAttLogs(const BatchTerminal& t, const DownloadRange& range) {

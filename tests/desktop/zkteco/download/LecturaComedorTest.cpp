@@ -113,6 +113,9 @@ TEST_F(ComedorTest, AFailedCommitFailsTheReadAndTheNextReadStoresTheRestOnce) {
   ui.Click(*frm->btnActualizarDB);
   EXPECT_EQ(StatusOf(*frm, 1), "Error");
   EXPECT_EQ(Cuenta("from ChecadasComedor"), 2);  // employee 7's first two, committed before employee 8's
+  // The total counts what stayed, not the punches the failed commit took back.
+  EXPECT_EQ(frm->batch.pnlStatus->Caption(), "Proceso concluido. Total de Registros Nuevos: 2");
+  EXPECT_EQ(Cuenta("from Bitacora where ClaveConcepto = 41 and Referencia = 'Registros del Comedor: 2'"), 1);
   AcceptPunchesOf(Sql(), "ChecadasComedor", 8);
   ui.Click(*frm->btnActualizarDB);
   EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: 5 Nuevos: 3");
