@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 namespace marvek::push::manager {
@@ -19,7 +20,9 @@ namespace {
 sockaddr_un Address(const std::string& name, socklen_t& length) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  const std::string path = "marvek-" + name + "-" + std::to_string(::getuid());
+  const char* instance = std::getenv("MARVEK_INSTANCE");
+  const std::string copy = instance && *instance ? name + "-" + instance : name;
+  const std::string path = "marvek-" + copy + "-" + std::to_string(::getuid());
   std::memcpy(address.sun_path + 1, path.data(), std::min(path.size(), sizeof address.sun_path - 2));
   length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + std::min(path.size(), sizeof address.sun_path - 2));
   return address;

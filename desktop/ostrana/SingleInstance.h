@@ -1,6 +1,7 @@
 // One running copy of a program per user: the first copy holds a named
 // local socket; a later copy finds it, asks the first to come to the front
-// and is refused.
+// and is refused. The environment variable MARVEK_INSTANCE names a copy of
+// its own (tests run theirs beside the operator's copy).
 #pragma once
 
 #include <atomic>
@@ -12,7 +13,7 @@ namespace marvek::push::manager {
 
 class SingleInstance {
 public:
-  // `name` names the program; `onAnotherStart` runs (on a thread of its own)
+  // `name` names the program (with MARVEK_INSTANCE, when set, after it); `onAnotherStart` runs (on a thread of its own)
   // in the first copy each time a later copy starts.
   SingleInstance(const std::string& name, std::function<void()> onAnotherStart);
   ~SingleInstance();

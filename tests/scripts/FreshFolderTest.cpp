@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AppPath.h"
+#include "Clock.h"
 #include "Database.h"
 #include "ProgramFolder.h"
 #include "PunchBatch.h"
@@ -96,6 +97,16 @@ protected:
                               admin_.password + "\n", folder_.Path(), std::string("MARVEK_BUILD_DIR=") + MARVEK_BUILD_DIR);
     ASSERT_EQ(made.status, 0) << made.output;
     ASSERT_TRUE(fs::exists(database_.database)) << made.output;
+    FollowTheDayTheSeedWasMadeOn();
+  }
+
+  // The script's program seeds the plan from its own day, which need not be the test's: the
+  // punches then fall on the days that plan covers.
+  void FollowTheDayTheSeedWasMadeOn() {
+    auto db = OpenSession(database_);
+    std::tm first{};
+    *db << "SELECT MIN(Fecha) FROM PlanAsistenciaDetalle WHERE ClavePlan = 1", soci::into(first);
+    SetClock(DateTime::FromTm(first).DatePart().AddHours(10));
   }
 
   // The folder's settings and programs, with a database that the database tool made.

@@ -13,6 +13,7 @@
 
 #include "Clock.h"
 #include "CreateSchema.h"
+#include "support/TestDay.h"
 #include "support/TestServer.h"
 
 namespace marvek::test {
@@ -52,18 +53,36 @@ std::string TemplateFolder() {
   return dir;
 }
 
-// A new build of the schema library or another day of the clock makes another template.
-std::string TemplateKey() {
+// A new build of the schema library or another day makes another template.
+std::string TemplateKey(const DateTime& day) {
   const fs::path lib = MARVEK_SCHEMA_LIBRARY;
   const auto stamp = fs::last_write_time(lib).time_since_epoch().count();
-  const std::string day = Today().Format("yyyyMMdd");
-  return day + "-" + std::to_string(std::hash<std::string>{}(std::to_string(stamp) + ":" + std::to_string(fs::file_size(lib))));
+  return day.Format("yyyyMMdd") + "-" +
+         std::to_string(std::hash<std::string>{}(std::to_string(stamp) + ":" + std::to_string(fs::file_size(lib))));
 }
 
+// Holds the clock at the test day while a seed is built where no clock was set.
+class TestDayWhileSeeding {
+public:
+  TestDayWhileSeeding() : set_(!ClockIsSet()) {
+    if (set_) SetClock(TestMoment());
+  }
+  ~TestDayWhileSeeding() {
+    if (set_) ResetClock();
+  }
+  TestDayWhileSeeding(const TestDayWhileSeeding&) = delete;
+  TestDayWhileSeeding& operator=(const TestDayWhileSeeding&) = delete;
+
+private:
+  bool set_;
+};
+
+// The seed follows the clock the test set; with none, the test day (never the real date).
 std::string SeededTemplate() {
+  const TestDayWhileSeeding testDay;
   const std::string dir = TemplateFolder();
   const FileLock lock(dir + "seeded.lock");
-  const std::string path = dir + "seeded-" + TemplateKey() + ".fdb";
+  const std::string path = dir + "seeded-" + TemplateKey(Today()) + ".fdb";
   if (fs::exists(path)) return path;
 
   ConnectionParams params = ServerAdmin();

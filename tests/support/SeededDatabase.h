@@ -10,7 +10,8 @@
 //
 // The seed's dates, periods and plans follow the clock at the moment the
 // copy was built: a test that sets the clock (SetClock) before creating the
-// SeededDatabase gets a seed of that day. Use TestDatabase for an empty one.
+// SeededDatabase gets a seed of that day; with no clock set, a seed of the
+// test day (TestToday). Use TestDatabase for an empty one.
 #pragma once
 
 #include <memory>

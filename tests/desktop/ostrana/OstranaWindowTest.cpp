@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "AppPath.h"
+#include "Clock.h"
 #include "PushDatabase.h"
 #include "QueryGrid.h"
 #include "SignInFixture.h"
@@ -78,9 +79,9 @@ TEST_F(OstranaWindowTest, TheLogSoundsOnceWhenItsRowCountChanges) {
   auto addLog = [this](int n) {
     auto s = db_.Open();
     s->begin();
-    *s << "Insert Into LogADMS (NumLog, Descripcion, TipoLog, Serial, Fecha) Values (:n, 'contacto', 1, 'SA1', "
-          "current_timestamp)",
-        soci::use(n);
+    std::tm now = Now().ToTm();
+    *s << "Insert Into LogADMS (NumLog, Descripcion, TipoLog, Serial, Fecha) Values (:n, 'contacto', 1, 'SA1', :f)",
+        soci::use(n, "n"), soci::use(now, "f");
     s->commit();
   };
   EXPECT_EQ(ui_.BeepCount(), 0);  // the first load found nothing new

@@ -172,7 +172,8 @@ protected:
 TEST_F(OstranaRealServerTest, ATakenPortIsRefusedAtOnceWithTheServersReasonAndThePortStaysAsItWas) {
   const test::TakenPort held;
   const int taken = held.Port();
-  WriteSettings(5000, firebird_);
+  const int saved = test::FreePort();
+  WriteSettings(saved, firebird_);
   TfrmMainOstrana w(ServerWaits{15000ms, 10000ms, 100ms, 60000ms});
   w.SetLogin(db_.Params().user, db_.Params().password);
   w.Show();
@@ -189,7 +190,7 @@ TEST_F(OstranaRealServerTest, ATakenPortIsRefusedAtOnceWithTheServersReasonAndTh
   EXPECT_EQ(ui_.Messages()[0].request.text, "No se pudo iniciar el servidor en el puerto " + std::to_string(taken) +
                                                 ": No se pudo escuchar en el puerto " + std::to_string(taken) +
                                                 ": el puerto ya está en uso");
-  EXPECT_EQ(SavedPort(), "5000");
+  EXPECT_EQ(SavedPort(), std::to_string(saved));
 }
 
 TEST_F(OstranaRealServerTest, TheWindowFollowsAServerStoppedAndStartedFromOutside) {
@@ -229,7 +230,7 @@ TEST_F(OstranaRealServerTest, TheWindowFollowsAServerStoppedAndStartedFromOutsid
 TEST_F(OstranaServerPageTest, StartsAndStopsTheRealServerOnTheEditedPort) {
   test::PushDatabase db;
   const ConnectionParams& p = db.Params();
-  WriteSettings(5000, "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server + "\nUserName=" + p.user +
+  WriteSettings(test::FreePort(), "[Firebird]\nDataBase=" + p.database + "\nServer=" + p.server + "\nUserName=" + p.user +
                           "\nPort=" + std::to_string(p.port) + "\n");
   fs::create_symlink(MARVEK_ADMS_BINARY, folder_.File("MarvekADMS"));
   TfrmMainOstrana w(ServerWaits{15000ms, 10000ms, 100ms});
@@ -267,6 +268,11 @@ TEST(SingleInstanceTest, ASecondCopyIsRefusedAndWakesTheFirst) {
   // Another program's name is free.
   SingleInstance other(name + "-otro", {});
   EXPECT_TRUE(other.First());
+  // A copy with an instance name of its own runs beside the program's usual copy.
+  ::setenv("MARVEK_INSTANCE", ("prueba-" + std::to_string(::getpid())).c_str(), 1);
+  SingleInstance ownInstance(name, {});
+  ::unsetenv("MARVEK_INSTANCE");
+  EXPECT_TRUE(ownInstance.First());
 }
 
 }  // namespace
@@ -300,6 +306,8 @@ OstranaRun RunOstrana(const std::optional<std::string>& channel, const char* arg
     const int errFd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (errFd >= 0) ::dup2(errFd, STDERR_FILENO);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A copy of its own, beside any Ostrana the user has open.
+    ::setenv("MARVEK_INSTANCE", ("prueba-" + std::to_string(::getpid())).c_str(), 1);
     ::execl(OSTRANA_BINARY, OSTRANA_BINARY, argument, static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -325,6 +333,8 @@ OstranaRun RunOstrana(const std::optional<std::string>& channel, const char* arg
 }
 
 TEST(OstranaStart, WithoutALoginOrAskedForHelpItSaysHowItIsOpenedAndFails) {
+  // As when the operator has Ostrana open.
+  const SingleInstance operatorsCopy("Ostrana", {});
   struct Case {
     std::optional<std::string> channel;
     const char* argument;

@@ -7,6 +7,8 @@
 
 #include <soci/soci.h>
 
+#include <vector>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTableView>
@@ -40,9 +42,22 @@ void Save(QWidget* widget, const std::string& name) {
 
 class PayrollQtTest : public QtSignInFixture {
  protected:
-  // Two employees of plan 1 who punched in without punching out on three days of the last week.
+  // The last three days of the week before today that the seeded calendar keeps as no holiday.
+  std::vector<DateTime> WorkingDaysOfLastWeek(soci::session& db) {
+    std::vector<DateTime> days;
+    for (int d = 1; d <= 7 && days.size() < 3; ++d) {
+      std::tm day = Today().AddDays(-d).ToTm();
+      int holidays = 0;
+      db << "Select count(*) From Festivos Where Fecha = :f", soci::use(day, "f"), soci::into(holidays);
+      if (holidays == 0) days.push_back(Today().AddDays(-d));
+    }
+    return days;
+  }
+  // Two employees of plan 1 who punched in without punching out on three working days of the last week.
   void Fixture() {
     auto db = Admin();
+    const std::vector<DateTime> days = WorkingDaysOfLastWeek(*db);
+    ASSERT_EQ(days.size(), 3u);
     for (int e = 1; e <= 2; ++e) {
       const std::string nombre[] = {"Ana", "Beto"};
       *db << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, ClavePlan, "
@@ -50,7 +65,7 @@ class PayrollQtTest : public QtSignInFixture {
              "'2000-01-01', 'R1')",
           soci::use(e, "e"), soci::use(nombre[e - 1], "n");
       for (int d = 1; d <= 3; ++d) {
-        const DateTime day = Today().AddDays(-d);
+        const DateTime day = days[d - 1];
         std::tm f = day.ToTm(), in = day.AddHours(8).ToTm();
         const int num = e * 10 + d;
         *db << "Insert Into Asistencia (NumAsistencia, ClaveEmpleado, Tipo, ClavePlan, ClaveHorario, Fecha, "
@@ -89,7 +104,7 @@ TEST_F(PayrollQtTest, BothWindowsOpenFromTheRibbon) {
   ASSERT_NE(calcular, nullptr);
   calcular->click();
   QApplication::processEvents();
-  EXPECT_GE(noi->Faltas().size(), 6u);
+  EXPECT_EQ(noi->Faltas().size(), 6u);
   auto* preview = Widget<QWidget>("gcGridCalcula");
   ASSERT_NE(preview, nullptr);
   auto* view = preview->findChild<QTableView*>();

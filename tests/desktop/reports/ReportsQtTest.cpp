@@ -74,13 +74,15 @@ class ReportsQtTest : public SignInTest {
         const int num = e * 10 + d, extra = 30 * e, retardo = e * 3;
         // A bound value must outlive the statement, which runs at the end of the expression.
         const std::string salida = d == 5 ? "N" : "S";
+        // Yesterday was set by hand: worked time counts it whatever the plan's entry that day.
+        const int aMano = d == 1 ? 1 : 0;
         *db << "Insert Into Asistencia (NumAsistencia, ClaveEmpleado, Tipo, ClavePlan, ClaveHorario, Fecha, "
                "RegistroEntrada, RegistroSalida, Entrada, Salida, StatusEntrada, StatusSalida, MinutosTrabajados, "
-               "TiempoExtra, TiempoExtraAutorizado, Retardo, Tolerancia) "
-               "Values (:n, :e, 0, 1, 2, :f, :i, :o, :i2, :o2, 'S', :ss, 660, :x, :xa, :r, 5)",
+               "TiempoExtra, TiempoExtraAutorizado, Retardo, Tolerancia, Modificado) "
+               "Values (:n, :e, 0, 1, 2, :f, :i, :o, :i2, :o2, 'S', :ss, 660, :x, :xa, :r, 5, :m)",
             soci::use(num, "n"), soci::use(e, "e"), soci::use(f, "f"), soci::use(in, "i"), soci::use(out, "o"),
             soci::use(in, "i2"), soci::use(out, "o2"), soci::use(salida, "ss"),
-            soci::use(extra, "x"), soci::use(extra, "xa"), soci::use(retardo, "r");
+            soci::use(extra, "x"), soci::use(extra, "xa"), soci::use(retardo, "r"), soci::use(aMano, "m");
         const int inc = num;
         if (d == 2)
           *db << "Insert Into Incidencias (NumIncidencia, Incidencia, ClaveIncidencia, ClaveEmpleado, FechaIncidencia) "

@@ -58,7 +58,7 @@ char* argv[] = {program, nullptr};
 
 class WorkingDayTest : public SignInTest {
  protected:
-  WorkingDayTest() {
+  WorkingDayTest() : SignInTest(DateTime::FromParts(2026, 3, 11, 20, 0)) {
     SetRegistryFolder(dir_.File("config"));
     UseProgramImages();
     RegisterAttendanceWindows();
@@ -66,12 +66,8 @@ class WorkingDayTest : public SignInTest {
     employees::RegisterEmployeeWindows();
     zkteco::RegisterZktecoWindows();
     reports::RegisterReportsWindows();
-    SetClock(DateTime::FromParts(2026, 3, 11, 20, 0));
   }
-  ~WorkingDayTest() override {
-    ResetClock();
-    ResetRegistryFolder();
-  }
+  ~WorkingDayTest() override { ResetRegistryFolder(); }
 
   // Opens a module from its ribbon button on the tab of that caption.
   void Open(const char* tab, const char* button) {

@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "Clock.h"
 #include "Installation.h"
 #include "Objects.h"
 #include "ProgramFolder.h"
@@ -95,7 +96,8 @@ void OperatorLogin::AddSystemUser(soci::session& db, const std::string& rights, 
   db.commit();
 }
 
-SignInTest::SignInTest() {
+SignInTest::SignInTest(std::optional<DateTime> moment) {
+  if (moment) SetClock(*moment);
   PrepareProgramFolder(dir_);
   db_ = std::make_unique<SeededDatabase>();
   const std::string ini = dir_.File("Marvek.ini");

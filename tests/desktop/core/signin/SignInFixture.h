@@ -9,11 +9,13 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <soci/soci.h>
 
+#include "DateTime.h"
 #include "MainState.h"
 #include "Navigation.h"
 #include "PasswordLogic.h"
@@ -76,7 +78,8 @@ private:
 
 class SignInTest : public ::testing::Test {
 protected:
-  SignInTest();
+  // With a moment, the clock stays there for the whole test and the seed is of its day.
+  explicit SignInTest(std::optional<DateTime> moment = std::nullopt);
   ~SignInTest() override;
 
   // Fills the login fields for the test server and signs in.
