@@ -13,26 +13,8 @@ soci::firebird_session_backend& Conexion(soci::session& sql) {
   return *static_cast<soci::firebird_session_backend*>(sql.get_backend());
 }
 
-// The session library keeps the handle of the session's transaction to itself
-// and does not export its accessor. An explicit instantiation is not checked
-// for access, so the one below names the member and hands out its pointer.
-struct ManijaDeTransaccion {
-  using Miembro = isc_tr_handle soci::firebird_session_backend::*;
-  friend Miembro MiembroDeTransaccion(ManijaDeTransaccion);
-};
-template <ManijaDeTransaccion::Miembro M>
-struct EntregaManija {
-  friend ManijaDeTransaccion::Miembro MiembroDeTransaccion(ManijaDeTransaccion) { return M; }
-};
-template struct EntregaManija<&soci::firebird_session_backend::trhp_>;
-
 // The session's open transaction, begun as the session begins its own when none is.
-isc_tr_handle* Transaccion(soci::session& sql) {
-  auto& fb = Conexion(sql);
-  isc_tr_handle& manija = fb.*MiembroDeTransaccion(ManijaDeTransaccion{});
-  if (manija == 0) sql.begin();
-  return &manija;
-}
+isc_tr_handle* Transaccion(soci::session& sql) { return Conexion(sql).current_transaction(); }
 
 // The database's messages, one a line, as the session library gives them.
 [[noreturn]] void LanzaError(const ISC_STATUS* status) {

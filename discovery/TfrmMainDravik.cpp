@@ -192,6 +192,9 @@ void TfrmMainDravik::FormCreate() {
   const bool plain = std::filesystem::exists(std::filesystem::path(AppPath()) / kServerProgram);
   try {
     params_ = ReadFirebirdSection(settings, CurrentInstallation().passwordPassphrase, plain);
+    // No password stored: the installation's default one, as the main program's login takes it.
+    if (!plain && settings.Get("Firebird", "Password").empty())
+      params_.password = CurrentInstallation().defaultDbPassword;
   } catch (const std::exception& e) {
     // A password this installation cannot read: the connection fails and says how to mend it.
     RegistraError("Dravik", "Error al leer la contraseña de la DB", e.what());

@@ -186,19 +186,6 @@ bool CatalogueWindow::Update(int key) {
   return Write({update}, definition_.auditUpdate, key, definition_.log.update);
 }
 
-namespace {
-
-// " T.c0 = :p0 Or T.c1 = :p1 ...": a row of the reference's table that holds the key.
-void AddReferenceCondition(SqlCommand& command, const CatalogueReference& r, int key, const std::string& prefix) {
-  for (std::size_t i = 0; i < r.columns.size(); ++i) {
-    const std::string parameter = prefix + std::to_string(i);
-    command << (i ? " Or " : "") << r.columns[i] << " = :" << parameter;
-    command.Bind(parameter, key);
-  }
-}
-
-}  // namespace
-
 bool CatalogueWindow::Delete(int key) {
   std::vector<SqlCommand> commands = DependentDeletes(key);
   SqlCommand remove;
@@ -206,11 +193,7 @@ bool CatalogueWindow::Delete(int key) {
   remove.Bind("Clave", key);
   // The references are checked again by the delete itself, in its transaction: one added since the
   // question stops it instead of being orphaned.
-  for (std::size_t r = 0; r < definition_.references.size(); ++r) {
-    remove << " And Not Exists (Select 1 From " << definition_.references[r].table << " Where ";
-    AddReferenceCondition(remove, definition_.references[r], key, "Ref" + std::to_string(r) + "_");
-    remove << ")";
-  }
+  AddNotReferenced(remove, definition_.references, key);
   try {
     soci::transaction tr(state_.Session());
     for (const SqlCommand& command : commands) command.Execute(state_.Session());
@@ -328,21 +311,12 @@ void CatalogueWindow::btnSuprimirClick() {
 }
 
 std::optional<std::string> CatalogueWindow::InUse(int key) {
-  std::string uses;
   try {
-    for (const CatalogueReference& r : definition_.references) {
-      SqlCommand count;
-      count << "Select Count(*) From " << r.table << " Where ";
-      AddReferenceCondition(count, r, key, "Clave");
-      const long long n = count.Scalar(state_.Session());
-      if (n > 0) uses += (uses.empty() ? "" : ", ") + std::to_string(n) + " " + r.what;
-    }
+    return InUseRefusal(state_.Session(), definition_.references, key, definition_.texts.inUse);
   } catch (const std::exception& e) {
     LogError(definition_.log.exists, e);
-    return "No se pudo comprobar si la clave está en uso, consulte la bitácora";
+    return kUsoNoComprobado;
   }
-  if (uses.empty()) return std::nullopt;
-  return definition_.texts.inUse + uses;
 }
 
 void CatalogueWindow::edClaveKeyDown() { BuscaReg(static_cast<int>(edClave->IntValue())); }

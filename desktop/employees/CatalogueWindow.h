@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "KeyReferences.h"
 #include "ListColumns.h"
 #include "SqlCommand.h"
 #include "ui/Ui.h"
@@ -26,11 +27,7 @@ namespace marvek::employees {
 
 
 // A table whose rows name a catalogue key: a delete is refused while any does.
-struct CatalogueReference {
-  std::string table;
-  std::vector<std::string> columns;  // a row refers when any of them holds the key
-  std::string what;                  // how the refusal names the rows: "empleados"
-};
+using CatalogueReference = KeyReference;
 
 struct CatalogueTexts {
   std::string saveKeyZero, insertFailed, updateFailed, deleteKeyZero, deleteMissing, deleteFailed, deleted;

@@ -19,6 +19,7 @@ void ConfirmedKeyGroup::Confirm(int key, const std::string& description) {
   edClave->SetValue(key);
   lblClave->SetCaption(std::to_string(key));
   lblDescripcion->SetCaption(description);
+  changed = false;
 }
 
 void ConfirmedKeyGroup::Clear() {
@@ -29,9 +30,16 @@ void ConfirmedKeyGroup::Clear() {
 void ConfirmedKeyGroup::OnLookup(std::function<bool(int)> fn) {
   lookup = std::move(fn);
   edClave->OnEnterKey = [this] { lookup(static_cast<int>(edClave->IntValue())); };
+  edClave->OnChange = [this] { changed = true; };
 }
 
-bool ConfirmedKeyGroup::Pending() const { return static_cast<int>(edClave->IntValue()) != Key(); }
+void ConfirmedKeyGroup::Settle() { changed = false; }
+
+void SettleKeys(std::initializer_list<ConfirmedKeyGroup*> groups) {
+  for (ConfirmedKeyGroup* group : groups) group->Settle();
+}
+
+bool ConfirmedKeyGroup::Pending() const { return changed && static_cast<int>(edClave->IntValue()) != Key(); }
 
 bool ConfirmedKeyGroup::ConfirmPending() {
   if (!Pending() || !lookup) return true;

@@ -28,15 +28,22 @@ struct ConfirmedKeyGroup {
   void Clear();
 
   // Enter in the box runs LOOKUP on the box's number; a save runs it too
-  // while the box holds another number than the confirmed key.
+  // while the box holds a number the operator changed and no look-up has confirmed.
   void OnLookup(std::function<bool(int)> lookup);
-  // The box holds a number that no look-up has confirmed yet.
+  // The box's number is the record's own (just loaded, or left by a reset):
+  // only a number changed after this is the operator's to look up.
+  void Settle();
+  // The operator changed the box's number and no look-up has confirmed it yet.
   bool Pending() const;
   // A pending box looked up as Enter would; true when box and confirmed key agree afterwards.
   bool ConfirmPending();
 
   std::function<bool(int)> lookup;
+  bool changed = false;  // the box's number moved since it was settled or confirmed
 };
+
+// Settle for each group: the numbers the boxes show now are the record's.
+void SettleKeys(std::initializer_list<ConfirmedKeyGroup*> groups);
 
 // Each pending box looked up in turn, so that a save never drops a typed key;
 // false at the first look-up that fails (it has shown its own message).

@@ -341,9 +341,11 @@ ConfirmedKeyGroup& TfrmDatosPersonales::GroupOf(const Reference& r) { return thi
 void TfrmDatosPersonales::Nuevo() {
   cargando_ = true;
   bNuevo = true;
+  // The boxes show the default keys, but nobody chose them: a save keeps them 0.
   for (const Reference& r : References()) {
     GroupOf(r).Clear();
     GroupOf(r).edClave->SetValue(r.defaultKey);
+    GroupOf(r).Settle();
   }
   for (const Column& c : Columns()) {
     switch (c.kind) {
@@ -479,6 +481,7 @@ void TfrmDatosPersonales::CargaPagina(soci::session& db, int clave) {
           ConfirmedKeyGroup& g = GroupOf(r);
           g.edClave->SetValue(stored != 0 ? stored : r.defaultKey);
           g.lblClave->SetCaption(std::to_string(stored));
+          g.Settle();
           const std::size_t at = static_cast<std::size_t>(&r - &References()[0]);
           if (*loadedNames[at]) g.lblDescripcion->SetCaption(ui::ValueText(row[names + (at == 0 ? 0 : at - 1)]));
           break;

@@ -108,6 +108,8 @@ void TfraDepartamentos::ShowRecord(int row) {
   jefe.edClave->SetValue(head);
   LookupParent(parent, false);
   LookupHead(head, false);
+  // A stored key the look-up could not confirm is the record's, not a number to look up at a save.
+  SettleKeys({&padre, &jefe});
   TraeColor(static_cast<int>(ui::ValueToInt(gcLista->Cell(row, 0))));
 }
 
@@ -118,6 +120,8 @@ void TfraDepartamentos::ClearForNew() {
   padre.edClave->SetValue(0);
   padre.Clear();
   jefe.Clear();
+  // The head's box keeps the last department's number: a new department does not take it.
+  SettleKeys({&padre, &jefe});
 }
 
 ColumnValues TfraDepartamentos::FormValues(bool) const {

@@ -380,6 +380,8 @@ void TfrmExpedientes::Nuevo() {
   imgFoto->Clear();
   documentos_->Reset();
   documentos_->SetEnabled(false);
+  // The plan, rule and state boxes keep the last record's numbers: a new employee does not take them.
+  SettleKeys({&departamento, &puesto, &sucursal, &centroDeCosto, &estado, &plan, &regla});
   cargando_ = false;
 }
 
@@ -443,6 +445,8 @@ bool TfrmExpedientes::TraeEmpleado(int k) {
   if (key(3) > 0) TraeSucursal(key(3));
   if (key(5) > 0) TraePlan(key(5));
   if (key(6) > 0) TraeRegla(key(6));
+  // A stored key the look-up could not confirm is the record's, not a number to look up at a save.
+  SettleKeys({&departamento, &puesto, &sucursal, &centroDeCosto, &estado, &plan, &regla});
   TraeFoto(k);
   documentos_->Fill(k);
   return true;

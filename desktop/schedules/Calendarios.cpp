@@ -296,16 +296,27 @@ void TfraCalendarios::btnSuprimirClick() {
   const int clave = Clave();
   if (clave == 0) return InfoBox("Seleccione el calendario que desea suprimir");
   if (!ExisteCalendario(clave)) return InfoBox("El calendario ya ha sido suprimido o no existe");
+  // Plans that name the calendar would point at nothing.
+  if (EnUso(clave)) return;
   if (!AskYesNoNo("¿Desea suprimir este registro de la DB?")) return;
-  if (!DeleteCalendario(clave))
+  if (!DeleteCalendario(clave)) {
+    if (EnUso(clave)) return;
     return ErrorBox("Error al suprimir el calendario, consulte la bitácora", "Marvek Server");
+  }
   Nuevo();
   SetMainStatus("¡Se suprimió el calendario de la DB!");
 }
 
+bool TfraCalendarios::EnUso(int ClaveCalendario) {
+  return employees::RefusedWhileInUse(state_, "Calendarios", UsosDeCalendario(), ClaveCalendario,
+                                      "No se puede suprimir el calendario, lo usan: ");
+}
+
 bool TfraCalendarios::DeleteCalendario(int ClaveCalendario) {
+  bool suprimido = false;
   if (!EnTransaccion(state_.Session(), "Calendarios", "Error al suprimir el Calendario",
-                     [&] { SuprimeCalendario(state_.Session(), ClaveCalendario); }))
+                     [&] { suprimido = SuprimeCalendario(state_.Session(), ClaveCalendario); }) ||
+      !suprimido)
     return false;
   state_.RegBitacora(16, "Clave:" + std::to_string(ClaveCalendario));
   return true;

@@ -60,6 +60,8 @@ class TfraCalendarios : public ui::Form {
   int MaxCalendario();
   bool InsertCalendario(int ClaveCalendario);
   bool UpdateCalendario(int ClaveCalendario);
+  // True, after saying where, while plans name the calendar.
+  bool EnUso(int ClaveCalendario);
   bool DeleteCalendario(int ClaveCalendario);
 
   void btnNuevoClick();

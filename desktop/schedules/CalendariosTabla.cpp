@@ -76,9 +76,20 @@ void ActualizaCalendario(soci::session& db, int clave, const std::string& descri
   InsertaDias(db, clave, dias);
 }
 
-void SuprimeCalendario(soci::session& db, int clave) {
+const std::vector<employees::KeyReference>& UsosDeCalendario() {
+  static const std::vector<employees::KeyReference> usos = {
+      {"PlanAsistenciaDetalle", {"ClaveCalendario"}, "días de plan de asistencia"},
+      {"GrupoCalendario", {"ClaveCalendario"}, "grupos de calendarios de plan"}};
+  return usos;
+}
+
+bool SuprimeCalendario(soci::session& db, int clave) {
+  employees::SqlCommand remove("Delete From CalendarioMaestro Where ClaveCalendario = :Clave");
+  remove.Bind("Clave", clave);
+  employees::AddNotReferenced(remove, UsosDeCalendario(), clave);
+  if (remove.Execute(db) == 0) return false;
   db << "Delete From CalendarioDetalle Where ClaveCalendario = :Clave", soci::use(clave, "Clave");
-  db << "Delete From CalendarioMaestro Where ClaveCalendario = :Clave", soci::use(clave, "Clave");
+  return true;
 }
 
 }  // namespace marvek

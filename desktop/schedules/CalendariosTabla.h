@@ -8,6 +8,7 @@
 
 #include "DateTime.h"
 #include "HorariosTabla.h"
+#include "KeyReferences.h"
 
 namespace soci {
 class session;
@@ -51,6 +52,10 @@ void InsertaCalendario(soci::session& db, int clave, const std::string& descripc
                        const std::vector<DiaAGuardar>& dias);
 void ActualizaCalendario(soci::session& db, int clave, const std::string& descripcion,
                          const std::vector<DiaAGuardar>& dias);
-void SuprimeCalendario(soci::session& db, int clave);
+// The rows that name a calendar: the days of plans and their groups of calendars.
+const std::vector<employees::KeyReference>& UsosDeCalendario();
+// Deletes the calendar and its days unless a row of UsosDeCalendario names it
+// (checked by the delete itself); false when one does or the calendar is gone.
+bool SuprimeCalendario(soci::session& db, int clave);
 
 }  // namespace marvek

@@ -399,8 +399,13 @@ void TfraHorarios::btnSuprimirClick() {
   const int clave = Clave();
   if (clave == 0) return InfoBox("Seleccione el Horario que desea suprimir");
   if (!ExisteHorario(clave)) return InfoBox("El Horario ya ha sido suprimido o no existe");
+  // Calendars and plans that name the schedule would point at nothing.
+  if (EnUso(clave)) return;
   if (!AskYesNoNo("¿Desea suprimir este registro de la DB?", ui::MessageKind::Information)) return;
-  if (!DeleteHorario(clave)) return ErrorBox("Error al suprimir el Horario, consulte la bitácora");
+  if (!DeleteHorario(clave)) {
+    if (EnUso(clave)) return;
+    return ErrorBox("Error al suprimir el Horario, consulte la bitácora");
+  }
   if (const int row = gcHorarios->FindRow(0, static_cast<long long>(clave)); row >= 0) {
     bEditing = true;
     gcHorarios->DeleteRow(row);
@@ -445,9 +450,16 @@ bool TfraHorarios::UpdateHorario(int ClaveHorario) {
   return true;
 }
 
+bool TfraHorarios::EnUso(int ClaveHorario) {
+  return employees::RefusedWhileInUse(state_, "Horarios", UsosDeHorario(), ClaveHorario,
+                                      "No se puede suprimir el Horario, lo usan: ");
+}
+
 bool TfraHorarios::DeleteHorario(int ClaveHorario) {
+  bool suprimido = false;
   if (!EnTransaccion(state_.Session(), "Horarios", "Error al suprimir el Horario",
-                     [&] { SuprimeHorario(state_.Session(), ClaveHorario); }))
+                     [&] { suprimido = SuprimeHorario(state_.Session(), ClaveHorario); }) ||
+      !suprimido)
     return false;
   state_.RegBitacora(13, "Clave:" + std::to_string(ClaveHorario));
   return true;

@@ -72,6 +72,8 @@ class TfraHorarios : public ui::Form {
   int MaxHorario();
   bool InsertHorario(int ClaveHorario);
   bool UpdateHorario(int ClaveHorario);
+  // True, after saying where, while calendars or plans name the schedule.
+  bool EnUso(int ClaveHorario);
   bool DeleteHorario(int ClaveHorario);
 
   void btnNuevoClick();

@@ -124,8 +124,18 @@ void ActualizaHorario(soci::session& db, const Horario& h) {
           h);
 }
 
-void SuprimeHorario(soci::session& db, int clave) {
-  db << "Delete From Horarios Where ClaveHorario = :Clave", soci::use(clave, "Clave");
+const std::vector<employees::KeyReference>& UsosDeHorario() {
+  static const std::vector<employees::KeyReference> usos = {
+      {"CalendarioDetalle", {"ClaveHorario"}, "días de calendario"},
+      {"PlanAsistenciaDetalle", {"ClaveHorario"}, "días de plan de asistencia"}};
+  return usos;
+}
+
+bool SuprimeHorario(soci::session& db, int clave) {
+  employees::SqlCommand remove("Delete From Horarios Where ClaveHorario = :Clave");
+  remove.Bind("Clave", clave);
+  employees::AddNotReferenced(remove, UsosDeHorario(), clave);
+  return remove.Execute(db) > 0;
 }
 
 DateTime HoraDelDia(int hour, int minute) { return DateTime::FromParts(1899, 12, 30, hour, minute); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DateTime.h"
+#include "KeyReferences.h"
 
 namespace soci {
 class session;
@@ -38,7 +39,11 @@ std::optional<Horario> LeeHorario(soci::session& db, int clave);
 std::vector<Horario> LeeHorarios(soci::session& db);
 void InsertaHorario(soci::session& db, const Horario& h);
 void ActualizaHorario(soci::session& db, const Horario& h);
-void SuprimeHorario(soci::session& db, int clave);
+// The rows that name a schedule: the days of calendars and of plans.
+const std::vector<employees::KeyReference>& UsosDeHorario();
+// Deletes the schedule unless a row of UsosDeHorario names it (checked by the
+// delete itself); false when one does or the schedule is gone.
+bool SuprimeHorario(soci::session& db, int clave);
 
 // A time of day on 1899-12-30, the form the tables keep.
 DateTime HoraDelDia(int hour, int minute);

@@ -498,14 +498,26 @@ void TfraPlanAsistencia::btnSuprimirClick() {
   const int clave = Clave();
   if (clave == 0) return InfoBox("Seleccione el Plan que desea suprimir");
   if (!ExistePlan(clave)) return InfoBox("El Perfil ya ha sido suprimido o no existe");
+  // Employees on the plan would be on none.
+  if (EnUso(clave)) return;
   if (!AskYesNoNo("¿Desea suprimir este registro de la DB?")) return;
-  if (!DeletePlan(clave)) return ErrorBox("Error al suprimir el Perfil, consulte la bitácora");
+  if (!DeletePlan(clave)) {
+    if (EnUso(clave)) return;
+    return ErrorBox("Error al suprimir el Perfil, consulte la bitácora");
+  }
   Nuevo();
 }
 
+bool TfraPlanAsistencia::EnUso(int ClavePlan) {
+  return employees::RefusedWhileInUse(state_, "PlanAsistencia", UsosDePlan(), ClavePlan,
+                                      "No se puede suprimir el Plan, lo usan: ");
+}
+
 bool TfraPlanAsistencia::DeletePlan(int ClavePlan) {
+  bool suprimido = false;
   if (!EnTransaccion(state_.Session(), "PlanAsistencia", "Error al suprimir el Plan",
-                     [&] { SuprimePlan(state_.Session(), ClavePlan); }))
+                     [&] { suprimido = SuprimePlan(state_.Session(), ClavePlan); }) ||
+      !suprimido)
     return false;
   state_.RegBitacora(25, "Clave: " + std::to_string(ClavePlan));
   return true;

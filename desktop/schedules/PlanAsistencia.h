@@ -91,6 +91,8 @@ class TfraPlanAsistencia : public ui::Form {
   int MaxPlan();
   bool InsertPlan(int ClavePlan);
   bool UpdatePlan(int ClavePlan);
+  // True, after saying where, while employees are on the plan.
+  bool EnUso(int ClavePlan);
   bool DeletePlan(int ClavePlan);
 
   void btnNuevoClick();

@@ -82,9 +82,19 @@ void GuardaPlan(soci::session& db, bool nuevo, const PlanGuardado& plan, const s
   }
 }
 
-void SuprimePlan(soci::session& db, int clave) {
-  for (const char* table : {"PlanAsistenciaDetalle", "GrupoCalendario", "PlanAsistenciaMaestro"})
+const std::vector<employees::KeyReference>& UsosDePlan() {
+  static const std::vector<employees::KeyReference> usos = {{"Empleados", {"ClavePlan"}, "empleados"}};
+  return usos;
+}
+
+bool SuprimePlan(soci::session& db, int clave) {
+  employees::SqlCommand remove("Delete From PlanAsistenciaMaestro Where ClavePlan = :Clave");
+  remove.Bind("Clave", clave);
+  employees::AddNotReferenced(remove, UsosDePlan(), clave);
+  if (remove.Execute(db) == 0) return false;
+  for (const char* table : {"PlanAsistenciaDetalle", "GrupoCalendario"})
     db << "Delete From " + std::string(table) + " Where ClavePlan = :Clave", soci::use(clave, "Clave");
+  return true;
 }
 
 }  // namespace marvek

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DateTime.h"
+#include "KeyReferences.h"
 
 namespace soci {
 class session;
@@ -44,6 +45,10 @@ std::vector<PlanGuardado> LeePlanes(soci::session& db);  // masters only
 // Inside the caller's transaction: the master, its shifts numbered 1 to N,
 // and, when detection is on, the 20 slots of the group in place of the old ones.
 void GuardaPlan(soci::session& db, bool nuevo, const PlanGuardado& plan, const std::vector<RanuraCalendario>& ranuras);
-void SuprimePlan(soci::session& db, int clave);
+// The rows that name a plan: the employees on it.
+const std::vector<employees::KeyReference>& UsosDePlan();
+// Deletes the plan with its dates and calendar group unless a row of UsosDePlan
+// names it (checked by the delete itself); false when one does or the plan is gone.
+bool SuprimePlan(soci::session& db, int clave);
 
 }  // namespace marvek

@@ -96,6 +96,31 @@ TEST_F(Juntas, TheWritesOfAStepGoAsOneStatementAndStoreWhatEachWouldAlone) {
   }
 }
 
+// A statement run through the client directly works in the session's own
+// transaction: it begins one when none is open, the session's reads see its
+// write, and the session's rollback or commit ends it.
+TEST_F(Juntas, ANativeStatementRunsInTheSessionsTransactionAndBeginsItWhenNoneIsOpen) {
+  Sql().commit();
+  SentenciaNativa inserta(Sql(), "Insert Into PruebaJuntas (Clave, Texto) Values (?, ?)");
+  const auto fila = [](int clave) {
+    ValorNativo texto;
+    texto.dato = Dato::Texto;
+    texto.texto = "nativa";
+    return std::vector<ValorNativo>{{Dato::Int, clave}, texto};
+  };
+  inserta.Ejecuta(fila(21));
+  EXPECT_EQ(Filas(21), 1);
+  Sql().rollback();
+  EXPECT_EQ(Filas(21), 0);
+
+  inserta.Ejecuta(fila(22));
+  Sql().commit();
+  auto otra = Db().Open();
+  int guardadas = 0;
+  *otra << "select count(*) from PruebaJuntas where Clave = 22", soci::into(guardadas);
+  EXPECT_EQ(guardadas, 1);
+}
+
 TEST_F(Juntas, AReadInAStepSeesItsWritesAndAFailedStepLeavesNoneOfItsWrites) {
   int leidas = -1;
   s_.JuntaEscrituras([&] {

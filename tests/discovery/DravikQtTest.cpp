@@ -336,5 +336,29 @@ TEST_F(DravikQtWindowTest, BesideTheServerProgramThePasswordIsReadAsItStands) {
   EXPECT_EQ(w.pnlConexion->Caption(), "Conectado a " + db_.Params().database + " | Usuario: " + db_.Params().user);
 }
 
+// An empty password in the settings is the installation's default database
+// password; beside the server program the text stands as it is, empty too.
+TEST_F(DravikQtWindowTest, AnEmptyPasswordIsTheInstallationsDefaultUnlessBesideTheServerProgram) {
+  Installation installation = CurrentInstallation();
+  installation.defaultDbPassword = db_.Params().password;
+  SetCurrentInstallation(installation);
+  WriteSettings("");
+  {
+    Boxes boxes({});
+    TfrmMainDravik w(options_);
+    w.Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(w.pnlConexion->Caption(), "Conectado a " + db_.Params().database + " | Usuario: " + db_.Params().user);
+  }
+  folder_.Write("MarvekServer", "");
+  Boxes boxes({QMessageBox::Ok});
+  TfrmMainDravik w(options_);
+  w.Show();
+  QApplication::processEvents();
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(boxes.texts[0].rfind("Error al conectarse a ", 0), 0u);
+}
+
 }  // namespace
 }  // namespace marvek::discovery

@@ -238,3 +238,36 @@ TEST_F(ColourCataloguesTest, DepartmentSaveLooksUpKeysTypedWithoutEnter) {
     EXPECT_EQ(Count("Select ClavePadre From Departamentos Where ClaveDepartamento = 3"), *c.refusal ? 0 : c.typed);
   }
 }
+
+// "Nuevo" leaves the head's box showing the last department's head; nobody
+// typed it for the new department, so the save keeps it 0. A stored head
+// that is no longer an employee is not the operator's either: the save goes
+// on and keeps no head.
+TEST_F(ColourCataloguesTest, ANewDepartmentDoesNotTakeTheHeadOfTheOneShownBefore) {
+  AddEmployee({7, "Ana", "Ruiz", "Paz"});
+  Db() << "Update Departamentos Set Titular = 7 Where ClaveDepartamento = 3";
+  Db().commit();
+  TfraDepartamentos w(state_);
+  w.Show();
+  ASSERT_TRUE(w.BuscaReg(3));
+  ASSERT_EQ(w.jefe.Key(), 7);
+  ui.Click(*w.btnNuevo);
+  const int clave = static_cast<int>(w.edClave->IntValue());
+  ui.Type(*w.edDescripcionDepartamento, "Nuevo departamento");
+  EXPECT_EQ(w.jefe.edClave->IntValue(), 7);
+  ui.Click(*w.btnGuardar);
+  EXPECT_EQ(Count("Select Count(*) From Departamentos Where ClaveDepartamento = " + std::to_string(clave)), 1);
+  EXPECT_EQ(Count("Select Titular From Departamentos Where ClaveDepartamento = " + std::to_string(clave)), 0);
+
+  Db() << "Update Departamentos Set Titular = 999 Where ClaveDepartamento = 3";
+  Db().commit();
+  TfraDepartamentos otra(state_);
+  otra.Show();
+  ASSERT_TRUE(otra.BuscaReg(3));
+  ASSERT_EQ(otra.jefe.edClave->IntValue(), 999);
+  ui.Type(*otra.edCuentaContable, "1234");
+  const std::size_t before = ui.MessageTexts().size();
+  ui.Click(*otra.btnGuardar);
+  EXPECT_EQ(ui.MessageTexts().size(), before);
+  EXPECT_EQ(Text("Select CuentaContable || '|' || Titular From Departamentos Where ClaveDepartamento = 3"), "1234|0");
+}

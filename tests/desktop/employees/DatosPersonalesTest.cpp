@@ -83,8 +83,7 @@ TEST_F(DatosPersonalesTest, TheRowAndItsListsAreSavedAndLoadedBack) {
   EXPECT_EQ(w.edEstado->Text(), Text("Select Estado From Estados Where ClaveEstado = 9"));
   Pick(*w.religion.sbSelecciona, 6);
   EXPECT_EQ(w.religion.Key(), 6);
-  // The languages and nationalities keep the default keys their boxes show;
-  // the save looks them up, so they are stored as shown.
+  // The languages and nationalities are never confirmed: they are stored as 0.
   ui.Type(*w.Text("MunicipioNacimiento"), "Coyoacán");
   ui.Type(*w.Text("GrupoEtnico"), "Náhuatl");
   ui.Toggle(*w.Flag("ParaViajar"));
@@ -108,7 +107,7 @@ TEST_F(DatosPersonalesTest, TheRowAndItsListsAreSavedAndLoadedBack) {
   ASSERT_EQ(LastMessage(), "El registro ha sido Actualizado");
   EXPECT_EQ(Column("ClavePaisNacimiento || '|' || ClaveEstadoNacimiento || '|' || EstadoNacimiento || '|' || "
                    "ClaveNacionalidad1 || '|' || ClaveIdioma || '|' || ClaveReligion || '|' || MunicipioNacimiento"),
-            "303|9|" + w.edEstado->Text() + "|223|2|6|Coyoacán");
+            "303|9|" + w.edEstado->Text() + "|0|0|6|Coyoacán");
   EXPECT_EQ(Column("ParaViajar || CambiarDomicilio || Tren || Metro || PoseeAutomovil || '|' || EstadoCivil || '|' || "
                    "TipoLicencia || '|' || AparienciaPersonal || '|' || NumDependientes || '|' || CasaTrabajo || '|' || "
                    "Zapatos || '|' || Decidido || Directo || Fiable || '|' || Dominancia || Influencia || "
@@ -137,10 +136,10 @@ TEST_F(DatosPersonalesTest, TheRowAndItsListsAreSavedAndLoadedBack) {
   EXPECT_FALSE(w.bNuevo);
   EXPECT_EQ(w.pais.Key(), 303);
   EXPECT_FALSE(w.pais.lblDescripcion->Caption().empty());
-  // The default key the box showed was stored and is confirmed on the load.
+  // Never confirmed: the box shows the default key, the confirmed key stays 0.
   EXPECT_EQ(w.idioma.edClave->IntValue(), 2);
-  EXPECT_EQ(w.idioma.Key(), 2);
-  EXPECT_EQ(w.idioma.lblDescripcion->Caption(), Text("Select Idioma From Idiomas Where ClaveIdioma = 2"));
+  EXPECT_EQ(w.idioma.Key(), 0);
+  EXPECT_EQ(w.idioma.lblDescripcion->Caption(), "");
   EXPECT_EQ(w.Text("GrupoEtnico")->Text(), "Náhuatl");
   EXPECT_TRUE(w.Flag("Tren")->Checked());
   EXPECT_FALSE(w.Flag("PoseeAutomovil")->Checked());
@@ -155,6 +154,34 @@ TEST_F(DatosPersonalesTest, TheRowAndItsListsAreSavedAndLoadedBack) {
   EXPECT_EQ(Text("Select Cast(List(ID || ':' || ClaveDeporte) As VarChar(200)) From (Select * From DeportesEmpleado "
                  "Where ClaveEmpleado = 7 Order By ID)"),
             "1:1,2:2");
+  // The re-save keeps the stored 0s, whatever default the boxes show.
+  EXPECT_EQ(Column("ClaveNacionalidad1 || '|' || ClaveNacionalidad2 || '|' || ClaveIdioma || '|' || "
+                   "ClaveIdiomaLenguaMaterna || '|' || ClaveReligion"),
+            "0|0|0|0|6");
+}
+
+// The state's name is free text: one typed beside the default key the box
+// shows is saved as typed, with key 0, and survives the next save; a key the
+// operator types is looked up at the save and brings the catalogue's name.
+TEST_F(DatosPersonalesTest, ATypedStateOfBirthIsKeptUnlessAKeyIsTyped) {
+  TfrmDatosPersonales w(state_);
+  w.Show();
+  ASSERT_TRUE(w.TraeEmpleado(7));
+  ASSERT_EQ(w.estado.edClave->IntValue(), 9);
+  ui.Type(*w.edEstado, "Texas");
+  ui.Click(*w.btnGuardar);
+  ASSERT_EQ(LastMessage(), "El registro ha sido Actualizado");
+  const std::string state = "ClavePaisNacimiento || '|' || ClaveEstadoNacimiento || '|' || EstadoNacimiento";
+  EXPECT_EQ(Column(state), "0|0|Texas");
+
+  ASSERT_TRUE(w.TraeEmpleado(7));
+  EXPECT_EQ(w.edEstado->Text(), "Texas");
+  ui.Click(*w.btnGuardar);
+  EXPECT_EQ(Column(state), "0|0|Texas");
+
+  ui.Type(*w.estado.edClave, 12);
+  ui.Click(*w.btnGuardar);
+  EXPECT_EQ(Column(state), "0|12|" + Text("Select Estado From Estados Where ClaveEstado = 12"));
 }
 
 TEST_F(DatosPersonalesTest, ReferencesAndListsRefuseWhatTheyCannotTake) {

@@ -29,6 +29,7 @@
 #include "registry/Registry.h"
 #include "support/QtModalShot.h"
 #include "support/QtWidgets.h"
+#include "../workday/WidgetDriver.h"
 
 using namespace marvek;
 using namespace marvek::employees;
@@ -39,12 +40,6 @@ namespace {
 int argc = 1;
 char program[] = "employees_qt_tests";
 char* argv[] = {program, nullptr};
-
-// The table of a grid: the grid's widget holds the table and its navigator line.
-QTableView* GridView(const char* grid) {
-  QWidget* holder = Widget<QWidget>(grid);
-  return holder ? holder->findChild<QTableView*>() : nullptr;
-}
 
 class EmployeesQtTest : public EmployeesDatabaseTest {
 protected:
@@ -233,6 +228,40 @@ TEST_F(EmployeesQtTest, EachPersonnelPageOpensFromItsRibbonButtonWithAnEmployee)
     QApplication::processEvents();
     EXPECT_EQ(main.dxTabbedMDIManager->ChildCount(), 0) << button;
   }
+}
+
+// Typed on the real page: a state of birth typed beside the default key the
+// box shows is saved as typed with key 0, the other default keys stay 0, and
+// a state key typed without Enter is looked up at "Guardar".
+TEST_F(EmployeesQtTest, PersonalDataKeepsATypedStateAndLooksUpOnlyATypedKey) {
+  AddEmployee({1, "Ana", "Pérez", "Gómez", 1});
+  RegisterEmployeeWindows();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  SignIn(session.State());
+  main.Show();
+  main.Get<ui::Button>("btnDatosPersonales").Click();
+  QApplication::processEvents();
+  auto* page = dynamic_cast<TfrmDatosPersonales*>(main.dxTabbedMDIManager->ActiveChild());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->TraeEmpleado(1));
+  QApplication::processEvents();
+  MessageAnswers boxes;
+  const auto stored = [this] {
+    return Text("Select ClaveEstadoNacimiento || '|' || EstadoNacimiento || '|' || ClavePaisNacimiento || '|' || "
+                "ClaveIdioma From DatosPersonales Where ClaveEmpleado = 1");
+  };
+  ASSERT_TRUE(Type("edEstado", "Texas"));
+  ASSERT_TRUE(Click("btnGuardar"));
+  EXPECT_EQ(boxes.Last(), "El registro ha sido Actualizado");
+  EXPECT_EQ(stored(), "0|Texas|0|0");
+
+  ASSERT_TRUE(Type("edClaveEstado", "12"));
+  ASSERT_TRUE(Click("btnGuardar"));
+  EXPECT_EQ(boxes.Last(), "El registro ha sido Actualizado");
+  EXPECT_EQ(stored(), "12|" + Text("Select Estado From Estados Where ClaveEstado = 12") + "|0|0");
+  page->Close();
+  QApplication::processEvents();
 }
 
 TEST_F(EmployeesQtTest, TheOrganisationChartDrawsTheDepartments) {

@@ -329,3 +329,35 @@ TEST_F(ExpedientesTest, SaveLooksUpKeysTypedWithoutEnter) {
     if (c.saved) EXPECT_EQ(Count("Select ClavePlan From Empleados"), c.plan);
   }
 }
+
+// "Nuevo" leaves the plan, rule and state boxes showing the last record's
+// numbers; nobody typed them for the new employee, so the save keeps them 0.
+// A number typed after "Nuevo" is still looked up and stored.
+TEST_F(ExpedientesTest, ANewEmployeeDoesNotTakeTheKeysOfTheRecordShownBefore) {
+  Exec("Insert Into PlanAsistenciaMaestro (ClavePlan, DescripcionPlan) Values (55, 'Plan Cincuenta')");
+  Exec("Insert Into ReglaVacacionalMaestro (ClaveRegla, DescripcionRegla) Values (90, 'Prueba')");
+  AddEmployee({7, "Ana", "Ruiz", "Paz", 0, 0, 0, 0, 55});
+  Exec("Update Empleados Set ClaveRegla = 90, ClaveEstado = 9 Where ClaveEmpleado = 7");
+  TfrmExpedientes w(state_);
+  w.Show();
+  ASSERT_TRUE(w.TraeEmpleado(7));
+  ASSERT_EQ(w.plan.Key(), 55);
+  ASSERT_EQ(w.regla.Key(), 90);
+  ASSERT_EQ(w.estado.Key(), 9);
+  ui.Click(*w.btnNuevo);
+  EXPECT_EQ(w.plan.edClave->IntValue(), 55);
+  ui.Type(*w.Text("Nombre"), "Luis");
+  ui.Click(*w.btnGuardar);
+  ASSERT_EQ(LastMessage(), "El registro ha sido Añadido");
+  EXPECT_EQ(Text("Select ClavePlan || '|' || ClaveRegla || '|' || ClaveEstado From Empleados Where ClaveEmpleado = 8"),
+            "0|0|0");
+
+  // The same number typed again after "Nuevo" is the operator's own.
+  ui.Click(*w.btnNuevo);
+  ui.Type(*w.Text("Nombre"), "Eva");
+  ui.Type(*w.plan.edClave, 54);
+  ui.Type(*w.plan.edClave, 55);
+  ui.Click(*w.btnGuardar);
+  ASSERT_EQ(LastMessage(), "El registro ha sido Añadido");
+  EXPECT_EQ(Count("Select ClavePlan From Empleados Where ClaveEmpleado = 9"), 55);
+}

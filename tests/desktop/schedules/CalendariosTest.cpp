@@ -150,18 +150,45 @@ TEST_F(CalendariosTest, ScheduleAndCalendarPickersAnswerThroughTheirOpener) {
   EXPECT_EQ(Cell(*w, 0, C::clDescripcion), "Oficina");
 }
 
-TEST_F(CalendariosTest, DeletingRemovesTheMasterAndItsDays) {
+// A calendar that a plan lays or detects is not deleted, and the refusal
+// says where it is used; one that no plan names goes with its days.
+TEST_F(CalendariosTest, DeletingRefusesACalendarThatPlansUseAndRemovesOneWithItsDays) {
+  const int enGrupo = NuevoCalendario(Db(), "En grupo", {{2, 1}});
+  const int libre = NuevoCalendario(Db(), "Libre", {{2, 1}, {3, 2}});
+  Db() << "Insert Into PlanAsistenciaMaestro (ClavePlan, DescripcionPlan, DeteccionAutomatica) Values (900, 'Plan', 1)";
+  Db() << "Insert Into PlanAsistenciaDetalle (ClavePlan, ID, Fecha, ClaveHorario, ClaveCalendario) "
+          "Values (900, 1, '2024-07-01', 0, 1)";
+  Db() << "Insert Into GrupoCalendario (ID, ClavePlan, ClaveCalendario) Values (1, 900, :C)", soci::use(enGrupo, "C");
+  Db().commit();
+  const int diasDel1 = Count("Select Count(*) From PlanAsistenciaDetalle Where ClaveCalendario = 1");
+  const struct {
+    int clave;
+    std::string refusal;
+  } usados[] = {{1, "No se puede suprimir el calendario, lo usan: " + std::to_string(diasDel1) +
+                        " días de plan de asistencia"},
+                {enGrupo, "No se puede suprimir el calendario, lo usan: 1 grupos de calendarios de plan"}};
   auto w = Ventana();
-  ui.Type(*w->edClaveCalendario, 1);
+  for (const auto& c : usados) {
+    SCOPED_TRACE(c.clave);
+    ui.ClearMessages();
+    ui.Type(*w->edClaveCalendario, c.clave);
+    ui.PressEnter(*w->edClaveCalendario);
+    ui.Click(*w->btnSuprimir);
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{c.refusal});
+    EXPECT_EQ(Count("Select Count(*) From CalendarioMaestro Where ClaveCalendario = " + std::to_string(c.clave)), 1);
+    EXPECT_FALSE(StoredDays(c.clave).empty());
+  }
+
+  ui.Type(*w->edClaveCalendario, libre);
   ui.PressEnter(*w->edClaveCalendario);
   ui.AnswerMessages({ui::Answer::Yes});
   ui.Click(*w->btnSuprimir);
-  EXPECT_EQ(Count("Select Count(*) From CalendarioMaestro Where ClaveCalendario = 1"), 0);
-  EXPECT_TRUE(StoredDays(1).empty());
+  EXPECT_EQ(Count("Select Count(*) From CalendarioMaestro Where ClaveCalendario = " + std::to_string(libre)), 0);
+  EXPECT_TRUE(StoredDays(libre).empty());
   EXPECT_EQ(MainStatus(), "¡Se suprimió el calendario de la DB!");
-  EXPECT_EQ(Audit().back(), "16|Clave:1");
+  EXPECT_EQ(Audit().back(), "16|Clave:" + std::to_string(libre));
   EXPECT_EQ(w->lblClaveCalendario->Caption(), "");
-  EXPECT_EQ(w->cxDias->RowCount(), 7);  // the day table stays
+  EXPECT_EQ(w->cxDias->RowCount(), 2);  // the day table stays
 }
 
 TEST_F(CalendariosTest, AFailedSaveWritesNeitherTheMasterNorItsDays) {

@@ -4,6 +4,7 @@
 #include "Horarios.h"
 #include "HorariosTabla.h"
 #include "ModuleFixture.h"
+#include "ScheduleRows.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -193,24 +194,54 @@ TEST_F(HorariosTest, AStoredRegistrosZeroLoadsAsTwoPunches) {
   EXPECT_EQ(Stored(2)->Registros, 2);
 }
 
-TEST_F(HorariosTest, DeletingAsksAndRemovesEvenASchedulThatCalendarsUse) {
+// A schedule that a calendar day or a plan day names is not deleted: the
+// refusal says where it is used and nothing is asked. One that nothing names
+// is deleted after the question.
+TEST_F(HorariosTest, DeletingRefusesASchedulThatCalendarsOrPlansUseAndAsksOtherwise) {
+  const int enPlan = NuevoHorario(Db(), "En plan", 0, 9, 0, 18, 0);
+  Db() << "Insert Into PlanAsistenciaMaestro (ClavePlan, DescripcionPlan) Values (900, 'Plan')";
+  Db() << "Insert Into PlanAsistenciaDetalle (ClavePlan, ID, Fecha, ClaveHorario, ClaveCalendario) "
+          "Values (900, 1, '2024-07-01', :Horario, 0)",
+      soci::use(enPlan, "Horario");
+  Db().commit();
+  const int diasDel2 = Count("Select Count(*) From CalendarioDetalle Where ClaveHorario = 2");
+  const int planDel2 = Count("Select Count(*) From PlanAsistenciaDetalle Where ClaveHorario = 2");
+  ASSERT_GT(diasDel2, 0);
+  ASSERT_GT(planDel2, 0);
+  const struct {
+    int clave;
+    std::string refusal;
+  } usados[] = {{2, "No se puede suprimir el Horario, lo usan: " + std::to_string(diasDel2) + " días de calendario, " +
+                       std::to_string(planDel2) + " días de plan de asistencia"},
+                {enPlan, "No se puede suprimir el Horario, lo usan: 1 días de plan de asistencia"}};
   auto w = Ventana();
-  ui.Type(*w->edClaveHorario, 2);
+  for (const auto& c : usados) {
+    SCOPED_TRACE(c.clave);
+    ui.ClearMessages();
+    ui.Type(*w->edClaveHorario, c.clave);
+    ui.PressEnter(*w->edClaveHorario);
+    ui.Click(*w->btnSuprimir);
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{c.refusal});
+    EXPECT_TRUE(Stored(c.clave));
+  }
+
+  const int libre = NuevoHorario(Db(), "Libre", 0, 7, 0, 15, 0);
+  w = Ventana();
+  ui.Type(*w->edClaveHorario, libre);
   ui.PressEnter(*w->edClaveHorario);
   const int rows = w->gcHorarios->RowCount();
   ui.AnswerMessages({ui::Answer::No});
   ui.Click(*w->btnSuprimir);
-  EXPECT_TRUE(Stored(2));
+  EXPECT_TRUE(Stored(libre));
   EXPECT_EQ(ui.Messages().back().request.defaultAnswer, ui::Answer::No);
   ui.AnswerMessages({ui::Answer::Yes});
   ui.Click(*w->btnSuprimir);
-  EXPECT_FALSE(Stored(2));
-  EXPECT_GT(Count("Select Count(*) From CalendarioDetalle Where ClaveHorario = 2"), 0);
+  EXPECT_FALSE(Stored(libre));
   EXPECT_EQ(w->gcHorarios->RowCount(), rows - 1);
   EXPECT_EQ(MainStatus(), "¡Se suprimió el Horario de la DB!");
-  EXPECT_EQ(Audit().back(), "13|Clave:2");
+  EXPECT_EQ(Audit().back(), "13|Clave:" + std::to_string(libre));
   ui.ClearMessages();
-  w->lblClaveHorario->SetCaption("2");
+  w->lblClaveHorario->SetCaption(std::to_string(libre));
   ui.Click(*w->btnSuprimir);
   EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"El Horario ya ha sido suprimido o no existe"});
 }

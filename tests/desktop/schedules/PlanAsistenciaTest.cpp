@@ -298,3 +298,25 @@ TEST_F(PlanAsistenciaTest, PickersAnswerThePlanWindowAndTheEmployeeWindows) {
     EXPECT_EQ(employee.plan, std::string(opcion) == "Otro" ? 0 : 2) << opcion;
   }
 }
+
+// A plan that employees are on is not deleted, and the refusal says so; the
+// plan stays with its days.
+TEST_F(PlanAsistenciaTest, DeletingRefusesAPlanThatEmployeesAreOn) {
+  Db() << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, ClavePlan) "
+          "Values (901, 'Ana', 'Ruiz', 'Paz', 1)";
+  Db() << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, ClavePlan) "
+          "Values (902, 'Luis', 'Soto', 'Lara', 1)";
+  Db().commit();
+  const int dias = Count("Select Count(*) From PlanAsistenciaDetalle Where ClavePlan = 1");
+  auto w = Ventana();
+  ui.Type(*w->edClavePlan, 1);
+  ui.PressEnter(*w->edClavePlan);
+  ui.ClearMessages();
+  ui.Click(*w->btnSuprimir);
+  EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"No se puede suprimir el Plan, lo usan: " +
+                                                        std::to_string(Count("Select Count(*) From Empleados "
+                                                                             "Where ClavePlan = 1")) +
+                                                        " empleados"});
+  EXPECT_EQ(Count("Select Count(*) From PlanAsistenciaMaestro Where ClavePlan = 1"), 1);
+  EXPECT_EQ(Count("Select Count(*) From PlanAsistenciaDetalle Where ClavePlan = 1"), dias);
+}
