@@ -1,6 +1,7 @@
-// Reads each workbook given (the hostile ones of tests/hostile/workbooks by
-// default) in a child process of its own and prints its time and the memory
-// it took; exits 1 when one took more than 1 s or 100 MB.
+// Reads each workbook given (by default the hostile ones of
+// tests/hostile/workbooks and a well-formed one of 10,001 rows by 50 columns,
+// the most an import takes) in a child process of its own and prints its time
+// and the memory it took; exits 1 when one took more than 1 s or 100 MB.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "SheetFixtures.h"
 #include "SheetReader.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -49,13 +52,46 @@ long GrowthReading(const std::string& path) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? growth : -1;
 }
 
+// A full import: a header row and 10,000 employees of 50 columns, numbers and texts in turn.
+void WriteFullWorkbook(const marvek::test::TempDir& dir) {
+  marvek::sheets::Sheet sheet;
+  sheet.name = "Empleados";
+  sheet.rows.assign(10001, std::vector<marvek::sheets::Cell>(50));
+  for (std::size_t c = 0; c < 50; ++c) sheet.rows[0][c] = "Columna " + std::to_string(c);
+  for (std::size_t r = 1; r < sheet.rows.size(); ++r)
+    for (std::size_t c = 0; c < 50; ++c)
+      sheet.rows[r][c] = c % 2 == 0 ? marvek::sheets::Cell(static_cast<double>(r * 100 + c))
+                                    : marvek::sheets::Cell("Texto " + std::to_string(r % 97) + "-" + std::to_string(c));
+  marvek::test::WriteSheets(marvek::test::SheetFormat::Xlsx, dir.File("completo-10001x50.xlsx"), {sheet});
+}
+
+// Written by a child: what the writing takes must not count in the memory of the reads after it.
+std::string WriteFullWorkbookApart(const marvek::test::TempDir& dir) {
+  const pid_t child = fork();
+  if (child == 0) {
+    try {
+      WriteFullWorkbook(dir);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return dir.File("completo-10001x50.xlsx");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) files.push_back(argv[i]);
-  if (files.empty())
+  const marvek::test::TempDir dir;
+  if (files.empty()) {
     for (const auto& entry : std::filesystem::directory_iterator(MARVEK_HOSTILE_WORKBOOKS)) files.push_back(entry.path());
+    files.push_back(WriteFullWorkbookApart(dir));
+  }
   bool within = true;
   for (const std::string& file : files) {
     const auto start = std::chrono::steady_clock::now();

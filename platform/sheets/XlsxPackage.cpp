@@ -13,6 +13,52 @@ std::string_view View(const xmlChar* text) {
   return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
 }
 
+// What the parser's callbacks share: the handler, and what stopped the read.
+struct SaxRead {
+  XmlEvents& events;
+  std::exception_ptr failure;
+  std::vector<XmlEvents::Attribute> attributes;
+  xmlParserCtxtPtr parser = nullptr;
+  bool Stopped() const { return failure || events.Done(); }
+};
+
+// Nothing may be thrown through libxml2: the exception waits in the read and the parser stops.
+template <class F>
+void Guarded(void* context, F&& f) {
+  auto* read = static_cast<SaxRead*>(context);
+  if (read->Stopped()) return;
+  try {
+    f(*read);
+  } catch (...) {
+    read->failure = std::current_exception();
+  }
+  if (read->Stopped()) xmlStopParser(read->parser);
+}
+
+void OnStart(void* context, const xmlChar* localName, const xmlChar*, const xmlChar*, int, const xmlChar**,
+             int count, int, const xmlChar** attributes) {
+  Guarded(context, [&](SaxRead& read) {
+    read.attributes.clear();
+    // Five pointers each: local name, prefix, namespace, value start, value end.
+    for (int i = 0; i < count; ++i) {
+      const xmlChar** a = attributes + 5 * i;
+      read.attributes.push_back({View(a[0]), std::string_view(reinterpret_cast<const char*>(a[3]),
+                                                              static_cast<std::size_t>(a[4] - a[3]))});
+    }
+    read.events.Start(View(localName), read.attributes);
+  });
+}
+
+void OnEnd(void* context, const xmlChar* localName, const xmlChar*, const xmlChar*) {
+  Guarded(context, [&](SaxRead& read) { read.events.End(View(localName)); });
+}
+
+void OnText(void* context, const xmlChar* text, int length) {
+  Guarded(context, [&](SaxRead& read) {
+    read.events.Text(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
+  });
+}
+
 }  // namespace
 
 XmlPart::XmlPart(zip_file* file, std::string path, std::string name, ReadBudget& budget)
@@ -52,17 +98,20 @@ void XmlPart::Broken() const {
 bool XmlPart::Next() {
   const int rc = xmlTextReaderRead(reader_);
   if (rc < 0 || zipFailed_ || overBudget_) Broken();
-  return rc == 1;
-}
-
-bool XmlPart::IsStart(std::string_view localName) const {
-  return xmlTextReaderNodeType(reader_) == XML_READER_TYPE_ELEMENT &&
-         View(xmlTextReaderConstLocalName(reader_)) == localName;
-}
-
-bool XmlPart::IsEnd(std::string_view localName) const {
-  return xmlTextReaderNodeType(reader_) == XML_READER_TYPE_END_ELEMENT &&
-         View(xmlTextReaderConstLocalName(reader_)) == localName;
+  type_ = kOther;
+  node_ = {};
+  if (rc != 1) return false;
+  switch (xmlTextReaderNodeType(reader_)) {
+    case XML_READER_TYPE_ELEMENT: type_ = kStart; break;
+    case XML_READER_TYPE_END_ELEMENT: type_ = kEnd; break;
+    case XML_READER_TYPE_TEXT:
+    case XML_READER_TYPE_CDATA:
+    case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+    case XML_READER_TYPE_WHITESPACE: type_ = kText; return true;
+    default: return true;
+  }
+  node_ = View(xmlTextReaderConstLocalName(reader_));
+  return true;
 }
 
 bool XmlPart::IsEmptyElement() const { return xmlTextReaderIsEmptyElement(reader_) == 1; }
@@ -75,15 +124,7 @@ std::string XmlPart::Attribute(std::string_view localName) const {
   return value;
 }
 
-std::string XmlPart::Text() const {
-  switch (xmlTextReaderNodeType(reader_)) {
-    case XML_READER_TYPE_TEXT:
-    case XML_READER_TYPE_CDATA:
-    case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-    case XML_READER_TYPE_WHITESPACE: return std::string(View(xmlTextReaderConstValue(reader_)));
-    default: return {};
-  }
-}
+std::string_view XmlPart::Text() const { return type_ == kText ? View(xmlTextReaderConstValue(reader_)) : std::string_view(); }
 
 XlsxPackage::XlsxPackage(std::string path, ReadBudget& budget) : path_(std::move(path)), budget_(budget) {
   int error = 0;
@@ -101,6 +142,52 @@ XlsxPackage::XlsxPackage(std::string path, ReadBudget& budget) : path_(std::move
 XlsxPackage::~XlsxPackage() { zip_discard(archive_); }
 
 bool XlsxPackage::Has(const std::string& name) const { return zip_name_locate(archive_, name.c_str(), 0) >= 0; }
+
+void XlsxPackage::Parse(const std::string& name, XmlEvents& events) const {
+  zip_file* file = zip_fopen(archive_, name.c_str(), 0);
+  if (!file) ThrowSheetError(path_, "falta " + name + " en el libro");
+  xmlSAXHandler handler{};
+  handler.initialized = XML_SAX2_MAGIC;
+  handler.startElementNs = OnStart;
+  handler.endElementNs = OnEnd;
+  handler.characters = OnText;
+  handler.cdataBlock = OnText;
+  handler.ignorableWhitespace = OnText;  // blanks are a text's own
+  SaxRead read{events, nullptr, {}, nullptr};
+  read.parser = xmlCreatePushParserCtxt(&handler, &read, nullptr, 0, name.c_str());
+  if (!read.parser) {
+    zip_fclose(file);
+    ThrowSheetError(path_, "no se pudo leer " + name);
+  }
+  // No network and no messages on the console: a broken part is reported through SheetError.
+  xmlCtxtUseOptions(read.parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  bool zipFailed = false, broken = false;
+  char buffer[64 * 1024];
+  try {
+    for (;;) {
+      const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+      if (got < 0) {
+        zipFailed = true;
+        break;
+      }
+      if (got > 0) budget_.AddBytesRead(static_cast<std::size_t>(got));
+      const int rc = xmlParseChunk(read.parser, buffer, static_cast<int>(got), got == 0 ? 1 : 0);
+      if (read.Stopped()) break;
+      if (rc != 0 || !read.parser->wellFormed) {
+        broken = true;
+        break;
+      }
+      if (got == 0) break;
+    }
+  } catch (...) {
+    read.failure = std::current_exception();
+  }
+  xmlFreeParserCtxt(read.parser);
+  zip_fclose(file);
+  if (read.failure) std::rethrow_exception(read.failure);
+  if (zipFailed) ThrowSheetError(path_, "el archivo está dañado (" + name + ")");
+  if (broken) ThrowSheetError(path_, "el XML de " + name + " está dañado");
+}
 
 std::unique_ptr<XmlPart> XlsxPackage::Open(const std::string& name) const {
   zip_file* file = zip_fopen(archive_, name.c_str(), 0);

@@ -149,51 +149,119 @@ Cell ValueOf(const std::string& type, const std::string& value, int style, const
   return *number;
 }
 
-// One <c> element: its value, from <v> or from the inline string's <is>.
-Cell ReadCell(XmlPart& part, const Context& ctx) {
-  const std::string type = part.Attribute("t");
-  const int style = ToIntDef(part.Attribute("s"), 0);
-  std::string value;
-  if (!part.IsEmptyElement()) {
-    bool inValue = false;
-    while (part.Next() && !part.IsEnd("c")) {
-      if (part.IsStart("v")) inValue = !part.IsEmptyElement();
-      else if (part.IsEnd("v")) inValue = false;
-      else if (part.IsStart("is") && !part.IsEmptyElement()) value = ReadStringItem(part, "is");
-      else if (inValue) value += part.Text();
+// A sheet's rows and cells, taken as the part is read.
+class SheetEvents : public XmlEvents {
+public:
+  SheetEvents(const XlsxPackage& package, const std::string& partName, std::size_t maxRows, const Context& ctx,
+              Sheet& sheet)
+      : package_(package), partName_(partName), maxRows_(static_cast<long long>(maxRows)), ctx_(ctx), sheet_(sheet) {}
+
+  void Start(std::string_view name, const std::vector<Attribute>& attributes) override {
+    if (inString_) return StartInString(name);
+    if (inCell_) {
+      if (name == "v") inValue_ = true;
+      else if (name == "is") StartString();
+      return;
+    }
+    if (name == "row") StartRow(attributes);
+    else if (name == "c") StartCell(attributes);
+  }
+
+  void End(std::string_view name) override {
+    if (inString_) return EndInString(name);
+    if (inCell_) {
+      if (name == "v") inValue_ = false;
+      else if (name == "c") EndCell();
+      return;
+    }
+    if (name == "row") inRow_ = false;
+  }
+
+  void Text(std::string_view text) override {
+    if (inString_) {
+      if (inText_ && phonetic_ == 0) string_ += text;
+    } else if (inCell_ && inValue_) {
+      value_ += text;
     }
   }
-  return ValueOf(type, value, style, ctx);
-}
+
+  bool Done() const override { return done_; }
+
+private:
+  static std::string_view Find(const std::vector<Attribute>& attributes, std::string_view name) {
+    for (const Attribute& a : attributes)
+      if (a.localName == name) return a.value;
+    return {};
+  }
+
+  void StartRow(const std::vector<Attribute>& attributes) {
+    const int r = ToIntDef(std::string(Find(attributes, "r")), 0);
+    row_ = r > 0 ? r - 1 : row_ + 1;
+    column_ = -1;
+    inRow_ = true;
+    // Rows come in order: past the rows asked for, nothing more is read.
+    if (row_ >= maxRows_) done_ = true;
+  }
+
+  void StartCell(const std::vector<Attribute>& attributes) {
+    const std::optional<CellAddress> ref = ParseAddress(Find(attributes, "r"));
+    // A cell belongs inside its row; one elsewhere could make the reader run on past every bound.
+    if (!inRow_ || (ref && ref->row != row_)) ThrowSheetError(package_.Path(), "el archivo está dañado (" + partName_ + ")");
+    column_ = ref ? ref->col : column_ + 1;
+    type_ = Find(attributes, "t");
+    const std::string_view style = Find(attributes, "s");
+    style_ = style.empty() ? 0 : ToIntDef(std::string(style), 0);
+    value_.clear();
+    inCell_ = true;
+    inValue_ = false;
+  }
+
+  void EndCell() {
+    inCell_ = false;
+    Cell cell = ValueOf(type_, value_, style_, ctx_);
+    if (column_ >= static_cast<long long>(kMaxColumnsRead) || std::holds_alternative<std::monostate>(cell)) return;
+    ctx_.budget.AddCell(TextBytes(cell));
+    PutCell(sheet_, static_cast<std::size_t>(row_), static_cast<std::size_t>(column_), std::move(cell));
+  }
+
+  // An inline string: its own <t> or the <t> of each run, without phonetic runs.
+  void StartString() {
+    inString_ = true;
+    string_.clear();
+    phonetic_ = 0;
+    inText_ = false;
+  }
+  void StartInString(std::string_view name) {
+    if (name == "rPh") ++phonetic_;
+    else if (name == "t") inText_ = true;
+  }
+  void EndInString(std::string_view name) {
+    if (name == "rPh") --phonetic_;
+    else if (name == "t") inText_ = false;
+    else if (name == "is") {
+      inString_ = false;
+      value_ = string_;
+    }
+  }
+
+  const XlsxPackage& package_;
+  const std::string& partName_;
+  const long long maxRows_;
+  const Context& ctx_;
+  Sheet& sheet_;
+  long long row_ = -1, column_ = -1;
+  bool inRow_ = false, inCell_ = false, inValue_ = false, inString_ = false, inText_ = false, done_ = false;
+  int phonetic_ = 0;
+  int style_ = 0;
+  std::string type_, value_, string_;  // of the cell at hand
+};
 
 Sheet ReadSheet(const XlsxPackage& package, const std::string& name, const std::string& partName,
                 std::size_t maxRows, const Context& ctx) {
   Sheet sheet;
   sheet.name = name;
-  const auto part = package.Open(partName);
-  long long row = -1, column = -1;
-  bool inRow = false;
-  while (part->Next()) {
-    if (part->IsStart("row")) {
-      const int r = ToIntDef(part->Attribute("r"), 0);
-      row = r > 0 ? r - 1 : row + 1;
-      column = -1;
-      inRow = !part->IsEmptyElement();
-      // Rows come in order: past the rows asked for, nothing more is read.
-      if (row >= static_cast<long long>(maxRows)) break;
-    } else if (part->IsEnd("row")) {
-      inRow = false;
-    } else if (part->IsStart("c")) {
-      const std::optional<CellAddress> ref = ParseAddress(part->Attribute("r"));
-      // A cell belongs inside its row; one elsewhere could make the reader run on past every bound.
-      if (!inRow || (ref && ref->row != row)) ThrowSheetError(package.Path(), "el archivo está dañado (" + partName + ")");
-      column = ref ? ref->col : column + 1;
-      Cell cell = ReadCell(*part, ctx);
-      if (column >= static_cast<long long>(kMaxColumnsRead) || std::holds_alternative<std::monostate>(cell)) continue;
-      ctx.budget.AddCell(TextBytes(cell));
-      PutCell(sheet, static_cast<std::size_t>(row), static_cast<std::size_t>(column), std::move(cell));
-    }
-  }
+  SheetEvents events(package, partName, maxRows, ctx, sheet);
+  package.Parse(partName, events);
   return sheet;
 }
 

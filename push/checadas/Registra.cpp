@@ -31,6 +31,7 @@
 #include "data/Falla.h"
 #include "data/Pool.h"
 #include "tools/Bitacora.h"
+#include "tools/Lineas.h"
 #include "tools/Recorte.h"
 #include "tools/TimeRoutines.h"
 #include "tools/WorkFiles.h"
@@ -64,13 +65,15 @@ std::string ConZona(const DateTime& moment) {
 }
 
 struct Contadores {
-  int leidos = 0, sinAlta = 0, sinPlan = 0, anteriores = 0, nuevos = 0;
+  int leidos = 0, sinAlta = 0, sinPlan = 0, anteriores = 0, nuevos = 0, rechazados = 0;
+  // The refused records only when there are some: a batch without them keeps the five lines peers read.
   std::string Resumen() const {
     return "Registros enviados por la terminal: " + std::to_string(leidos) +
            "\nEmpleados sin alta en la db: " + std::to_string(sinAlta) +
            "\nEmpleado sin Plan de Asistencia: " + std::to_string(sinPlan) +
            "\nRegistros leidos anteriormente: " + std::to_string(anteriores) +
-           "\nRegistros nuevos: " + std::to_string(nuevos);
+           "\nRegistros nuevos: " + std::to_string(nuevos) +
+           (rechazados > 0 ? "\nRegistros rechazados: " + std::to_string(rechazados) : std::string());
   }
 };
 
@@ -142,12 +145,12 @@ private:
   }
 
   bool Registra(const Checada& c, std::string_view line) {
+    if (!c.rechazo.empty()) return Omite(line, c.rechazo);
     if (c.claveEmpleado <= 0) return true;
     if (!c.checada) {
       Bitacora("ProcesaChecadas: registro sin fecha de checada: " + Recorta(line));
       return true;
     }
-    if (!c.rechazo.empty()) return Omite(line, c.rechazo);
     if (const auto missing = sinAlta_.find(c.claveEmpleado); missing != sinAlta_.end()) {
       ++missing->second;
       ++cuenta_.sinAlta;
@@ -255,8 +258,9 @@ private:
     }
   }
 
-  static bool Omite(std::string_view line, const std::string& motivo) {
+  bool Omite(std::string_view line, const std::string& motivo) {
     Bitacora("ProcesaChecadas: registro omitido: " + ClaveYFecha(line) + " | " + motivo);
+    ++cuenta_.rechazados;
     return true;
   }
 
@@ -334,7 +338,7 @@ void EscribeResumen(ConnectionPool* db, const std::string& ip, const std::string
 // order every program takes them, so that it can't deadlock with another.
 std::vector<Registro> Decodifica(const std::string& datos) {
   std::vector<Registro> registros;
-  for (std::string& line : Split(datos, '\n')) {
+  for (std::string& line : LineasDelCuerpo(datos)) {
     if (line.empty()) continue;
     Checada c = decodeRecord(line);
     registros.push_back({std::move(line), std::move(c)});
@@ -406,9 +410,12 @@ int CreaArchivoDeLote(const std::filesystem::path& folder, std::string& error, s
 Checada decodeRecord(std::string_view record) {
   const std::vector<std::string> fields = Split(record, '\t');
   Checada c;
-  c.claveEmpleado = WholeNumberOrZero(fields[0]);
+  const std::optional<int> clave = ClaveDeEmpleado(fields[0]);
+  // A key that is no number would read as no employee and vanish without a trace.
+  if (!clave) c.rechazo = "clave de empleado inválida";
+  c.claveEmpleado = clave.value_or(0);
   if (fields.size() < 4) return c;
-  c.rechazo = RevisaRegistro(fields);
+  if (c.rechazo.empty()) c.rechazo = RevisaRegistro(fields);
   c.checada = StrToDate(fields[1]);
   c.tipoChecada = WholeNumberOrZero(fields[3]);
   if (fields.size() >= 9) c.temperatura = fields[8];

@@ -1,5 +1,7 @@
 #include "checadas/RevisaRegistro.h"
 
+#include <limits>
+
 #include "Text.h"
 #include "tools/Columna.h"
 #include "tools/Recorte.h"
@@ -26,6 +28,17 @@ int DaysInMonth(int year, int month) {
 }
 
 }  // namespace
+
+std::optional<int> ClaveDeEmpleado(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  long long value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > std::numeric_limits<int>::max()) return std::nullopt;
+  }
+  return static_cast<int>(value);
+}
 
 bool FechaPosible(std::string_view text) {
   if (text.size() < 19) return false;

@@ -3,6 +3,7 @@
 // failing in the database at every re-send of its batch.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,11 @@ namespace marvek::push {
 // real moment ("2027-03-32 08:00:00", hour 25), or a temperature that its
 // column cannot keep. fields: the record cut at TAB.
 std::string RevisaRegistro(const std::vector<std::string>& fields);
+
+// The employee key of a record: decimal digits only, that fit the key's
+// column; none for anything else ("-3", "+3", " 3", "3abc", "3.9", a number
+// past the column's range, an empty field).
+std::optional<int> ClaveDeEmpleado(std::string_view text);
 
 // True when the text, read at the fixed positions of a punch time, names a
 // real date and time of day (month 1-12, a day of that month, 00:00:00-23:59:59).

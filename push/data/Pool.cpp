@@ -3,6 +3,7 @@
 #include <soci/soci.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "QuietClose.h"
 #include "tools/Bitacora.h"
@@ -66,14 +67,29 @@ bool ConnectionPool::MayTry(Clock::time_point now) {
   return true;
 }
 
+namespace {
+
+std::string Rechazadas(long long n) {
+  return std::to_string(n) + (n == 1 ? " petición rechazada" : " peticiones rechazadas");
+}
+
+}  // namespace
+
 void ConnectionPool::Opened() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  failures_ = 0;
-  lastLogged_.reset();
+  long long rechazos = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (failures_ > 0) rechazos = rechazos_;
+    failures_ = 0;
+    rechazos_ = 0;
+    lastLogged_.reset();
+  }
+  if (rechazos > 0) Bitacora("La base de datos responde de nuevo; " + Rechazadas(rechazos) + " desde el último aviso");
 }
 
 void ConnectionPool::OpenFailed(const std::string& error) {
   bool log = false;
+  long long rechazos = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     const Clock::time_point now = Clock::now();
@@ -81,9 +97,24 @@ void ConnectionPool::OpenFailed(const std::string& error) {
     ++failures_;
     lastError_ = error;
     log = !lastLogged_ || now - *lastLogged_ >= kUnreachableLogEvery;
-    if (log) lastLogged_ = now;
+    if (log) {
+      lastLogged_ = now;
+      rechazos = std::exchange(rechazos_, 0);
+    }
   }
-  if (log) Bitacora("No se puede conectar con la base de datos: " + error);
+  if (!log) return;
+  Bitacora("No se puede conectar con la base de datos: " + error);
+  if (rechazos > 0) Bitacora("Sin base de datos: " + Rechazadas(rechazos) + " en el último minuto");
+}
+
+bool ConnectionPool::Ausente() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failures_ > 0;
+}
+
+void ConnectionPool::CuentaRechazo() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++rechazos_;
 }
 
 void ConnectionPool::GiveBack(std::unique_ptr<Conexion> conexion) {

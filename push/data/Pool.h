@@ -3,7 +3,8 @@
 // first needs one and kept for reuse afterwards, so wrong settings show only
 // as the error of a statement. While the database can't be reached, new
 // connections are tried at growing intervals (up to kMaxBackoff) and every
-// borrow in between fails at once; the text log says so once a minute.
+// borrow in between fails at once; the text log says so once a minute, with
+// the count of the requests refused meanwhile, which log nothing of their own.
 #pragma once
 
 #include <chrono>
@@ -78,6 +79,11 @@ public:
   Lease Borrow();
   std::size_t IdleCount() const;
 
+  // Whether the last attempt to open a connection failed: the database is away.
+  bool Ausente() const;
+  // A request refused because the database is away; counted for the once-a-minute line instead of logged.
+  void CuentaRechazo();
+
 private:
   using Clock = std::chrono::steady_clock;
   void GiveBack(std::unique_ptr<Conexion> conexion);
@@ -95,6 +101,7 @@ private:
   Clock::time_point nextTry_{};
   std::string lastError_;
   std::optional<Clock::time_point> lastLogged_;
+  long long rechazos_ = 0;  // requests refused since the last line of the log about the outage
 };
 
 }  // namespace marvek::push

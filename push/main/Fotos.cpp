@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "tools/Bitacora.h"
+#include "tools/WorkFiles.h"
 
 namespace marvek::push {
 namespace {
@@ -32,7 +33,7 @@ std::string saveFilePhoto(const std::string& name, std::string_view bytes, bool 
     return error;
   }
   std::error_code ec;
-  const std::filesystem::path folder = std::filesystem::current_path(ec) / "tmp";
+  const std::filesystem::path folder = std::filesystem::current_path(ec) / kFotosDeChecada;
   if (ec) {
     Bitacora("saveFilePhoto: " + ec.message());
     return ec.message();

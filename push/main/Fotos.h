@@ -1,4 +1,4 @@
-// Attendance pictures that terminals upload: the picture files of tmp and
+// Attendance pictures that terminals upload: their files under tmp and
 // the decoding of the uploads that carry them.
 #pragma once
 
@@ -10,7 +10,7 @@ namespace marvek::push {
 // The name a picture is stored under: the part after the last slash or
 // backslash; empty when nothing usable is left.
 std::string NombreDeFoto(std::string_view name);
-// Writes tmp/<base name> readable and writable by the server's user only;
+// Writes <kFotosDeChecada>/<base name> readable and writable by the server's user only;
 // the error, or empty.
 std::string saveFilePhoto(const std::string& name, std::string_view bytes, bool verbose);
 

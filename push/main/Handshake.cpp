@@ -32,7 +32,7 @@ void iclock_cdata_3(ServerContext& ctx, const std::string& serial, const std::st
   // The row may have gone since the first look.
   if (!EsSerialRegistrado(ctx, serial)) {
     ReplyRefusal(res);
-    Bitacora("cdata Get, serial no registrado. Pushver: " + pushver + " Serial: " + Recorta(serial));
+    AnotaNoServido(ctx, "cdata Get, serial no registrado. Pushver: " + pushver + " Serial: " + Recorta(serial));
     return;
   }
   ReplyLines(res, OptionsV3(serial, pushver));
@@ -101,7 +101,7 @@ void iclock_cdata(ServerContext& ctx, const httplib::Request& req, httplib::Resp
   entry.ip = ip;
   if (registered || ctx.desconocidos.Registrar(serial)) Insert_log(ctx.db, entry);
   if (!registered) {
-    Bitacora("Serial no registrado: " + Recorta(serial));
+    AnotaNoServido(ctx, "Serial no registrado: " + Recorta(serial));
     return ReplyRefusal(res);
   }
   if (pushver.front() == '2') return iclock_cdata_2(ctx, serial, pushver, res);
@@ -116,7 +116,7 @@ void iclock_registry(ServerContext& ctx, const httplib::Request& req, httplib::R
   // A registry code is what a terminal shows as proof of registration: only
   // a registered terminal gets one.
   if (!EsSerialRegistrado(ctx, serial)) {
-    Bitacora("Serial no registrado: " + Recorta(serial));
+    AnotaNoServido(ctx, "Serial no registrado: " + Recorta(serial));
     return ReplyRefusal(res);
   }
   const std::string code = RegistryCode(serial);

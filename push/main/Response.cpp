@@ -18,6 +18,7 @@
 #include "tools/Address.h"
 #include "tools/Base64.h"
 #include "tools/Bitacora.h"
+#include "tools/Lineas.h"
 #include "tools/WorkFiles.h"
 
 namespace marvek::push {
@@ -28,10 +29,8 @@ using Fields = std::vector<std::string>;
 // The body's lines without their line ends; empty lines are left out.
 std::vector<std::string> BodyLines(const std::string& body) {
   std::vector<std::string> lines;
-  for (std::string line : Split(body, '\n')) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (std::string& line : LineasDelCuerpo(body))
     if (!line.empty()) lines.push_back(std::move(line));
-  }
   return lines;
 }
 
@@ -165,7 +164,7 @@ bool OperlogFace(ServerContext& ctx, const std::string& line) {
   return Stored(UpdateUsuarioFace(ctx.db, pin, templateText), "Error UpdateUsuarioFace:");
 }
 
-// The picture goes to Foto1 and UserPic and, under its plain name, to tmp;
+// The picture goes to Foto1 and UserPic and, under its plain name, to the users' pictures;
 // the face template is left as it is.
 bool OperlogUserPics(ServerContext& ctx, const std::vector<std::string>& lines) {
   bool ok = true;
@@ -186,7 +185,7 @@ bool OperlogUserPics(ServerContext& ctx, const std::vector<std::string>& lines) 
     const std::string plain = fileName.substr(fileName.find_last_of("/\\") == std::string::npos
                                                   ? 0
                                                   : fileName.find_last_of("/\\") + 1);
-    if (IsPlainFileName(plain)) SaveFile(plain, picture.bytes);
+    if (IsPlainFileName(plain)) SaveUserPicture(plain, picture.bytes);
   }
   return ok;
 }

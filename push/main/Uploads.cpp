@@ -18,6 +18,7 @@
 #include "main/ServerContext.h"
 #include "tools/Address.h"
 #include "tools/Bitacora.h"
+#include "tools/Lineas.h"
 #include "tools/Recorte.h"
 #include "tools/TimeRoutines.h"
 
@@ -129,7 +130,7 @@ void Transaction(ServerContext& ctx, const std::string& ip, const std::string& s
 std::string formatRegs(const std::string& text, bool verbose) {
   if (verbose) Bitacora("formatRegs");
   std::string records;
-  for (const std::string& line : Split(text, '\n')) {
+  for (const std::string& line : LineasDelCuerpo(text)) {
     const std::vector<std::string> fields = Split(line, '\t');
     if (fields.size() <= 2) continue;
     std::string pin = "0", eventType = "0", maskFlag = "0", temperature, when;

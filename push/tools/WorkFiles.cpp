@@ -62,6 +62,10 @@ bool IsPlainFileName(std::string_view name) {
 // Work files hold users' templates and pictures: for the server's user only.
 void SaveFile(const std::string& name, std::string_view content) { SaveInFolder("tmp", name, content, 0600); }
 
+void SaveUserPicture(const std::string& name, std::string_view content) {
+  SaveInFolder(kFotosDeUsuario, name, content, 0600);
+}
+
 void SaveFileInfo(const std::string& name, std::string_view content) { SaveInFolder("info", name, content, 0644); }
 
 std::string ReadFile(const std::string& name) {

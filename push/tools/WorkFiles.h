@@ -1,6 +1,7 @@
 // Files of the push server's working folder (the folder it was started in):
-// tmp (pictures, copies of uploads, batch files), info (one INFO_<serial>.txt
-// per terminal) and test (the stored test batch). Failures go to standard
+// tmp (copies of uploads, batch files, and the pictures in folders of their
+// own), info (one INFO_<serial>.txt per terminal) and test (the stored test
+// batch). Failures go to standard
 // output only; callers are told nothing, as the protocol handlers go on.
 #pragma once
 
@@ -14,8 +15,16 @@ bool IsPlainFileName(std::string_view name);
 // Writes all of content to the open file; the error of the write that stopped short, or empty.
 std::string WriteWhole(int fd, std::string_view content);
 
+// Pictures are named by the terminal that sends them: each kind has a folder
+// of its own under tmp, where no work file of the server lies, so that a name
+// can only ever replace another picture of its kind.
+inline constexpr const char* kFotosDeChecada = "tmp/fotos";      // attendance pictures
+inline constexpr const char* kFotosDeUsuario = "tmp/usuarios";   // users' pictures
+
 // Writes tmp/<name>, replacing an older file of that name.
 void SaveFile(const std::string& name, std::string_view content);
+// Writes a user's picture as kFotosDeUsuario/<name>, replacing an older one of that name.
+void SaveUserPicture(const std::string& name, std::string_view content);
 // Writes info/<name>, replacing an older file of that name.
 void SaveFileInfo(const std::string& name, std::string_view content);
 // The whole of test/<name>; empty when it cannot be read.

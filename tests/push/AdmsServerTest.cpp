@@ -423,7 +423,9 @@ TEST(AdmsServerLifeTest, UnreachableDatabaseIsLoggedAndRefused) {
   auto res = server.Client()->Get("/iclock/cdata?SN=X&pushver=2.4.1");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 403);
-  EXPECT_NE(server.Log().find("|ExisteSerial: "), std::string::npos);
+  // Said by the line about the database, which tells its failure; the refused request is only counted.
+  EXPECT_NE(server.Log().find("|No se puede conectar con la base de datos: "), std::string::npos) << server.Log();
+  EXPECT_EQ(server.Log().find("|ExisteSerial: "), std::string::npos) << server.Log();
   // The refused login says why without the password it was given.
   for (const std::string& text : {server.Log(), server.Stdout(), server.Stderr()})
     EXPECT_EQ(text.find(*options.password), std::string::npos);

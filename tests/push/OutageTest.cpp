@@ -149,6 +149,15 @@ TEST(DatabaseOutage, UploadsAreRefusedWhileTheDatabaseIsAwayAndEveryPunchIsStore
   const std::size_t unreachable = Count(server.Log(), "No se puede conectar con la base de datos");
   EXPECT_GE(unreachable, 1u);
   EXPECT_LE(unreachable, 1u + static_cast<std::size_t>(outage / 60s)) << server.Log();
+  // The requests refused meanwhile are counted on such lines, not logged one by one: only those under way
+  // when the database went (one a terminal, and the handshake) may log their failure.
+  const std::string log = server.Log();
+  const std::size_t underWay = static_cast<std::size_t>(terminals) + 1;
+  EXPECT_GT(static_cast<std::size_t>(requestsDuring), 4 * underWay);
+  EXPECT_LE(Count(log, "ExisteSerial"), underWay) << log;
+  EXPECT_LE(Count(log, "Serial no registrado"), underWay) << log;
+  EXPECT_EQ(Count(log, "La base de datos responde de nuevo; "), 1u) << log;
+  EXPECT_NE(log.find(" peticiones rechazadas desde el último aviso"), std::string::npos) << log;
   std::cout << "terminals " << terminals << ", outage " << outage.count() << " s: punches sent " << sent
             << ", stored " << stored << ", distinct " << distinct << "; requests " << tally.requests
             << " (during the outage " << requestsDuring << "), refused " << tally.refusals << ", unanswered "

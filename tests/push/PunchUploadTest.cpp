@@ -95,12 +95,14 @@ std::string Line(int clave, const std::string& when) {
   return std::to_string(clave) + "\t" + when + "\t0\t15\t\t0\t0\t255\t36.5\n";
 }
 
-std::string Summary(int read, int unknown, int noPlan, int before, int fresh) {
+// The refused records have a line of their own only when there are some.
+std::string Summary(int read, int unknown, int noPlan, int before, int fresh, int refused = 0) {
   return "Registros enviados por la terminal: " + std::to_string(read) +
          "\nEmpleados sin alta en la db: " + std::to_string(unknown) +
          "\nEmpleado sin Plan de Asistencia: " + std::to_string(noPlan) +
          "\nRegistros leidos anteriormente: " + std::to_string(before) +
-         "\nRegistros nuevos: " + std::to_string(fresh);
+         "\nRegistros nuevos: " + std::to_string(fresh) +
+         (refused > 0 ? "\nRegistros rechazados: " + std::to_string(refused) : std::string());
 }
 
 struct Dia {
@@ -379,7 +381,7 @@ TEST_F(PunchUploadTest, RecordsThatCanNeverBeStoredAreLoggedAndSkipped) {
   // The trigger's failure undid the punch's day row too.
   EXPECT_EQ(Punches(218), 0);
   EXPECT_EQ(Days(218), 0);
-  EXPECT_EQ(LastSummary(), Summary(9, 0, 0, 0, 2));
+  EXPECT_EQ(LastSummary(), Summary(9, 0, 0, 0, 2, 7));
 
   const std::string log = server_->Log();
   auto occurrences = [&](const std::string& text) {
@@ -457,6 +459,50 @@ TEST_F(PunchUploadTest, QuerydataTransactionIsCalculatedAndEndsTheReadTask) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Terminales WHERE TareaADMS = 0 AND Estacion = :C", kEstacion), 1);
 }
 
+// A line whose employee key is no plain number is refused: logged once with its key and time, and counted
+// in the summary, never taken for employee 0 and dropped without a trace.
+TEST_F(PunchUploadTest, MalformedPinsAreLoggedAndCountedOnce) {
+  const std::string pins[] = {"-3", "+3", " 3", "3abc", "4x5", "3.9", "4294967299", "12345678901234567890", ""};
+  std::string body;
+  for (const std::string& pin : pins) body += pin + "\t2026-06-12 08:00:00\t0\t15\t\t0\t0\t255\t36.5\n";
+  auto res = PostAttlog(body);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  const std::string log = server_->Log();
+  for (const std::string& pin : pins) {
+    const std::string line = "registro omitido: " + pin + " | 2026-06-12 08:00:00 | clave de empleado inválida\n";
+    std::size_t found = 0;
+    for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++found;
+    EXPECT_EQ(found, 1u) << "[" << pin << "]";
+  }
+  EXPECT_EQ(LastSummary(), Summary(9, 0, 0, 0, 0, 9));
+}
+
+// LF, CR LF and CR alone end a line alike, and a leading byte-order mark is no part of the first key.
+TEST_F(PunchUploadTest, EveryLineEndAndAByteOrderMarkReadAlike) {
+  struct Case {
+    const char* name;
+    const char* head;
+    const char* end;
+    int clave;
+  };
+  const Case cases[] = {{"LF", "", "\n", 621}, {"CR LF", "", "\r\n", 631}, {"CR", "", "\r", 641},
+                        {"BOM", "\xEF\xBB\xBF", "\r\n", 651}};
+  for (const Case& c : cases) {
+    Employees({{c.clave, 901}, {c.clave + 1, 901}, {c.clave + 2, 901}});
+    std::string body = c.head;
+    for (int k = 0; k < 3; ++k)
+      body += std::to_string(c.clave + k) + "\t2026-06-15 08:0" + std::to_string(k) + ":00\t0\t15\t\t0\t0\t255\t36.5" + c.end;
+    auto res = PostAttlog(body);
+    ASSERT_TRUE(res) << c.name;
+    EXPECT_EQ(res->body, "OK\n") << c.name;
+    EXPECT_EQ(LastSummary(), Summary(3, 0, 0, 0, 3)) << c.name;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM Checadas WHERE ID = :C AND Temperatura = '36.5'", c.clave + k), 1)
+          << c.name << " " << c.clave + k;
+  }
+}
+
 TEST_F(PunchUploadTest, UnregisteredSerialStoresNothing) {
   Employees({{401, 901}});
   auto res = client_->Post("/iclock/cdata?SN=DESCONOCIDO&table=ATTLOG", Line(401, "2026-06-12 08:00:00"),
@@ -470,7 +516,7 @@ TEST_F(PunchUploadTest, PhotoUploadsWriteThePictureForTheServerUserOnly) {
   struct Case {
     const char* route;
     std::string name;
-    const char* file;  // as written in tmp
+    const char* file;  // as written among the attendance pictures
   };
   const Case cases[] = {
       {"/iclock/cdata?table=PHOTO&SN=", "2026/06/12 08:00:00-501.jpg", "12 08:00:00-501.jpg"},
@@ -484,8 +530,8 @@ TEST_F(PunchUploadTest, PhotoUploadsWriteThePictureForTheServerUserOnly) {
     ASSERT_TRUE(res) << c.route;
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body, "OK\n");
-    const std::string path = server_->Folder().File(std::string("tmp/") + c.file);
-    EXPECT_EQ(server_->Folder().Read(std::string("tmp/") + c.file), picture) << c.route;
+    const std::string path = server_->Folder().File(std::string("tmp/fotos/") + c.file);
+    EXPECT_EQ(server_->Folder().Read(std::string("tmp/fotos/") + c.file), picture) << c.route;
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -705,7 +751,7 @@ TEST_F(PunchUploadTest, AnAutomaticExitInsideItsOwnEntryWindowIsSkippedNotNested
   res = PostAttlog(Line(723, "2026-06-24 08:00:00"));
   ASSERT_TRUE(res);
   EXPECT_EQ(res->body, "OK\n");
-  EXPECT_EQ(LastSummary(), Summary(1, 0, 0, 0, 0));
+  EXPECT_EQ(LastSummary(), Summary(1, 0, 0, 0, 0, 1));  // the punch that can never be stored
   EXPECT_EQ(Punches(723), 1);
   EXPECT_EQ(Days(723), 1);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Asistencia WHERE ClaveEmpleado = :C AND StatusEntrada = 'N'", 723), 1);

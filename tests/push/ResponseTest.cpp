@@ -155,9 +155,47 @@ TEST_F(ResponseTest, FaceTemplateAndPicturesKeepTheirOwnColumns) {
   EXPECT_EQ(UserBlob(231, "UserPic"), jpeg);
   EXPECT_EQ(UserBlob(231, "Foto1"), jpeg);
   EXPECT_EQ(UserBlob(231, "TemplateRostro"), "FACETPL");  // the picture leaves the face alone
-  EXPECT_EQ(S().Server().Folder().Read("tmp/231.jpg"), jpeg);
+  EXPECT_EQ(S().Server().Folder().Read("tmp/usuarios/231.jpg"), jpeg);
   ASSERT_EQ(Operlog("BIOPHOTO PIN=231\tFileName=231.jpg\tType=9\tSize=1\tContent=" + b64 + "\n").second, kAck);
   EXPECT_EQ(UserBlob(231, "BioPhoto"), b64);
+}
+
+// A terminal names its pictures: whatever the name, a picture lands among the pictures of its kind and
+// leaves the server's work files (kept batch copies, template copies) and the other kind's pictures alone.
+TEST_F(ResponseTest, PicturesFromTerminalsNeverReplaceWorkFiles) {
+  Enrolled(232);
+  const TempDir& folder = S().Server().Folder();
+  const char* const kept[] = {"tmp/QZ_1767000000000000000.dat", "tmp/biodata.dat", "tmp/lineas.dat",
+                              "tmp/fotos/2026-06-12 08:00:00-232.jpg"};
+  for (const char* path : kept) {
+    std::filesystem::create_directories(std::filesystem::path(folder.File(path)).parent_path());
+    folder.Write(path, "original");
+  }
+  const std::string forged = "232\t2026-06-12 08:00:00\t0\t15\n";
+  const std::string b64 = Base64Encode(forged);
+  struct Case {
+    std::string name;  // as the terminal sends it
+    const char* file;  // where the picture lands
+  };
+  const Case cases[] = {
+      {"QZ_1767000000000000000.dat", "tmp/usuarios/QZ_1767000000000000000.dat"},
+      {"../tmp/biodata.dat", "tmp/usuarios/biodata.dat"},
+      {"lineas.dat", "tmp/usuarios/lineas.dat"},
+      {"fotos\\2026-06-12 08:00:00-232.jpg", "tmp/usuarios/2026-06-12 08:00:00-232.jpg"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Operlog("USERPIC PIN=232\tFileName=" + c.name + "\tSize=" + std::to_string(b64.size()) +
+                      "\tContent=" + b64 + "\n")
+                  .second,
+              kAck)
+        << c.name;
+    EXPECT_EQ(folder.Read(c.file), forged) << c.name;
+  }
+  // The attendance picture road: a name of a work file gives an attendance picture too.
+  const std::string body = "PIN=QZ_1767000000000000000.dat\nSN=" + std::string(kSerial) + "\n" + std::string(1, '\0') + forged;
+  EXPECT_EQ(S().Post(std::string("/iclock/cdata?table=PHOTO&SN=") + kSerial, body).first, 200);
+  EXPECT_EQ(folder.Read("tmp/fotos/QZ_1767000000000000000.dat"), forged);
+  for (const char* path : kept) EXPECT_EQ(folder.Read(path), "original") << path;
 }
 
 TEST_F(ResponseTest, VersionThreeUserAndBiophotoAnswers) {
