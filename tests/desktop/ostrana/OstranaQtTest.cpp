@@ -1,7 +1,9 @@
 // The manager's window on real Qt widgets (offscreen platform): its eight
 // pages, the grids filled on activation, a screenshot of each page; only push
 // terminals offered for tasks and the push page following their tasks; a
-// start on a port another program holds, refused at once with the server's reason.
+// start on a port another program holds, refused at once with the server's reason;
+// the server's state kept on its page, its link, the Logs page following the
+// push log, and the close on SIGTERM.
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
