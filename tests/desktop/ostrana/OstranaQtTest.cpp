@@ -295,30 +295,42 @@ TEST_F(OstranaQt, TheServerPageKeepsTheStateAndSaysOnceThatTheServerStopped) {
   EXPECT_EQ(test::Widget<QAbstractButton>("btnServicio")->text().toStdString(), "Iniciar");
 }
 
-// New batches reach the "Logs" page while it is shown, each summary whole.
+// New batches reach the "Logs" page when it is chosen and while it is shown,
+// each summary whole.
 TEST_F(OstranaQt, TheLogsPageFollowsThePushLogWithWholeSummaries) {
   SetClock(DateTime::FromParts(2026, 11, 9, 9, 30, 0));
+  auto addLog = [this](int numLog, const std::string& text) {
+    auto s = db_.Open();
+    s->begin();
+    *s << "INSERT INTO LogADMS (NumLog, Descripcion, TipoLog, Serial, Fecha) VALUES (:N, :D, 2, 'PUSH0001', "
+          "'2026-11-09 09:31:00')",
+        soci::use(numLog, "N"), soci::use(text, "D");
+    s->commit();
+  };
+  // The view has its rows once the grid has been redrawn.
+  auto rowsShown = [](QTableView* grid, int rows) {
+    return QTest::qWaitFor([grid, rows] { return grid->verticalHeader()->count() == rows; }, 10000);
+  };
+  {
+    // A watch too slow to matter here: choosing the page reads the log.
+    const auto window = Open(ServerWaits{kQuick.start, kQuick.stop, kQuick.step, std::chrono::minutes(5)});
+    addLog(1, "Comunicación con la terminal");
+    ChoosePage(test::Widget<QTabWidget>("pgcPrincipal"), 7);
+    QTableView* grid = TableOf("grdLogs");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(rowsShown(grid, 1));
+  }
   const auto window = Open(kQuick);
-  auto* pages = test::Widget<QTabWidget>("pgcPrincipal");
-  ASSERT_NE(pages, nullptr);
-  ChoosePage(pages, 7);
+  ChoosePage(test::Widget<QTabWidget>("pgcPrincipal"), 7);
   QTableView* grid = TableOf("grdLogs");
   ASSERT_NE(grid, nullptr);
-  ASSERT_EQ(grid->model()->rowCount(), 0);
+  ASSERT_TRUE(rowsShown(grid, 1));
   const std::string summary =
       "Registros enviados por la terminal: 4\nEmpleados sin alta en la db: 0\nEmpleado sin Plan de Asistencia: 0\n"
       "Registros leidos anteriormente: 1\nRegistros nuevos: 3";
-  {
-    auto s = db_.Open();
-    s->begin();
-    *s << "INSERT INTO LogADMS (NumLog, Descripcion, TipoLog, Serial, Fecha) VALUES (1, :D, 2, 'PUSH0001', "
-          "'2026-11-09 09:31:00')",
-        soci::use(summary, "D");
-    s->commit();
-  }
-  // The view has its row once the grid has been redrawn.
-  EXPECT_TRUE(QTest::qWaitFor([grid] { return grid->verticalHeader()->count() == 1; }, 10000));
-  EXPECT_EQ(CellText(grid, 0, "Descripción"), summary);
+  addLog(2, summary);
+  EXPECT_TRUE(rowsShown(grid, 2));
+  EXPECT_EQ(CellText(grid, 0, "Descripción"), summary);  // the newest first
   EXPECT_GE(grid->rowHeight(0), 5 * grid->fontMetrics().lineSpacing());
   ResetClock();
 }
