@@ -5,6 +5,7 @@
 
 #include "AppPath.h"
 #include "Bitacora.h"
+#include "Database.h"
 #include "ProgramImages.h"
 #include "QtApplication.h"
 #include "TerminateSignal.h"
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     marvek::UseProgramImages();
     marvek::ui::SetApplicationTitle(TfrmMainDravik::kTitle);
     TfrmMainDravik window;
-    // A logout's SIGTERM leaves as "Salir" does.
+    // A logout's SIGTERM leaves as "Salir" does; the program, not the database client, decides.
+    marvek::KeepConnectionsOnSignals();
     marvek::ui::qt::OnTerminateSignal([&window] { window.Close(); });
     window.Show();
     marvek::ui::CurrentBackend().RunEventLoop();

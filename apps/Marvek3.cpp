@@ -2,6 +2,7 @@
 #include "AdminWindows.h"
 #include "AppPath.h"
 #include "AttendanceWindows.h"
+#include "Database.h"
 #include "EmployeeWindows.h"
 #include "FeedingWindows.h"
 #include "HikvisionWindows.h"
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
   marvek::hikvision::RegisterHikvisionWindows();
   const marvek::SignIn signIn = marvek::MarvekSignIn();
   return marvek::MarvekMain([&signIn](marvek::TfrmMainMarvek& main) {
-    // A logout's SIGTERM leaves as closing the main window does.
+    // A logout's SIGTERM leaves as closing the main window does; a window
+    // that refuses to close keeps its connection.
+    marvek::KeepConnectionsOnSignals();
     marvek::ui::qt::OnTerminateSignal([&main] { main.Close(); });
     return signIn(main);
   });

@@ -8,10 +8,12 @@
 
 #include "AppPath.h"
 #include "Bitacora.h"
+#include "Database.h"
 #include "LoginChannel.h"
 #include "ProgramImages.h"
 #include "QtApplication.h"
 #include "SingleInstance.h"
+#include "TerminateSignal.h"
 #include "TfrmMainOstrana.h"
 #include "Text.h"
 
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
     marvek::ui::SetApplicationTitle(TfrmMainOstrana::kTitle);
     TfrmMainOstrana window;
     window.SetLogin(login->login, login->password);
+    // A logout's SIGTERM leaves as closing the window does; the connection
+    // stays while the window refuses to close.
+    marvek::KeepConnectionsOnSignals();
+    marvek::ui::qt::OnTerminateSignal([&window] { window.CloseOnTerminate(); });
     shown = &window;
     window.Show();
     marvek::ui::CurrentBackend().RunEventLoop();

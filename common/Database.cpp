@@ -6,6 +6,7 @@
 #include <soci/firebird/soci-firebird.h>
 
 #include "AppPath.h"
+#include "Bitacora.h"
 #include "Settings.h"
 #include "Text.h"
 #include "TextCipher.h"
@@ -115,6 +116,18 @@ void DropDatabaseFile(const ConnectionParams& params) {
     isc_detach_database(status, &db);
     throw DatabaseError(text);
   }
+}
+
+namespace {
+
+int RefuseShutdownOnSignal(const int reason, const int, void*) { return reason == fb_shutrsn_signal ? 1 : 0; }
+
+}  // namespace
+
+void KeepConnectionsOnSignals() {
+  ISC_STATUS_ARRAY status{};
+  if (fb_shutdown_callback(status, RefuseShutdownOnSignal, fb_shut_confirmation, nullptr))
+    RegistraError("Base de datos", "No se pudo conservar la conexión ante una señal", FirebirdStatusText(status));
 }
 
 }  // namespace marvek

@@ -53,6 +53,10 @@ std::unique_ptr<soci::session> OpenSession(const ConnectionParams& params);
 void CreateDatabaseFile(const ConnectionParams& params);
 // Drops a database through the server (or the embedded engine).
 void DropDatabaseFile(const ConnectionParams& params);
+// For a program that handles SIGTERM itself: the Firebird client's own
+// handler would close every connection before the program decides whether
+// it ends. A refusal of the client is written to the text log.
+void KeepConnectionsOnSignals();
 // The text of a Firebird client status vector.
 std::string FirebirdStatusText(const std::intptr_t* status);
 // Doubles single quotes for a quoted literal of a statement that takes no parameters.

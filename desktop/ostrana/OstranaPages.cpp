@@ -85,6 +85,7 @@ void TfrmMainOstrana::BuildTaskPages() {
   BuildEnrollPage();
   BuildLogPage();
   OnActivate = [this] { FormActivate(); };
+  pgcPrincipal->OnChange = [this] { ReloadShownPage(); };
 }
 
 void TfrmMainOstrana::BuildReadPages() {
@@ -323,9 +324,18 @@ void TfrmMainOstrana::LoadPushTerminals() {
            "Select Estacion, Descripcion, cast(TareaADMS as integer), UltimaTarea, TareaFechaINI, TareaFechaFIN, IP, "
            "Port, Modelo, Serial, Pushver From Terminales Where ADMS = 1 Order By Estacion",
            false, "Lectura de Registros ADMS", "Error al leer la tabla", "Error al abrir la tabla de Terminales");
-  // The status column shows the words of each task code.
+  // The status column shows the words of each task code, as wide as they need.
+  const int status = grdTerminales->ColumnIndex("TareaADMS");
   for (int r = 0; r < grdTerminales->RowCount(); ++r)
-    grdTerminales->SetCell(r, 3, TaskStatusText(static_cast<int>(ui::ValueToInt(grdTerminales->Cell(r, 3)))));
+    grdTerminales->SetCell(r, status,
+                           TaskStatusText(static_cast<int>(ui::ValueToInt(grdTerminales->Cell(r, status)))));
+  grdTerminales->FitColumn(status);
+}
+
+void TfrmMainOstrana::ReloadShownPage() {
+  // The pages that show what the push server changes follow it.
+  if (pgcPrincipal->ActivePage() == tsLecturaRegistros) LoadPushTerminals();
+  if (pgcPrincipal->ActivePage() == tsLogs) OpenDataLogs();
 }
 
 void TfrmMainOstrana::LoadGrids() {
@@ -540,7 +550,8 @@ void TfrmMainOstrana::btnLeerEnroladoClick() {
   if (!MayRun(TareaLeerUsuarios)) return;
   edIdDel->SetValue(clave);
   edIdAl->SetValue(clave);
-  ShowRun(TaskQueue(state_.Session()).ReadEnrolled(terminal, CurrentRange(TareaLeerUsuarios)), "Proceso concluido.");
+  ShowRun(TaskQueue(state_.Session()).ReadEnrolled(terminal, clave, CurrentRange(TareaLeerUsuarios)),
+          "Proceso concluido.");
 }
 
 void TfrmMainOstrana::btnIniciarEnrollClick() {
@@ -559,6 +570,7 @@ void TfrmMainOstrana::btnPropagarClick(int code) {
   struct RunTexts {
     const char* question;
     const char* noItems;
+    const char* noneTicked;
     ui::Grid* terminals;
     ui::Grid* items;
   };
@@ -566,22 +578,29 @@ void TfrmMainOstrana::btnPropagarClick(int code) {
       code == TareaPropagarUsuarios
           ? RunTexts{"¡ Los datos de marvek de los empleados y las terminales seleccionadas serán sustituidas !\r\n"
                     "¿Desea continuar?",
-                    "No hay usuarios en la DB", grdTerminalesPropagar, grdUsuariosPropagar}
+                    "No hay usuarios en la DB", "Seleccione al menos un usuario", grdTerminalesPropagar,
+                    grdUsuariosPropagar}
       : code == TareaSuprimirUsuarios
           ? RunTexts{"¡ Los empleados seleccionados serán Suprimidos de las terminales seleccionadas !\r\n"
                     "¿Desea continuar?",
-                    "No hay usuarios en la DB", grdTerminalesPropagar, grdUsuariosPropagar}
+                    "No hay usuarios en la DB", "Seleccione al menos un usuario", grdTerminalesPropagar,
+                    grdUsuariosPropagar}
       : code == TareaPropagarZH
           ? RunTexts{"¡ Los datos de marvek de las Zonas Horarias en las terminales seleccionadas serán sustituidas "
                     "!\r\n¿Desea continuar?",
-                    "No hay Zonas Horarias en la DB", grdTerminalesZH, grdZH}
+                    "No hay Zonas Horarias en la DB", "Seleccione al menos una Zona Horaria", grdTerminalesZH, grdZH}
           : RunTexts{"¡ Los datos de marvek de los Grupos de Zonas Horarias en las terminales seleccionadas serán "
                     "sustituidas !\r\n¿Desea continuar?",
-                    "No hay Grupos de Zonas Horarias en la DB", grdTerminalesGrupos, grdGrupos};
-  if (ui::AskYesNo(run.question, kQuestionTitle, ui::Answer::No) != ui::Answer::Yes) return;
+                    "No hay Grupos de Zonas Horarias en la DB", "Seleccione al menos un Grupo de Zonas Horarias",
+                    grdTerminalesGrupos, grdGrupos};
+  // Everything that can stop the run is checked before the operator is asked.
   if (run.items->RowCount() == 0) return ui::MessageInformation(run.noItems, kServerTitle);
   if (run.terminals->RowCount() == 0) return ui::MessageInformation("No hay terminales en la DB", kServerTitle);
+  if (TickedRows(*run.terminals).empty())
+    return ui::MessageInformation("Seleccione al menos una terminal", kServerTitle);
+  if (TickedRows(*run.items).empty()) return ui::MessageInformation(run.noneTicked, kServerTitle);
   if (!MayRun(code)) return;
+  if (ui::AskYesNo(run.question, kQuestionTitle, ui::Answer::No) != ui::Answer::Yes) return;
   Status("Generando tareas...");
   TaskQueue queue(state_.Session());
   const RunResult r = code == TareaPropagarUsuarios || code == TareaSuprimirUsuarios

@@ -11,6 +11,9 @@ namespace {
 
 constexpr const char* kDefaultHttpPort = "5000";
 constexpr const char* kServerTitle = "Servidor ADMS";
+constexpr const char* kStopFirst = "El servidor esta ejecutandose, detenga primero el servicio";
+constexpr const char* kStoppedUnasked =
+    "El servidor se detuvo sin que se le pidiera; las terminales no se atienden hasta que se inicie de nuevo";
 
 }  // namespace
 
@@ -46,6 +49,7 @@ void TfrmMainOstrana::BuildServerPage() {
   edtPuerto->SetMaxLength(5);
   btnServicio = row->Add<ui::Button>("btnServicio", "Iniciar");
   lblURL = tsServidor->Add<ui::Label>("lblURL");
+  lblEstadoServidor = tsServidor->Add<ui::Label>("lblEstadoServidor");
 }
 
 void TfrmMainOstrana::SetLogin(const std::string& user, const std::string& password) {
@@ -89,15 +93,22 @@ void TfrmMainOstrana::ShowRunning(bool running) {
   btnServicio->SetCaption(running ? "Detener" : "Iniciar");
   lblURL->SetEnabled(running);
   edtPuerto->SetEnabled(!running);
-  Status(running ? "Servidor escuchando en el puerto " + Trim(edtPuerto->Text()) : "Servidor detenido");
+  const std::string state =
+      running ? "Servidor escuchando en el puerto " + Trim(edtPuerto->Text()) : std::string("Servidor detenido");
+  lblEstadoServidor->SetCaption(state);
+  Status(state);
 }
 
 void TfrmMainOstrana::ServerSeen(bool running) {
   watch_->SetPort(PortValue());
   // A server stopped or started from outside shows as it is; asked once more
   // here, as an answer may have waited in the queue across a start or a stop.
-  if (running != bActivo && ServerRunning(PortValue()) == running) ShowRunning(running);
-  if (pgcPrincipal->ActivePage() == tsLecturaRegistros) LoadPushTerminals();
+  if (running != bActivo && ServerRunning(PortValue()) == running) {
+    ShowRunning(running);
+    // Said once: from now on the window holds the server for stopped.
+    if (!running) ui::MessageInformation(kStoppedUnasked, kServerTitle);
+  }
+  ReloadShownPage();
 }
 
 void TfrmMainOstrana::btnServicioClick() {
@@ -136,10 +147,18 @@ void TfrmMainOstrana::lblURLClick() { ui::OpenDocument(lblURL->Caption()); }
 
 bool TfrmMainOstrana::FormCloseQuery() {
   if (bActivo) {
-    ui::MessageInformation("El servidor esta ejecutandose, detenga primero el servicio", kServerTitle);
+    if (terminating_) Status(kStopFirst);
+    else ui::MessageInformation(kStopFirst, kServerTitle);
     return false;
   }
-  return ui::AskYesNo("¿Desea salir del Servidor?", kServerTitle, ui::Answer::No) == ui::Answer::Yes;
+  // Nobody is there to answer at a logout.
+  return terminating_ || ui::AskYesNo("¿Desea salir del Servidor?", kServerTitle, ui::Answer::No) == ui::Answer::Yes;
+}
+
+void TfrmMainOstrana::CloseOnTerminate() {
+  terminating_ = true;
+  Close();
+  terminating_ = false;
 }
 
 bool TfrmMainOstrana::GuardarConfig() {

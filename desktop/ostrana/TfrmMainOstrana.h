@@ -28,6 +28,8 @@ public:
   ui::Label* lblURL = nullptr;
   ui::Edit* edtPuerto = nullptr;
   ui::Button* btnServicio = nullptr;
+  // The server's state, kept on its page whatever the status panel says.
+  ui::Label* lblEstadoServidor = nullptr;
   ui::StatusBar* StatusBar1 = nullptr;
 
   // Lectura de Registros
@@ -128,6 +130,9 @@ public:
   void btnServicioClick();
   void lblURLClick();
   bool FormCloseQuery();
+  // A logout's SIGTERM: closes without a question while the server is
+  // stopped; while it runs the window stays, saying why, without a box.
+  void CloseOnTerminate();
   // Writes the port edit into the settings file; false (with its box) when the file is missing.
   bool GuardarConfig();
 
@@ -174,6 +179,7 @@ private:
   // What the watch saw of the server, on the window thread.
   void ServerSeen(bool running);
   void LoadPushTerminals();
+  void ReloadShownPage();
 
   MainState state_;
   ServerControl control_;
@@ -181,6 +187,7 @@ private:
   bool bActivo = false;
   bool activated_ = false;
   bool connectionFailed_ = false;
+  bool terminating_ = false;
   int rowLogs_ = 0;
 };
 

@@ -44,6 +44,7 @@
 #include "ChartView.h"
 #include "GridColumns.h"
 #include "GridModel.h"
+#include "GridRows.h"
 #include "Icons.h"
 #include "PictureView.h"
 #include "QtBackend.h"
@@ -922,6 +923,7 @@ void FormHost::ReloadGridSoon(Grid& target, QWidget* widget, int delay) {
     for (int r = 0; r < parts.model->rowCount(); ++r)
       if (parts.model->IsGroupHeader(r) && grid->ColumnCount() > 1) parts.view->setSpan(r, 0, 1, grid->ColumnCount());
     ShowColumns(*parts.view, *parts.model, *grid);
+    FitRowLines(*parts.view, *parts.model);
     QString sums;
     for (int c = 0; c < grid->ColumnCount(); ++c) {
       const Column& column = grid->ColumnAt(c);

@@ -81,6 +81,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       if (column.kind == ColumnKind::Tick) return {};
       if (column.kind == ColumnKind::Button && std::holds_alternative<std::monostate>(value)) return QString("…");
       return QString::fromStdString(ValueText(value));
+    case Qt::ToolTipRole:
+      // The whole text, where the column cuts it.
+      if (column.kind == ColumnKind::Tick || column.kind == ColumnKind::Button) return {};
+      return QString::fromStdString(ValueText(value));
     case Qt::CheckStateRole:
       if (column.kind != ColumnKind::Tick) return {};
       return ValueToInt(value) != 0 ? Qt::Checked : Qt::Unchecked;

@@ -180,7 +180,10 @@ void QtBackend::SetWaitCursor(bool on) {
 }
 
 bool QtBackend::OpenDocument(const std::string& path) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+  // A web address goes to the browser as it is; anything else is a file.
+  const QString text = Q(path);
+  const bool web = text.startsWith("http://", Qt::CaseInsensitive) || text.startsWith("https://", Qt::CaseInsensitive);
+  return QDesktopServices::openUrl(web ? QUrl(text) : QUrl::fromLocalFile(text));
 }
 
 bool QtBackend::OutputChart(const Chart& chart, ChartTarget target, const std::string& path) {

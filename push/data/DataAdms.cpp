@@ -2,6 +2,8 @@
 
 #include <soci/soci.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "Text.h"
@@ -164,8 +166,19 @@ namespace {
 
 std::vector<std::string> PiezasDeFoto(const std::string& ref) { return Split(ref.substr(0, ref.find('.')), '-'); }
 
+// Terminals name their pictures with the punch's time as 14 digits (yyyyMMddHHmmss); older ones
+// write it as "yyyy-MM-dd HH:mm:ss" with any separators.
+std::optional<DateTime> FechaCompacta(const std::string& text) {
+  if (text.size() != 14 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return std::nullopt;
+  auto field = [&](std::size_t at, std::size_t length) { return std::stoll(text.substr(at, length)); };
+  return NormalizedDateTime(field(0, 4), field(4, 2), field(6, 2), field(8, 2), field(10, 2), field(12, 2));
+}
+
 std::optional<DateTime> FechaDeFoto(const std::vector<std::string>& pieces) {
-  return pieces.size() >= 2 ? StrToDate(pieces[0]) : std::nullopt;
+  if (pieces.size() < 2) return std::nullopt;
+  if (auto compacta = FechaCompacta(pieces[0])) return compacta;
+  return StrToDate(pieces[0]);
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ DbResult<std::string> TraeUserMultiBioVersion(ConnectionPool* db, int pin);
 std::string Insert_log(ConnectionPool* db, const LogEntry& entry);
 // The same row through a connection's own statements, in its open transaction; throws the database's error.
 void InsertaLog(SentenciasPreparadas& s, const LogEntry& entry);
-// Whether a picture's name gives its punch's time and employee ("<date-time>-<employee>.<ext>").
+// Whether a picture's name gives its punch's time and employee ("<date-time>-<employee>.<ext>", the time
+// as "yyyy-MM-dd HH:mm:ss" or as the 14 digits yyyyMMddHHmmss).
 bool FotoConFechaYEmpleado(const std::string& ref);
 // Stores a picture named "<date-time>-<employee>.<ext>" as a Fotos row.
 std::string RegistraFoto(ConnectionPool* db, const std::string& ref, const std::string& sn, std::string_view foto);

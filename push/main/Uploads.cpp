@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <iostream>
 
@@ -26,6 +28,14 @@ namespace marvek::push {
 namespace {
 
 void ReplyOk(httplib::Response& res) { ReplyLines(res, {"OK"}); }
+
+// Whether a table of a push upload is named as the protocol names its tables: letters, digits and "_".
+bool NombreDeTabla(const std::string& table) {
+  constexpr std::size_t kLargoMaximo = 32;
+  return !table.empty() && table.size() <= kLargoMaximo && std::all_of(table.begin(), table.end(), [](unsigned char c) {
+           return std::isalnum(c) || c == '_';
+         });
+}
 
 void RefuseBusy(const char* label, const std::string& serial, httplib::Response& res) {
   Bitacora(label + std::string("hay ") + std::to_string(kMaxBatchesAtOnce) + " lotes en espera; el de " + serial +
@@ -195,9 +205,14 @@ void iclock_cdata_post(ServerContext& ctx, const httplib::Request& req, httplib:
   if (StartsWith(table, "rtlog")) return iclock_cdata_post_3(ctx, req, res);
   if (StartsWith(table, "BIODATA")) return iclock_cdata_biodata(ctx, req, res);
   if (StartsWith(table, "options") || StartsWith(table, "tabledata")) return ReplyOk(res);
-  // An empty 200 would pass for an acknowledgement of data that was never stored.
-  Bitacora("iclock_cdata_post: tabla desconocida o ausente: \"" + Recorta(table) + "\"");
-  ReplyUnreadable(res);
+  if (!NombreDeTabla(table)) {
+    Bitacora("iclock_cdata_post: tabla ausente o ilegible: \"" + Recorta(table) + "\"");
+    return ReplyUnreadable(res);
+  }
+  // A table the server does not keep (ATTPHOTO and the like) is answered as taken, or the terminal would
+  // send it again on every cycle.
+  Bitacora("iclock_cdata_post: la tabla " + table + " de " + Recorta(Param(req, "SN")) + " no se guarda");
+  ReplyLines(res, {});
 }
 
 void iclock_fdata(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {

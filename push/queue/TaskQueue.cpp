@@ -131,23 +131,27 @@ RunResult TaskQueue::AssignTasks(int code, const std::vector<int>& estaciones, c
                        });
 }
 
-RunResult TaskQueue::ReadUsers(const QueueTerminal& terminal, const std::vector<int>& ids, const TaskRange& range) {
-  return InTransaction("Servidor ADMS", "Error al actualizar tareas de propagar", [&](RunResult& r) {
-    EmptyUsersQueue(terminal);
-    for (int id : ids) {
-      AddPropagar(NextTarea(), terminal, id);
-      ++r.rows;
-    }
-    AsignaTarea(terminal.estacion, TareaLeerUsuarios, range);
-    r.tasks = 1;
-  });
+void TaskQueue::QueueRead(const QueueTerminal& terminal, const std::vector<int>& ids, const TaskRange& range,
+                          RunResult& r) {
+  EmptyUsersQueue(terminal);
+  for (int id : ids) {
+    AddPropagar(NextTarea(), terminal, id);
+    ++r.rows;
+  }
+  AsignaTarea(terminal.estacion, TareaLeerUsuarios, range);
+  r.tasks = 1;
 }
 
-RunResult TaskQueue::ReadEnrolled(const QueueTerminal& terminal, const TaskRange& range) {
+RunResult TaskQueue::ReadUsers(const QueueTerminal& terminal, const std::vector<int>& ids, const TaskRange& range) {
+  return InTransaction("Servidor ADMS", "Error al actualizar tareas de propagar",
+                       [&](RunResult& r) { QueueRead(terminal, ids, range, r); });
+}
+
+RunResult TaskQueue::ReadEnrolled(const QueueTerminal& terminal, int clave, const TaskRange& range) {
   return InTransaction("Inicializa Users ADMS", "Error al actualizar las Terminales", [&](RunResult& r) {
     db_ << "Delete From UsersADMS";
-    AsignaTarea(terminal.estacion, TareaLeerUsuarios, range);
-    r.tasks = 1;
+    // A version-2 terminal is asked only for the users queued for it.
+    QueueRead(terminal, {clave}, range, r);
   });
 }
 

@@ -78,8 +78,8 @@ public:
   RunResult AssignTasks(int code, const std::vector<int>& estaciones, const TaskRange& range);
   // Code 5 for one terminal with the users of the list queued for it.
   RunResult ReadUsers(const QueueTerminal& terminal, const std::vector<int>& ids, const TaskRange& range);
-  // Code 5 for one enrolled employee: the push server's read-back table is emptied first.
-  RunResult ReadEnrolled(const QueueTerminal& terminal, const TaskRange& range);
+  // Code 5 for one enrolled employee, queued as by the list: the push server's read-back table is emptied first.
+  RunResult ReadEnrolled(const QueueTerminal& terminal, int clave, const TaskRange& range);
   // Codes 7 and 13: every user to every terminal, numbered from the generator.
   RunResult PropagateUsers(int code, const std::vector<QueueTerminal>& terminals, const std::vector<int>& users,
                            const TaskRange& range);
@@ -101,6 +101,8 @@ private:
   void EmptyUsersQueue(const QueueTerminal& terminal);
   int NextTarea();
   void AddPropagar(int tarea, const QueueTerminal& terminal, int id);
+  // The terminal's queue of users to read replaced by the ids, and its task 5.
+  void QueueRead(const QueueTerminal& terminal, const std::vector<int>& ids, const TaskRange& range, RunResult& r);
   template <class Work>
   RunResult InTransaction(const char* module, const char* message, Work work);
 

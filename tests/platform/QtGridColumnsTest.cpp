@@ -71,5 +71,33 @@ TEST(QtGridColumnsTest, ColumnsKeepTheirWidthsUnlessTheirTitleOrAShortValueNeeds
   EXPECT_EQ(test::CutTexts(view->window()), std::vector<std::string>{});
 }
 
+// A text of several lines (a push batch's summary) shows every line: its row
+// grows to the tallest cell, and the cell's tooltip holds the whole text.
+TEST(QtGridColumnsTest, RowsGrowToTheirLinesAndCellsTellTheirWholeText) {
+  ui::qt::QtApplication app(argc, argv);
+  ui::Form form("TfrmPrueba");
+  form.SetWidth(700);
+  form.SetHeight(400);
+  auto* grid = form.Add<ui::Grid>("gcLineas");
+  grid->SetStretch(true);
+  grid->AddColumn({.name = "Num", .caption = "Núm.", .width = 50});
+  grid->AddColumn({.name = "Descripcion", .caption = "Descripción", .width = 120});
+  const std::string summary =
+      "Registros enviados por la terminal: 4\nEmpleados sin alta en la db: 0\nEmpleado sin Plan de Asistencia: 0\n"
+      "Registros leidos anteriormente: 1\nRegistros nuevos: 3";
+  grid->AddRow({1LL, std::string("Comunicación con la terminal")});
+  grid->AddRow({2LL, summary});
+  form.Show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  auto* view = test::Widget<QWidget>("gcLineas")->findChild<QTableView*>();
+  ASSERT_NE(view, nullptr);
+  const int lineSpacing = view->fontMetrics().lineSpacing();
+  EXPECT_EQ(view->rowHeight(0), view->verticalHeader()->defaultSectionSize());
+  EXPECT_GE(view->rowHeight(1), 5 * lineSpacing);
+  EXPECT_EQ(view->model()->index(1, 1).data(Qt::ToolTipRole).toString().toStdString(), summary);
+  EXPECT_EQ(view->model()->index(0, 1).data(Qt::ToolTipRole).toString().toStdString(), "Comunicación con la terminal");
+}
+
 }  // namespace
 }  // namespace marvek

@@ -152,6 +152,46 @@ TEST_F(DataAdmsTest, PhotoRowTakesTimeAndEmployeeFromTheName) {
   EXPECT_EQ(count, 1);
 }
 
+// Terminals write the punch's time in the picture's name in two forms; a name in neither stores no row.
+TEST_F(DataAdmsTest, PhotoNamesInBothTimeFormsAreRegistered) {
+  struct Case {
+    const char* name;
+    int id;            // 0: no row
+    const char* when;
+  };
+  const Case cases[] = {
+      {"2021/11/16 08:02:10-37.jpg", 37, "2021-11-16 08:02:10"},
+      {"20261221080211-1.jpg", 1, "2026-12-21 08:02:11"},
+      {"20261221080211-1", 1, "2026-12-21 08:02:11"},
+      {"2026122108021-1.jpg", 0, ""},    // 13 digits
+      {"202612210802119-1.jpg", 0, ""},  // 15 digits
+      {"2026122108021x-1.jpg", 0, ""},
+      {"20261221080211.jpg", 0, ""},     // no employee
+      {"foto.jpg", 0, ""},
+  };
+  for (const Case& c : cases) {
+    {
+      auto clear = db_.Open();
+      clear->begin();
+      *clear << "DELETE FROM Fotos";
+      clear->commit();
+    }
+    const std::string error = RegistraFoto(&pool_, c.name, "CL5Z203661031", "JPEG");
+    auto s = db_.Open();
+    EXPECT_EQ(FotoConFechaYEmpleado(c.name), c.id != 0) << c.name;
+    EXPECT_EQ(error.empty(), c.id != 0) << c.name << ": " << error;
+    long long count = 0;
+    *s << "SELECT COUNT(*) FROM Fotos", soci::into(count);
+    ASSERT_EQ(count, c.id != 0 ? 1 : 0) << c.name;
+    if (c.id == 0) continue;
+    int id = 0;
+    std::tm fecha{};
+    *s << "SELECT ID, Fecha FROM Fotos", soci::into(id), soci::into(fecha);
+    EXPECT_EQ(id, c.id) << c.name;
+    EXPECT_EQ(DateTime::FromTm(fecha).ToIso(), c.when) << c.name;
+  }
+}
+
 TEST_F(DataAdmsTest, EmployeeAndTerminalUserExistence) {
   const DbResult<bool> employee = ExisteClaveEmpleado(&pool_, 987654);
   EXPECT_EQ(employee.error, "");

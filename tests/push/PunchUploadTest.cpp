@@ -521,6 +521,7 @@ TEST_F(PunchUploadTest, PhotoUploadsWriteThePictureForTheServerUserOnly) {
   const Case cases[] = {
       {"/iclock/cdata?table=PHOTO&SN=", "2026/06/12 08:00:00-501.jpg", "12 08:00:00-501.jpg"},
       {"/iclock/fdata?SN=", "2026/06/12 09:00:00-501.jpg", "12 09:00:00-501.jpg"},
+      {"/iclock/cdata?table=PHOTO&SN=", "20260612100000-501.jpg", "20260612100000-501.jpg"},
       {"/iclock/cdata?table=PHOTO&SN=", "../../escape.jpg", "escape.jpg"},
   };
   for (const Case& c : cases) {
@@ -540,7 +541,8 @@ TEST_F(PunchUploadTest, PhotoUploadsWriteThePictureForTheServerUserOnly) {
   // The picture whose name holds no time has no row, and the log says so.
   EXPECT_NE(server_->Log().find("RegistraFoto: el nombre de la foto no tiene fecha y empleado: ../../escape.jpg"),
             std::string::npos);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = 501 AND Serial = 'CL5Z203661031' AND 1 = :C", 1), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = 501 AND Serial = 'CL5Z203661031' AND 1 = :C", 1), 3);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = 501 AND Fecha = '2026-06-12 10:00:00' AND 1 = :C", 1), 1);
 }
 
 // A picture whose row or file could not be stored is refused, so that the terminal sends it again.
@@ -583,11 +585,14 @@ TEST_F(PunchUploadTest, AcknowledgedAndRefusedTables) {
     int status;
     const char* body;
   };
-  // An unknown, missing or unreadable table is refused: nothing of it was stored.
+  // A table the server does not keep is answered with an empty 200, so that the terminal does not send it
+  // again; a missing or unreadable table is refused: nothing of it was stored.
   const Case cases[] = {{"&table=options", 200, "OK\n"},  {"&table=tabledata", 200, "OK\n"},
                         {"&table=rtlog", 500, ""},         {"&table=rtlogs", 200, "OK\n"},
-                        {"&table=ATTPHOTO", 400, "ERROR\n"}, {"&table=ATT%00LOG", 400, "ERROR\n"},
-                        {"&table=", 400, "ERROR\n"},         {"", 400, "ERROR\n"}};
+                        {"&table=ATTPHOTO", 200, ""},      {"&table=USERINFO", 200, ""},
+                        {"&table=ERRORLOG", 200, ""},      {"&table=ATT%00LOG", 400, "ERROR\n"},
+                        {"&table=ATT%20LOG", 400, "ERROR\n"}, {"&table=", 400, "ERROR\n"},
+                        {"", 400, "ERROR\n"}};
   for (const Case& c : cases) {
     auto res = client_->Post(std::string("/iclock/cdata?SN=") + kSerial + c.table, "1\t2026-06-22 08:00:00\t0\t0\n",
                              "text/plain");
@@ -595,6 +600,18 @@ TEST_F(PunchUploadTest, AcknowledgedAndRefusedTables) {
     EXPECT_EQ(res->status, c.status) << c.table;
     EXPECT_EQ(res->body, c.body) << c.table;
   }
+  EXPECT_EQ(Punches(1), 0);
+  // Each such request says so once in the log.
+  auto said = [&] {
+    const std::string log = server_->Log(), line = "la tabla ATTPHOTO de CL5Z203661031 no se guarda";
+    std::size_t lines = 0;
+    for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++lines;
+    return lines;
+  };
+  const std::size_t before = said();
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(client_->Post(std::string("/iclock/cdata?SN=") + kSerial + "&table=ATTPHOTO", "x", "text/plain"));
+  EXPECT_EQ(said(), before + 2);
 }
 
 TEST_F(PunchUploadTest, AutomaticDetectionAndPlanDayRows) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <functional>
 #include <thread>
 
 #include "AppPath.h"
@@ -154,6 +155,53 @@ TEST_F(OstranaWindowTest, AStoppedServerIsAWarningOnlyForTheRunsThatReadAndTheTa
   s = db_.Open();
   *s << "SELECT COUNT(*) FROM ZHADMSPropagar", soci::into(rows);
   EXPECT_EQ(rows, 0);
+}
+
+// A run that cannot write asks nothing: it says why at once and writes nothing.
+TEST_F(OstranaWindowTest, ThePropagationRunsCheckBeforeTheyAsk) {
+  TfrmMainOstrana& w = *w_;
+  struct Case {
+    const char* name;
+    int page;
+    std::function<void()> prepare;
+    ui::Button* button;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"zones, no terminal ticked", 4, [] {}, w.btnPropagarZH, "Seleccione al menos una terminal"},
+      {"zones, none ticked", 4,
+       [&] {
+         ui_.ClickCell(*w.grdTerminalesZH, 0, 0);
+         ui_.Toggle(*w.chkSelZH);
+       },
+       w.btnPropagarZH, "Seleccione al menos una Zona Horaria"},
+      {"groups, none in the database", 5,
+       [&] {
+         auto s = db_.Open();
+         s->begin();
+         *s << "DELETE FROM Grupos";
+         s->commit();
+         ui_.Click(*w.btnRefrescarTerminales);
+         ui_.ClickCell(*w.grdTerminalesGrupos, 0, 0);
+       },
+       w.btnPropagarGrupos, "No hay Grupos de Zonas Horarias en la DB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_.ChoosePage(*w.pgcPrincipal, c.page);
+    c.prepare();
+    ui_.ClearMessages();
+    ui_.Click(*c.button);
+    ASSERT_EQ(ui_.MessageTexts(), std::vector<std::string>{c.said});
+    EXPECT_EQ(ui_.Messages()[0].request.buttons, ui::Buttons::Ok);
+  }
+  auto s = db_.Open();
+  int rows = -1, tasks = -1;
+  *s << "SELECT (SELECT COUNT(*) FROM ZHADMSPropagar) + (SELECT COUNT(*) FROM GruposADMSPropagar) FROM RDB$DATABASE",
+      soci::into(rows);
+  *s << "SELECT COUNT(*) FROM Terminales WHERE TareaADMS IN (9, 11)", soci::into(tasks);
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(tasks, 0);
 }
 
 TEST_F(OstranaWindowTest, LookUpsFillTheChosenTerminalOrSayItIsMissing) {

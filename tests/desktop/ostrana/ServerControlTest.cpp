@@ -26,6 +26,7 @@
 #include "ServerControl.h"
 #include "ServerProcess.h"
 #include "SingleInstance.h"
+#include "StubServer.h"
 #include "TfrmMainOstrana.h"
 #include "support/TempDir.h"
 #include "ui/Headless.h"
@@ -35,36 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// A status route on 127.0.0.1 with a fixed answer; the shutdown route is
-// answered and ignored, as a server that does not stop.
-class StubServer {
-public:
-  explicit StubServer(std::string body, int status = 200) {
-    server_.Get("/status", [body, status](const httplib::Request&, httplib::Response& res) {
-      res.status = status;
-      res.set_content(body, "text/plain");
-    });
-    server_.Get("/shutdown_velquora", [this](const httplib::Request&, httplib::Response& res) {
-      ++shutdowns_;
-      res.set_content("Deteniendo el servidor de MarvekADMS...", "text/plain");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~StubServer() {
-    server_.stop();
-    thread_.join();
-  }
-  int Port() const { return port_; }
-  int Shutdowns() const { return shutdowns_; }
-
-private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-  std::atomic<int> shutdowns_{0};
-};
 
 constexpr ServerWaits kShortWaits{1000ms, 1000ms, 100ms, 100ms};
 

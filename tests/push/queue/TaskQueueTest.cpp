@@ -119,6 +119,9 @@ TEST_F(TaskQueueTest, EachRunWritesItsSlotsAndRowsAndTheServerDeliversThem) {
          return q.ReadUsers(a, IdsOfList("5\nx\n0\n7\n"), range);
        },
        2, 1, "ID:5 7 ", "C:"},
+      {"read an enrolled employee", TareaLeerUsuarios,
+       [&](TaskQueue& q, const QueueTerminal& a, const QueueTerminal&) { return q.ReadEnrolled(a, 37, range); }, 1,
+       1, "ID:37 ", "C:12037:DATA QUERY USERINFO PIN=37\n"},
       {"delete users", TareaSuprimirUsuarios,
        [&](TaskQueue& q, const QueueTerminal& a, const QueueTerminal& b) {
          return q.PropagateUsers(TareaSuprimirUsuarios, {a, b}, {21, 22}, range);

@@ -1,0 +1,25 @@
+#include "GridRows.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <algorithm>
+
+#include "GridModel.h"
+
+namespace marvek::ui::qt {
+
+void FitRowLines(QTableView& view, const GridModel& model) {
+  const int oneLine = view.verticalHeader()->defaultSectionSize();
+  const int lineSpacing = view.fontMetrics().lineSpacing();
+  for (int r = 0; r < model.rowCount(); ++r) {
+    int lines = 1;
+    for (int c = 0; c < model.columnCount(); ++c) {
+      if (view.isColumnHidden(c)) continue;
+      const QString text = model.data(model.index(r, c), Qt::DisplayRole).toString();
+      lines = std::max(lines, static_cast<int>(text.count('\n')) + 1);
+    }
+    if (lines > 1) view.setRowHeight(r, oneLine + (lines - 1) * lineSpacing);
+  }
+}
+
+}  // namespace marvek::ui::qt
