@@ -47,7 +47,9 @@
 #include "Icons.h"
 #include "PictureView.h"
 #include "QtBackend.h"
+#include "SectionTyping.h"
 #include "Shortcuts.h"
+#include "WheelFocus.h"
 
 namespace marvek::ui::qt {
 
@@ -561,6 +563,7 @@ QWidget* FormHost::Build(Control& control) {
     auto* spin = new QDoubleSpinBox;
     QObject::connect(spin, &QDoubleSpinBox::valueChanged, [number](double v) { number->SetValue(v); });
     spin->installEventFilter(new EnterFilter(spin, number->OnEnterKey));
+    WheelOnlyWhenFocused(spin);
     widget = spin;
   } else if (auto* check = dynamic_cast<CheckBox*>(&control)) {
     auto* box = new QCheckBox;
@@ -578,6 +581,7 @@ QWidget* FormHost::Build(Control& control) {
   } else if (auto* combo = dynamic_cast<ComboBox*>(&control)) {
     auto* box = new QComboBox;
     QObject::connect(box, &QComboBox::activated, [combo](int i) { combo->SetItemIndex(i); });
+    WheelOnlyWhenFocused(box);
     widget = box;
   } else if (auto* list = dynamic_cast<ListBox*>(&control)) {
     auto* view = new QListWidget;
@@ -600,6 +604,8 @@ QWidget* FormHost::Build(Control& control) {
     QObject::connect(box, &QDateEdit::dateChanged, [this, date](const QDate& d) {
       if (!syncing_) date->SetDate({d.year(), d.month(), d.day()});
     });
+    TypeBySections(box);
+    WheelOnlyWhenFocused(box);
     widget = box;
   } else if (auto* time = dynamic_cast<TimeEdit*>(&control)) {
     auto* box = new QTimeEdit;
@@ -607,6 +613,8 @@ QWidget* FormHost::Build(Control& control) {
     QObject::connect(box, &QTimeEdit::timeChanged, [this, time](const QTime& t) {
       if (!syncing_) time->SetTime({t.hour(), t.minute(), t.second()});
     });
+    TypeBySections(box);
+    WheelOnlyWhenFocused(box);
     widget = box;
   } else if (dynamic_cast<Image*>(&control)) {
     widget = new PictureView;
@@ -916,6 +924,17 @@ void FormHost::ReloadGridSoon(Grid& target, QWidget* widget, int delay) {
     if (EditorOpen(parts.view)) return ReloadGridSoon(*grid, widget, 50);
     widget->setProperty("reloadPending", false);
     syncing_ = true;
+    // Only the focused row moved (a click on a row): a reset would forget the
+    // pressed row, and the double click that follows the click would be lost.
+    if (widget->property("revision").isValid() && widget->property("revision").toUInt() == grid->Revision()) {
+      const int focused = parts.model->ViewRow(grid->FocusedRow());
+      if (focused < 0) parts.view->clearSelection();
+      else if (parts.view->currentIndex().row() != focused) parts.view->selectRow(focused);
+      parts.view->viewport()->update();
+      syncing_ = false;
+      return;
+    }
+    widget->setProperty("revision", grid->Revision());
     parts.model->Reload();
     // A group header reads across the whole line.
     parts.view->clearSpans();
