@@ -44,6 +44,7 @@
 #include "ChartView.h"
 #include "GridColumns.h"
 #include "GridModel.h"
+#include "GridRows.h"
 #include "Icons.h"
 #include "PictureView.h"
 #include "QtBackend.h"
@@ -655,6 +656,7 @@ QWidget* FormHost::Build(Control& control) {
       grid->UserDoubleClickRow(model->DataRow(i.row()));
     });
     view->installEventFilter(new GridEnterFilter(view, *grid, *model));
+    RefitColumnsOnResize(*view, *model, *grid);
     QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, [grid](int c) { grid->UserSortBy(c); });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged,
                      [this, grid, model](const QModelIndex& current) {
@@ -941,6 +943,7 @@ void FormHost::ReloadGridSoon(Grid& target, QWidget* widget, int delay) {
     for (int r = 0; r < parts.model->rowCount(); ++r)
       if (parts.model->IsGroupHeader(r) && grid->ColumnCount() > 1) parts.view->setSpan(r, 0, 1, grid->ColumnCount());
     ShowColumns(*parts.view, *parts.model, *grid);
+    KeepRowsInView(*parts.view);
     QString sums;
     for (int c = 0; c < grid->ColumnCount(); ++c) {
       const Column& column = grid->ColumnAt(c);

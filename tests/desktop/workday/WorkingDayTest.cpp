@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -582,12 +583,20 @@ TEST_F(WorkingDayTest, TypedTimesTheWheelAndOneDoubleClick) {
   Close();
 
   // One double click on a calendar that is not selected hands it back; the status line says how.
+  // The main window sits at the bottom of the screen, so that the picker below its button must move up.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  frame->move(frame->x(), screen.bottom() + 1 - frame->frameGeometry().height());
+  QApplication::processEvents();
   Open("Calendarios", "btnPlanDeAsistencia");
   std::string chosen, hint;
   EXPECT_TRUE(WithModal("gcCalendarios", [] { Click("btnBuscaCalendario"); }, [&] {
     QTableView* calendarios = GridView("gcCalendarios");
     ASSERT_NE(calendarios, nullptr);
     ASSERT_GT(calendarios->model()->rowCount(), 0);
+    // Placed below its button, and moved up as far as the screen needs.
+    const QRect placed = QApplication::activeModalWidget()->frameGeometry();
+    EXPECT_TRUE(screen.contains(placed))
+        << placed.x() << ", " << placed.y() << " " << placed.width() << " x " << placed.height();
     if (auto* status = QApplication::activeModalWidget()->findChild<QStatusBar*>())
       for (QLabel* panel : status->findChildren<QLabel*>()) hint += panel->text().toStdString();
     const int last = calendarios->model()->rowCount() - 1;
