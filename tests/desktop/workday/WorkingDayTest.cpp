@@ -602,6 +602,7 @@ TEST_F(WorkingDayTest, TypedTimesTheWheelAndOneDoubleClick) {
     const int last = calendarios->model()->rowCount() - 1;
     ASSERT_FALSE(calendarios->selectionModel()->isRowSelected(last, {}));
     chosen = CellText(calendarios, last, 1).trimmed().toStdString();
+    SaveScreenshot(QApplication::activeModalWidget(), SCREENSHOT_DIR, "WorkingDay-SeleccionarCalendarios");
     DoubleClickAsAPerson(calendarios, last, 1);
     if (QWidget* still = QApplication::activeModalWidget(); still && still->findChild<QWidget*>("gcCalendarios")) {
       ADD_FAILURE() << "one double click left the picker open";
