@@ -588,6 +588,13 @@ TEST_F(WorkingDayTest, TypedTimesTheWheelAndOneDoubleClick) {
   frame->move(frame->x(), screen.bottom() + 1 - frame->frameGeometry().height());
   QApplication::processEvents();
   Open("Calendarios", "btnPlanDeAsistencia");
+  // A date box takes its digits after a click on the day as well.
+  auto* desde = Find<QDateEdit>("dtFechaINI");
+  ASSERT_NE(desde, nullptr);
+  auto* dateField = desde->findChild<QLineEdit*>();
+  QTest::mouseClick(dateField, Qt::LeftButton, {}, QPoint(3, dateField->height() / 2));
+  QTest::keyClicks(QApplication::focusWidget(), "02032026");
+  EXPECT_EQ(desde->date(), QDate(2026, 3, 2));
   std::string chosen, hint;
   EXPECT_TRUE(WithModal("gcCalendarios", [] { Click("btnBuscaCalendario"); }, [&] {
     QTableView* calendarios = GridView("gcCalendarios");
