@@ -46,6 +46,7 @@ TfrmSeleccionarUsuariosSistema::TfrmSeleccionarUsuariosSistema(MainState& state)
   edNombre->OnEnterKey = [this] { OpenData(); };
   btnBuscar->OnClick = [this] { OpenData(); };
   gcUsuarios->OnDblClick = [this] { gcUsuariosDblClick(); };
+  ui::AddPickHint(*this);
 }
 
 bool TfrmSeleccionarUsuariosSistema::OpenData() {

@@ -34,6 +34,7 @@ TfrmFiltrarPorPeriodo::TfrmFiltrarPorPeriodo(MainState& state) : ui::Form("TfrmF
     if (loaded_) OpenData();
   };
   gcPeriodos->OnDblClick = [this] { gcPeriodosDblClick(); };
+  ui::AddPickHint(*this);
   OnShow = [this] { FormShow(); };
 }
 

@@ -144,7 +144,8 @@ void TfraRegistroManual::BuildControls() {
   mmMensajes = tsMensajes->Add<ui::Memo>("mmMensajes");
   mmMensajes->SetReadOnly(true);
 
-  edClaveEmpleado->OnEnterKey = [this] { TraeEmpleado(static_cast<int>(edClaveEmpleado->IntValue())); };
+  grupoEmpleado = {edClaveEmpleado, btnSeleccionarEmpleado, lblClaveEmpleado, lblNombre};
+  grupoEmpleado.OnLookup([this](int clave) { return TraeEmpleado(clave); });
   btnSeleccionarEmpleado->OnClick = [this] { btnSeleccionarEmpleadoClick(); };
   btnFiltrarPorEmpleado->OnClick = [this] { btnFiltrarPorEmpleadoClick(); };
   dtFecha->OnChange = [this] {
@@ -337,6 +338,7 @@ void TfraRegistroManual::OpenDataChecadas() {
 }
 
 void TfraRegistroManual::btnAplicarClick() {
+  if (!grupoEmpleado.ConfirmPending()) return;
   const int clave = ClaveEmpleado();
   const DateTime checada = Momento(*dtFecha, *dtHora);
   if (clave == 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ArchivosChecadas.h"
+#include "ConfirmedKey.h"
 #include "DateTime.h"
 #include "Openers.h"
 #include "TRecordTerminal.h"
@@ -42,6 +43,8 @@ class TfraRegistroManual : public ui::Form,
   ui::Button* btnFiltrarPorEmpleado = nullptr;
   ui::Label* lblClaveEmpleado = nullptr;
   ui::Label* lblNombre = nullptr;
+  // The key box with its labels: a key typed without Enter is looked up before it is used.
+  employees::ConfirmedKeyGroup grupoEmpleado;
   ui::Label* lblFecha = nullptr;
   ui::Label* lblTipo = nullptr;
   ui::Label* lblPlan = nullptr;

@@ -209,6 +209,7 @@ CataloguePicker::CataloguePicker(MainState& state, const CataloguePickerDefiniti
       PaintShortDescription(*gcLista, row, column, style);
     };
   gcLista->OnDblClick = [this] { gcListaDblClick(); };
+  ui::AddPickHint(*this);
   FormCreate();
 }
 

@@ -80,6 +80,7 @@ TfrmSeleccionarEmpleados::TfrmSeleccionarEmpleados(MainState& state)
   edNombre->OnEnterKey = [this] { OpenData(); };
   sbSeleccionaEmpleado->OnClick = [this] { OpenData(); };
   gcEmpleados->OnDblClick = [this] { gcEmpleadosDBTableViewDblClick(); };
+  ui::AddPickHint(*this);
   FormCreate();
 }
 

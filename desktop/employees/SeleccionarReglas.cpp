@@ -33,6 +33,7 @@ TfrmSeleccionarReglas::TfrmSeleccionarReglas(MainState& state)
   SetWidth(560);
   SetHeight(380);
   gcReglas->OnDblClick = [this] { gcReglasDblClick(); };
+  ui::AddPickHint(*this);
   state_.ConnectDB();
   OpenData();
 }

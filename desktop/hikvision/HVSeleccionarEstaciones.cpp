@@ -32,6 +32,7 @@ TfrmHVSeleccionarEstaciones::TfrmHVSeleccionarEstaciones(MainState& state)
   gcEstaciones = Add<ui::Grid>("gcEstaciones");
   gcEstaciones->SetStretch(true);
   gcEstaciones->OnDblClick = [this] { Choose(gcEstaciones->FocusedRow()); };
+  ui::AddPickHint(*this);
   if (!state_.ConnectDB()) return;
   const bool ok = Lectura(state_, "Seleccionar Estaciones", "Error al leer la tabla", [&] {
     static const char* kNames[] = {"Estacion", "Descripcion", "IP", "Puerto", "Modelo", "Serial", "Usuario"};

@@ -11,6 +11,7 @@ namespace {
 
 // The chosen row's key (first column), then the picker closes.
 void ChooseOnDoubleClick(ui::Form& picker, ui::Grid& grid, const std::function<void(int)>& onChoose) {
+  ui::AddPickHint(picker);
   grid.OnDblClick = [&picker, &grid, onChoose] {
     const int row = grid.FocusedRow();
     if (row < 0 || row >= grid.RowCount()) return;

@@ -39,6 +39,7 @@ TfrmSeleccionarConsultas::TfrmSeleccionarConsultas(MainState& state)
   bbBuscar->OnClick = [this] { bbBuscarClick(); };
   edDescripcionConsulta->OnEnterKey = [this] { bbBuscarClick(); };
   cxViewConsultas->OnDblClick = [this] { cxViewConsultasDblClick(); };
+  ui::AddPickHint(*this);
   bbBuscarClick();
 }
 

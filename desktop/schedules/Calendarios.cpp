@@ -364,6 +364,7 @@ TfrmSeleccionarCalendarios::TfrmSeleccionarCalendarios(MainState& state)
   gcCalendarios = Add<ui::Grid>("gcCalendarios");
   gcCalendarios->SetStretch(true);
   gcCalendarios->OnDblClick = [this] { gcCalendariosDblClick(); };
+  ui::AddPickHint(*this);
   if (state_.ConnectDB() && !OpenData())
     EscribeBitacora(BitacoraEvento({"Seleccionar Calendarios", "Error al abrir la tabla de Calendarios"}));
 }

@@ -41,7 +41,8 @@ TfraFestivos::TfraFestivos(MainState& state) : ui::Form("TfraFestivos"), state_(
   SetDefaultCloseAction(ui::CloseAction::Free);
   SetLayout(ui::Layout::Row);
   auto* pnlIzquierdo = Add<ui::Panel>("pnlIzquierdo");
-  pnlIzquierdo->SetWidth(340);
+  // Wide enough for the whole of the "No Oficiales" list, its descriptions included.
+  pnlIzquierdo->SetWidth(470);
   auto* gbEspeciales = pnlIzquierdo->Add<ui::GroupBox>("gbEspeciales", "Especiales");
   gbEspeciales->Add<ui::Label>("lblFecha", "Fecha");
   dtFecha = gbEspeciales->Add<ui::DateEdit>("dtFecha");

@@ -476,6 +476,7 @@ TfrmSeleccionarHorarios::TfrmSeleccionarHorarios(MainState& state)
   gcHorarios = Add<ui::Grid>("gcHorarios");
   gcHorarios->SetStretch(true);
   gcHorarios->OnDblClick = [this] { gcHorariosDblClick(); };
+  ui::AddPickHint(*this);
   if (state_.ConnectDB() && !OpenData())
     EscribeBitacora(BitacoraEvento({"Seleccionar Horarios", "Error al abrir la tabla de Horarios"}));
 }

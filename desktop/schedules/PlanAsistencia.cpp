@@ -643,6 +643,7 @@ TfrmSeleccionarPlanes::TfrmSeleccionarPlanes(MainState& state) : ui::Form("TfrmS
   gcPlanes = Add<ui::Grid>("gcPlanes");
   gcPlanes->SetStretch(true);
   gcPlanes->OnDblClick = [this] { gcPlanesDblClick(); };
+  ui::AddPickHint(*this);
   if (state_.ConnectDB() && !OpenData())
     EscribeBitacora(BitacoraEvento({"Seleccionar Planes", "Error al abrir la tabla PlanAsistenciaMaestro"}));
 }

@@ -48,7 +48,9 @@
 #include "Icons.h"
 #include "PictureView.h"
 #include "QtBackend.h"
+#include "SectionTyping.h"
 #include "Shortcuts.h"
+#include "WheelFocus.h"
 
 namespace marvek::ui::qt {
 
@@ -562,6 +564,7 @@ QWidget* FormHost::Build(Control& control) {
     auto* spin = new QDoubleSpinBox;
     QObject::connect(spin, &QDoubleSpinBox::valueChanged, [number](double v) { number->SetValue(v); });
     spin->installEventFilter(new EnterFilter(spin, number->OnEnterKey));
+    WheelOnlyWhenFocused(spin);
     widget = spin;
   } else if (auto* check = dynamic_cast<CheckBox*>(&control)) {
     auto* box = new QCheckBox;
@@ -579,6 +582,7 @@ QWidget* FormHost::Build(Control& control) {
   } else if (auto* combo = dynamic_cast<ComboBox*>(&control)) {
     auto* box = new QComboBox;
     QObject::connect(box, &QComboBox::activated, [combo](int i) { combo->SetItemIndex(i); });
+    WheelOnlyWhenFocused(box);
     widget = box;
   } else if (auto* list = dynamic_cast<ListBox*>(&control)) {
     auto* view = new QListWidget;
@@ -601,6 +605,8 @@ QWidget* FormHost::Build(Control& control) {
     QObject::connect(box, &QDateEdit::dateChanged, [this, date](const QDate& d) {
       if (!syncing_) date->SetDate({d.year(), d.month(), d.day()});
     });
+    TypeBySections(box);
+    WheelOnlyWhenFocused(box);
     widget = box;
   } else if (auto* time = dynamic_cast<TimeEdit*>(&control)) {
     auto* box = new QTimeEdit;
@@ -608,6 +614,8 @@ QWidget* FormHost::Build(Control& control) {
     QObject::connect(box, &QTimeEdit::timeChanged, [this, time](const QTime& t) {
       if (!syncing_) time->SetTime({t.hour(), t.minute(), t.second()});
     });
+    TypeBySections(box);
+    WheelOnlyWhenFocused(box);
     widget = box;
   } else if (dynamic_cast<Image*>(&control)) {
     widget = new PictureView;
@@ -648,6 +656,7 @@ QWidget* FormHost::Build(Control& control) {
       grid->UserDoubleClickRow(model->DataRow(i.row()));
     });
     view->installEventFilter(new GridEnterFilter(view, *grid, *model));
+    RefitColumnsOnResize(*view, *model, *grid);
     QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, [grid](int c) { grid->UserSortBy(c); });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged,
                      [this, grid, model](const QModelIndex& current) {
@@ -917,6 +926,17 @@ void FormHost::ReloadGridSoon(Grid& target, QWidget* widget, int delay) {
     if (EditorOpen(parts.view)) return ReloadGridSoon(*grid, widget, 50);
     widget->setProperty("reloadPending", false);
     syncing_ = true;
+    // Only the focused row moved (a click on a row): a reset would forget the
+    // pressed row, and the double click that follows the click would be lost.
+    if (widget->property("revision").isValid() && widget->property("revision").toUInt() == grid->Revision()) {
+      const int focused = parts.model->ViewRow(grid->FocusedRow());
+      if (focused < 0) parts.view->clearSelection();
+      else if (parts.view->currentIndex().row() != focused) parts.view->selectRow(focused);
+      parts.view->viewport()->update();
+      syncing_ = false;
+      return;
+    }
+    widget->setProperty("revision", grid->Revision());
     parts.model->Reload();
     // A group header reads across the whole line.
     parts.view->clearSpans();
@@ -924,6 +944,7 @@ void FormHost::ReloadGridSoon(Grid& target, QWidget* widget, int delay) {
       if (parts.model->IsGroupHeader(r) && grid->ColumnCount() > 1) parts.view->setSpan(r, 0, 1, grid->ColumnCount());
     ShowColumns(*parts.view, *parts.model, *grid);
     FitRowLines(*parts.view, *parts.model);
+    KeepRowsInView(*parts.view);
     QString sums;
     for (int c = 0; c < grid->ColumnCount(); ++c) {
       const Column& column = grid->ColumnAt(c);

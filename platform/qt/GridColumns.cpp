@@ -1,5 +1,6 @@
 #include "GridColumns.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
@@ -59,6 +60,59 @@ void FitGroupLines(const QTableView& view, const GridModel& model, const Grid& g
   if (last >= 0 && needed > total) widths[last] += needed - total;
 }
 
+// The width that the column's longer texts need over the first rows shown.
+int LongValuesWidth(const QTableView& view, const GridModel& model, int column) {
+  const int padding = CellPadding(view);
+  const QFontMetrics metrics = view.fontMetrics();
+  int width = 0;
+  for (int r = 0; r < std::min(model.rowCount(), kRowsMeasured); ++r) {
+    if (model.IsGroupHeader(r)) continue;
+    const QString text = model.data(model.index(r, column), Qt::DisplayRole).toString();
+    if (text.size() <= kShortValueLength || text.contains('\n')) continue;
+    width = std::max(width, metrics.horizontalAdvance(text) + padding);
+  }
+  return width;
+}
+
+// Room the columns leave unused on the grid's right goes to the columns
+// whose longer texts it would show whole, left to right.
+void ShareSpareWidth(const QTableView& view, const GridModel& model, const Grid& grid, std::vector<int>& widths) {
+  int spare = view.viewport()->width();
+  for (int c = 0; c < grid.ColumnCount(); ++c)
+    if (grid.ColumnAt(c).visible) spare -= widths[c];
+  for (int c = 0; c < grid.ColumnCount() && spare > 0; ++c) {
+    if (!grid.ColumnAt(c).visible) continue;
+    const int missing = LongValuesWidth(view, model, c) - widths[c];
+    if (missing <= 0) continue;
+    const int given = std::min(missing, spare);
+    widths[c] += given;
+    spare -= given;
+  }
+}
+
+// A new width of the grid shares its spare room again.
+class RefitOnResize : public QObject {
+public:
+  RefitOnResize(QTableView& view, GridModel& model, const Grid& grid)
+      : QObject(&view), view_(view), model_(model), grid_(grid) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize && !busy_) {
+      busy_ = true;
+      ShowColumns(view_, model_, grid_);
+      busy_ = false;
+    }
+    return false;
+  }
+
+private:
+  QTableView& view_;
+  GridModel& model_;
+  const Grid& grid_;
+  bool busy_ = false;
+};
+
 }  // namespace
 
 ColumnTitle FitColumnTitle(const QFontMetrics& metrics, int margin, const QString& caption, int width) {
@@ -96,11 +150,16 @@ void ShowColumns(QTableView& view, GridModel& model, const Grid& grid) {
     widths.push_back(std::max(title.width, ShortValuesWidth(view, model, c)));
   }
   FitGroupLines(view, model, grid, widths);
+  ShareSpareWidth(view, model, grid, widths);
   model.SetTitles(std::move(titles));
   for (int c = 0; c < grid.ColumnCount(); ++c) {
     view.setColumnHidden(c, !grid.ColumnAt(c).visible);
     view.setColumnWidth(c, widths[c]);
   }
+}
+
+void RefitColumnsOnResize(QTableView& view, GridModel& model, const Grid& grid) {
+  view.viewport()->installEventFilter(new RefitOnResize(view, model, grid));
 }
 
 }  // namespace marvek::ui::qt

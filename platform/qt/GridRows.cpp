@@ -1,12 +1,23 @@
 #include "GridRows.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
 
 #include "GridModel.h"
 
 namespace marvek::ui::qt {
+
+void KeepRowsInView(QTableView& view) {
+  const QWidget* holder = view.parentWidget();
+  if (holder && holder->minimumHeight() == holder->maximumHeight()) return;
+  // The sideways scroll bar, when the columns need it, takes height from the rows.
+  const int height = kLeastRowsShown * view.verticalHeader()->defaultSectionSize() +
+                     view.horizontalHeader()->sizeHint().height() + view.horizontalScrollBar()->sizeHint().height() +
+                     2 * view.frameWidth();
+  view.setMinimumHeight(height);
+}
 
 void FitRowLines(QTableView& view, const GridModel& model) {
   const int oneLine = view.verticalHeader()->defaultSectionSize();

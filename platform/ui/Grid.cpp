@@ -33,6 +33,7 @@ constexpr int kCellPadding = 16;
 Grid::Grid(std::string name) : Control(std::move(name)) {}
 
 void Grid::Changed() {
+  ++revision_;
   orderValid_ = false;
   Notify(Change::Content);
 }

@@ -110,6 +110,9 @@ public:
   void FitColumns();
   void FitColumn(int column);
   GridData Data() const;
+  // Counts the changes of what the grid shows other than its focused row:
+  // a view that drew this revision needs only to move its selection.
+  unsigned Revision() const { return revision_; }
 
   // What the operator does; back ends and headless tests call these.
   // A click focuses the row; an editable tick flips; a button cell fires OnCellButtonClick.
@@ -129,8 +132,11 @@ public:
   std::function<void(int row, int column)> OnCellEdited;
   std::function<void(int row, int column, CellStyle& style)> OnCustomDrawCell;
 
-private:
+protected:
   void Changed();
+
+private:
+  unsigned revision_ = 0;
   std::vector<Column> columns_;
   std::vector<std::vector<Value>> rows_;
   int focused_ = -1;

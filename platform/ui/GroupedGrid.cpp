@@ -9,7 +9,7 @@ GroupedGrid::GroupedGrid(std::string name) : Grid(std::move(name)) {}
 
 void GroupedGrid::SetGroupColumns(std::vector<int> columns) {
   groupColumns_ = std::move(columns);
-  Notify(Change::Content);
+  Changed();
 }
 
 bool GroupedGrid::Expanded(const std::string& key) const { return openByDefault_ != (flipped_.count(key) > 0); }
@@ -19,19 +19,19 @@ void GroupedGrid::SetExpanded(const std::string& key, bool expanded) {
     flipped_.erase(key);
   else
     flipped_.insert(key);
-  Notify(Change::Content);
+  Changed();
 }
 
 void GroupedGrid::CollapseAll() {
   openByDefault_ = false;
   flipped_.clear();
-  Notify(Change::Content);
+  Changed();
 }
 
 void GroupedGrid::ExpandAll() {
   openByDefault_ = true;
   flipped_.clear();
-  Notify(Change::Content);
+  Changed();
 }
 
 void GroupedGrid::UserToggleGroup(const std::string& key) { SetExpanded(key, !Expanded(key)); }

@@ -41,6 +41,7 @@
 #include "GroupedGrid.h"
 #include "Menu.h"
 #include "OrgChart.h"
+#include "PickHint.h"
 #include "PictureFit.h"
 #include "PictureMenu.h"
 #include "Shortcut.h"

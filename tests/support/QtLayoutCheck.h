@@ -1,7 +1,8 @@
 // What a person sees cut on a window at its present size, on the offscreen
 // platform: column titles that do not fit their columns or their header,
-// short values cut in their cells, and labels, check boxes and buttons
-// narrower than their text. Each page
+// short values cut in their cells, long texts cut while their grid has room
+// for them, grids squeezed under five rows, and labels, check boxes and
+// buttons narrower than their text. Each page
 // of the window's tab sets is brought up in turn by a click on its tab.
 #pragma once
 
@@ -89,6 +90,50 @@ inline void CutValues(QTableView* view, std::vector<std::string>& out) {
   }
 }
 
+// A grid free to take the window's height shows at least five rows: fewer,
+// and the panels above have taken its place (the form should scroll instead).
+// A grid given a fixed height is left as its window made it.
+constexpr int kLeastGridRows = 5;
+
+inline void FewRows(QTableView* view, std::vector<std::string>& out) {
+  if (!Showing(view)) return;
+  const QWidget* holder = view->parentWidget();
+  if (holder && holder->minimumHeight() == holder->maximumHeight()) return;
+  const int rowHeight = view->verticalHeader()->defaultSectionSize();
+  const int rows = rowHeight > 0 ? view->viewport()->height() / rowHeight : 0;
+  if (rows < kLeastGridRows)
+    out.push_back("rejilla " + Text(holder ? holder->objectName() : view->objectName()) + ": " + std::to_string(rows) +
+                  " renglones a la vista, " + std::to_string(kLeastGridRows) + " al menos");
+}
+
+// Long texts (names, descriptions) cut in the rows shown while the grid
+// leaves room unused on its right that would show them whole.
+inline void CutNames(QTableView* view, std::vector<std::string>& out) {
+  if (!Showing(view)) return;
+  const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+  const QFontMetrics metrics = view->fontMetrics();
+  QAbstractItemModel* model = view->model();
+  int used = 0;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (!view->isColumnHidden(c)) used += view->columnWidth(c);
+  const int spare = view->viewport()->width() - used;
+  if (spare <= 0) return;
+  for (int r = 0; r < model->rowCount() && view->rowViewportPosition(r) < view->viewport()->height(); ++r) {
+    if (view->isRowHidden(r) || view->columnSpan(r, 0) > 1) continue;
+    for (int c = 0; c < model->columnCount(); ++c) {
+      if (view->isColumnHidden(c)) continue;
+      const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString();
+      if (text.size() <= 20 || text.contains('\n')) continue;
+      const int missing = metrics.horizontalAdvance(text) + padding - view->columnWidth(c);
+      if (missing > 0 && missing <= spare)
+        out.push_back("texto \"" + Text(text) + "\" bajo \"" +
+                      Text(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + "\": " +
+                      std::to_string(view->columnWidth(c)) + " para " + std::to_string(view->columnWidth(c) + missing) +
+                      ", con " + std::to_string(spare) + " libres en la rejilla");
+    }
+  }
+}
+
 // Labels and captions narrower than their text (the status bar cuts its
 // texts on purpose and keeps them whole in the tooltip).
 inline void CutCaptions(QWidget* window, std::vector<std::string>& out) {
@@ -126,6 +171,8 @@ inline void CutNow(QWidget* window, std::vector<std::string>& out) {
   for (QTableView* view : window->findChildren<QTableView*>()) {
     CutTitles(view, out);
     CutValues(view, out);
+    CutNames(view, out);
+    FewRows(view, out);
   }
   CutCaptions(window, out);
 }

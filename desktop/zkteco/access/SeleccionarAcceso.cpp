@@ -13,6 +13,7 @@ AccessListPicker::AccessListPicker(ZkHost host, const Kind& kind, const employee
   gcLista = Add<ui::Grid>("gcLista");
   gcLista->SetStretch(true);
   gcLista->OnDblClick = [this] { gcListaDblClick(); };
+  ui::AddPickHint(*this);
   if (!host_.state.ConnectDB()) return;
   try {
     kind.load(host_.state.Session(), *gcLista);

@@ -50,6 +50,7 @@ TfrmSeleccionarEstaciones::TfrmSeleccionarEstaciones(ZkHost host, const StationL
   gcTerminales = Add<ui::Grid>("gcTerminales");
   gcTerminales->SetStretch(true);
   gcTerminales->OnDblClick = [this] { gcTerminalesDBTableViewDblClick(); };
+  ui::AddPickHint(*this);
   // FormCreate
   if (host_.state.ConnectDB() && !OpenData())
     EscribeBitacora(BitacoraEvento({list_.module, list_.openFailure}));

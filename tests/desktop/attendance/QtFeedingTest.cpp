@@ -7,6 +7,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 #include "AjusteDia.h"
 #include "FeedingWindows.h"
@@ -16,6 +20,9 @@
 #include "SignInSession.h"
 #include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
+
+#include <string>
+#include <vector>
 
 using namespace marvek;
 using namespace marvek::test;
@@ -70,4 +77,47 @@ TEST_F(QtFeedingTest, EachWindowOpensAfterSigningIn) {
   QApplication::processEvents();
   Screenshot("cxDias", "TfrmAjusteDia");
   guard.Stop();
+}
+
+// "Registro Manual": a key typed and left with Tab, not Enter, is looked up
+// when "Aplicar" uses it, as the employee record's key boxes are at save.
+TEST_F(QtFeedingTest, RegistroManualReadsAKeyLeftWithTab) {
+  {
+    auto db = Admin();
+    *db << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, Status) "
+           "Values (41, 'Rosa', 'Luna', 'Sol', 0)";
+    db->commit();
+  }
+  RegisterFeedingWindows();
+  TfrmMainMarvek main;
+  SignInSession session(main);
+  ASSERT_TRUE(SignInWithPassword(session, AdminPassword()));
+  main.Show();
+  QApplication::processEvents();
+  std::vector<std::string> messages;
+  QTimer answers;
+  QObject::connect(&answers, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      messages.push_back(box->text().toStdString());
+      box->close();
+    }
+  });
+  answers.start(20);
+  main.PageControlCA->SetActivePage(main.Tab("tsAsistencia"));
+  QApplication::processEvents();
+  QTest::mouseClick(Widget<QAbstractButton>("btnRegistroManual"), Qt::LeftButton);
+  QApplication::processEvents();
+  auto* clave = Widget<QWidget>("edClaveEmpleado");
+  ASSERT_NE(clave, nullptr);
+  QTest::mouseClick(clave, Qt::LeftButton);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), "41");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_FALSE(clave->hasFocus());
+  QTest::mouseClick(Widget<QAbstractButton>("btnAplicar"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Widget<QLabel>("lblClaveEmpleado")->text().toStdString(), "41");
+  EXPECT_NE(Widget<QLabel>("lblNombre")->text().toStdString().find("Rosa Luna"), std::string::npos);
+  for (const std::string& m : messages) EXPECT_NE(m, "Seleccione un empleado");
+  Screenshot("cxChecadas", "TfraRegistroManual-ClaveConTab");
 }

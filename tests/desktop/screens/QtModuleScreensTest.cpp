@@ -19,6 +19,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AdminWindows.h"
@@ -272,7 +273,8 @@ protected:
   bool fill_ = true;
 };
 
-class QtModuleScreensTest : public ModuleScreens, public ::testing::WithParamInterface<const char*> {};
+// A ribbon tab, with the main window over the whole screen or at the size it opens with.
+class QtModuleScreensTest : public ModuleScreens, public ::testing::WithParamInterface<std::tuple<const char*, bool>> {};
 
 // The main window at the size it opens with.
 class QtMainWindowSizeTest : public ModuleScreens {};
@@ -290,10 +292,11 @@ TEST_F(QtMainWindowSizeTest, TheLargestWindowsOpenWithoutGrowingTheMainWindow) {
 }
 
 TEST_P(QtModuleScreensTest, EveryWindowOfTheTabFitsTheScreenWithNothingCut) {
-  ASSERT_NO_FATAL_FAILURE(SignIn(GetParam(), true));
+  const auto [tab, fill] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(SignIn(tab, fill));
   int opened = 0;
   for (const NavEntry& entry : NavigationTable()) {
-    if (entry.tab != std::string(GetParam()) || !entry.window[0]) continue;
+    if (entry.tab != std::string(tab) || !entry.window[0]) continue;
     SCOPED_TRACE(entry.window);
     if (entry.way == OpenWay::Child) CheckChild(entry);
     else if (entry.way == OpenWay::Modal || entry.way == OpenWay::ModalSelfFreeing) CheckModal(entry);
@@ -304,9 +307,14 @@ TEST_P(QtModuleScreensTest, EveryWindowOfTheTabFitsTheScreenWithNothingCut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RibbonTabs, QtModuleScreensTest,
-                         ::testing::Values("tsEmpleados", "tsAsistencia", "tsCalendarios", "tsCatalogos", "tsZKTeco",
-                                           "tsHIKVISION", "tsInterfaces", "tsGerencial", "tsExpedientes"),
-                         [](const auto& info) { return std::string(info.param).substr(2); });
+                         ::testing::Combine(::testing::Values("tsEmpleados", "tsAsistencia", "tsCalendarios", "tsCatalogos",
+                                                              "tsZKTeco", "tsHIKVISION", "tsInterfaces", "tsGerencial",
+                                                              "tsExpedientes"),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)).substr(2) +
+                                  (std::get<1>(info.param) ? "" : "_SinMaximizar");
+                         });
 
 }  // namespace
 }  // namespace marvek

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <cstdlib>
@@ -268,6 +269,42 @@ inline bool PickFirstRowByEnter(const char* opener) {
     (void)QTest::qWaitForWindowActive(owner);
   }
   return shown && closed;
+}
+
+// A double click as the mouse makes it: press and release, the program's
+// own events in between, then the second press that the system reports as
+// a double click, and its release.
+inline void DoubleClickAsAPerson(QTableView* view, int row, int column) {
+  view->scrollTo(view->model()->index(row, column));
+  const QPoint at = CellCentre(view, row, column);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+}
+
+// One notch of the mouse wheel over the widget's centre (NOTCHES > 0 away
+// from the operator, < 0 towards), delivered as the window system delivers
+// it: to the widget under the pointer, then to its parents while ignored.
+inline void WheelOver(QWidget* widget, int notches) {
+  const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+  QWidget* target = widget->childAt(at.toPoint()) ? widget->childAt(at.toPoint()) : widget;
+  const QPointF local = target->mapFrom(widget, at);
+  QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  qApp->notify(target, &wheel);
+  QApplication::processEvents();
+}
+
+// The widget before WIDGET in the Tab order: Tab there moves the keyboard to WIDGET.
+inline QWidget* PreviousTabStop(QWidget* widget) {
+  for (QWidget* w = widget->previousInFocusChain(); w && w != widget; w = w->previousInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy() &&
+        !widget->isAncestorOf(w))
+      return w;
+  return nullptr;
 }
 
 }  // namespace marvek::test

@@ -14,6 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTimeEdit>
 
 #include <soci/soci.h>
@@ -508,5 +512,107 @@ TEST_F(WorkingDayTest, EveryPickerHandsItsRowBackByEnter) {
     EXPECT_EQ(Find<QLineEdit>("edSerial")->text().toStdString(), "EMUBW00001");
     QApplication::activeModalWidget()->close();
   }));
+  Close();
+}
+
+// The keyboard and the mouse as a new operator uses them on the schedule
+// and plan windows: digits typed right after a click or Tab fill a time
+// box; the wheel over a box without the focus scrolls the form and leaves
+// the value; one double click on a picker's row hands it back.
+TEST_F(WorkingDayTest, TypedTimesTheWheelAndOneDoubleClick) {
+  MessageAnswers boxes;
+  ASSERT_TRUE(SignInWithPassword(session_, AdminPassword()));
+  main_.Show();
+  QWidget* frame = Find<QWidget>("pnlTop")->window();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+  Open("Calendarios", "btnHorarios");
+  ASSERT_TRUE(Click("btnNuevo"));
+  auto* tipo = Find<QComboBox>("cbTipo");
+  ASSERT_NE(tipo, nullptr);
+  QTest::keyClick(tipo, Qt::Key_Home);
+  QApplication::processEvents();
+  // A click on the hours, then the digits of 09:30; Enter keeps them.
+  auto* entrada = Find<QTimeEdit>("dtEntrada");
+  ASSERT_NE(entrada, nullptr);
+  auto* field = entrada->findChild<QLineEdit*>();
+  QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(3, field->height() / 2));
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClicks(QApplication::focusWidget(), "0930");
+  EXPECT_EQ(entrada->time(), QTime(9, 30));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(entrada->time(), QTime(9, 30));
+  // Tab into the lunch start, then its digits.
+  auto* comida = Find<QTimeEdit>("dtEntradaComida");
+  ASSERT_NE(comida, nullptr);
+  QWidget* before = PreviousTabStop(comida);
+  ASSERT_NE(before, nullptr);
+  before->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_TRUE(comida->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+  QTest::keyClicks(QApplication::focusWidget(), "1330");
+  EXPECT_EQ(comida->time(), QTime(13, 30));
+  SaveScreenshot(frame, SCREENSHOT_DIR, "WorkingDay-HorarioTecleado");
+
+  // The wheel over the lunch hours, which have no focus, scrolls the form.
+  auto* horasComida = Find<QDoubleSpinBox>("edHorasComida");
+  ASSERT_NE(horasComida, nullptr);
+  auto* page = qobject_cast<QScrollArea*>(Find<QTabWidget>("dxTabbedMDIManager")->currentWidget());
+  ASSERT_NE(page, nullptr);
+  QScrollBar* bar = page->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the schedule's form fits its tab: nothing to scroll";
+  const double horas = horasComida->value();
+  const int scrolled = bar->value();
+  const int notch = scrolled == bar->maximum() ? 1 : -1;
+  WheelOver(horasComida, notch);
+  EXPECT_EQ(horasComida->value(), horas);
+  EXPECT_NE(bar->value(), scrolled);
+  EXPECT_FALSE(horasComida->hasFocus());
+  // With the focus, the box takes the wheel and the form stays.
+  QTest::mouseClick(horasComida, Qt::LeftButton);
+  ASSERT_TRUE(horasComida->hasFocus());
+  const int still = bar->value();
+  WheelOver(horasComida, 1);
+  EXPECT_EQ(horasComida->value(), horas + 1);
+  EXPECT_EQ(bar->value(), still);
+  Close();
+
+  // One double click on a calendar that is not selected hands it back; the status line says how.
+  // The main window sits at the bottom of the screen, so that the picker below its button must move up.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  frame->move(frame->x(), screen.bottom() + 1 - frame->frameGeometry().height());
+  QApplication::processEvents();
+  Open("Calendarios", "btnPlanDeAsistencia");
+  // A date box takes its digits after a click on the day as well.
+  auto* desde = Find<QDateEdit>("dtFechaINI");
+  ASSERT_NE(desde, nullptr);
+  auto* dateField = desde->findChild<QLineEdit*>();
+  QTest::mouseClick(dateField, Qt::LeftButton, {}, QPoint(3, dateField->height() / 2));
+  QTest::keyClicks(QApplication::focusWidget(), "02032026");
+  EXPECT_EQ(desde->date(), QDate(2026, 3, 2));
+  std::string chosen, hint;
+  EXPECT_TRUE(WithModal("gcCalendarios", [] { Click("btnBuscaCalendario"); }, [&] {
+    QTableView* calendarios = GridView("gcCalendarios");
+    ASSERT_NE(calendarios, nullptr);
+    ASSERT_GT(calendarios->model()->rowCount(), 0);
+    // Placed below its button, and moved up as far as the screen needs.
+    const QRect placed = QApplication::activeModalWidget()->frameGeometry();
+    EXPECT_TRUE(screen.contains(placed))
+        << placed.x() << ", " << placed.y() << " " << placed.width() << " x " << placed.height();
+    if (auto* status = QApplication::activeModalWidget()->findChild<QStatusBar*>())
+      for (QLabel* panel : status->findChildren<QLabel*>()) hint += panel->text().toStdString();
+    const int last = calendarios->model()->rowCount() - 1;
+    ASSERT_FALSE(calendarios->selectionModel()->isRowSelected(last, {}));
+    chosen = CellText(calendarios, last, 1).trimmed().toStdString();
+    SaveScreenshot(QApplication::activeModalWidget(), SCREENSHOT_DIR, "WorkingDay-SeleccionarCalendarios");
+    DoubleClickAsAPerson(calendarios, last, 1);
+    if (QWidget* still = QApplication::activeModalWidget(); still && still->findChild<QWidget*>("gcCalendarios")) {
+      ADD_FAILURE() << "one double click left the picker open";
+      still->close();
+    }
+  }));
+  EXPECT_EQ(hint, ui::kPickHint);
+  EXPECT_NE(Find<QLabel>("lblDescripcion")->text().toStdString().find(chosen), std::string::npos) << chosen;
   Close();
 }
