@@ -130,7 +130,7 @@ bool TfrmLecturaDeRegistros::OpenDataChecadas(int idProgramaDia) {
   }
 }
 
-void TfrmLecturaDeRegistros::EndRun(int idProgramaDia, int total, const SinRegistrar& refused, RunEnd end) {
+void TfrmLecturaDeRegistros::EndRun(int idProgramaDia, int total, const SinRegistrarPorMotivo& refused, RunEnd end) {
   // A cancelled or broken-off run keeps its row and audit event for what it stored.
   download_->Runs().UpdateProgramaDia(idProgramaDia, Now(),
                                       end == RunEnd::Fallido ? ProcesoStatus::Fallido : ProcesoStatus::Registrado);
@@ -162,7 +162,7 @@ void TfrmLecturaDeRegistros::btnActualizarDBClick() {
   btnActualizarDB->SetEnabled(false);
   const int idProgramaDia = download_->Runs().ReservaProgramaDia(Now());
   int total = 0;
-  SinRegistrar refused;
+  SinRegistrarPorMotivo refused;
   int row = 0;
   try {
     for (; row < gcTerminales->RowCount(); ++row) {

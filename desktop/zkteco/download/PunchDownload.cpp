@@ -46,11 +46,11 @@ void LogIlegibles(const std::string& module, int estacion, const std::string& ip
 
 std::string StatusText(const TerminalRead& read) {
   return ReadStatusText(read.code, read.leidos, read.nuevos,
-                        (read.SinRegistrar() == 0 ? "" : " Sin registrar: " + std::to_string(read.SinRegistrar())) +
+                        (read.NoGuardadas() == 0 ? "" : " Sin registrar: " + std::to_string(read.NoGuardadas())) +
                             IlegiblesText(read.ilegibles));
 }
 
-std::string SinRegistrarText(const SinRegistrar& refused) {
+std::string SinRegistrarText(const SinRegistrarPorMotivo& refused) {
   std::string reasons;
   const auto add = [&](int count, const char* reason) {
     if (count == 0) return;

@@ -56,14 +56,14 @@ struct TerminalRead {
   std::vector<PunchRow> sinEmpleado, sinPlan;
   int ilegibles = 0;  // records of the terminal's log that could not be decoded
 
-  int SinRegistrar() const { return static_cast<int>(sinEmpleado.size() + sinPlan.size()); }
+  int NoGuardadas() const { return static_cast<int>(sinEmpleado.size() + sinPlan.size()); }
 };
 
 // The punches of a run that were not stored, by reason.
-struct SinRegistrar {
+struct SinRegistrarPorMotivo {
   int sinEmpleado = 0;
   int sinPlan = 0;
-  SinRegistrar& operator+=(const TerminalRead& read) {
+  SinRegistrarPorMotivo& operator+=(const TerminalRead& read) {
     sinEmpleado += static_cast<int>(read.sinEmpleado.size());
     sinPlan += static_cast<int>(read.sinPlan.size());
     return *this;
@@ -71,7 +71,7 @@ struct SinRegistrar {
 };
 // ". Sin registrar: 1 (empleado no registrado), 2 (sin plan de asistencia)", each reason only when it
 // holds; empty when every punch was stored.
-std::string SinRegistrarText(const SinRegistrar& refused);
+std::string SinRegistrarText(const SinRegistrarPorMotivo& refused);
 
 // The punches by employee key, each employee's in time order. A run's
 // transaction holds every employee it stored until its commit: taken in key
