@@ -103,7 +103,7 @@ TfrmRespaldoManual::TfrmRespaldoManual(MainState& state) : ui::Form("TfrmRespald
 void TfrmRespaldoManual::FormCreate() {
   const Settings settings = ProgramSettings();
   if (!settings.Exists()) {
-    EscribeBitacora(BitacoraEvento({BitacoraStamp(), kModule, kNoIni}));
+    EscribeBitacora(BitacoraEvento({kModule, kNoIni}));
     return;
   }
   feArchivoFuente->SetText(state_.gDataBase);
@@ -127,7 +127,7 @@ void TfrmRespaldoManual::AddInfo(const std::string& line) {
 void TfrmRespaldoManual::btnGuardarConfiguracionClick() {
   const Settings settings = ProgramSettings();
   if (!settings.Exists()) {
-    EscribeBitacora(BitacoraEvento({BitacoraStamp(), kModule, kNoIni}));
+    EscribeBitacora(BitacoraEvento({kModule, kNoIni}));
     return;
   }
   const bool saved =

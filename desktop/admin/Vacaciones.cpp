@@ -218,7 +218,7 @@ void TfrmVacaciones::TraeFoto(int id) {
   try {
     if (auto photo = employees::ReadActivePhoto(state_.Session(), id)) imgFoto->SetData(std::move(*photo));
   } catch (const std::exception& e) {
-    EscribeBitacora(BitacoraEvento({BitacoraStamp(), "Vacaciones",
+    EscribeBitacora(BitacoraEvento({"Vacaciones",
                                     "Formato de foto no soportado. Use JPG", "ID: " + std::to_string(id),
                                     std::string("Error") + e.what()}));
   }

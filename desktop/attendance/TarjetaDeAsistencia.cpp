@@ -16,6 +16,7 @@
 #include "DisenadorReporte.h"
 #include "EmployeePhoto.h"
 #include "FiltrarPorEmpleado.h"
+#include "GridExport.h"
 #include "GuiApplication.h"
 #include "IncidenciaSlot.h"
 #include "MainState.h"
@@ -410,15 +411,15 @@ std::string TfrmTarjetaDeAsistencia::Imprimir(bool conFoto) {
     report::EnsureGuiApplication();
     const report::FilledReport filled =
         report::PrepareReport(state_.Session(), Clave(conFoto), DisenoTarjeta(conFoto), data, kModulo);
-    file = EnsureAppFolder("Exportaciones") + "TarjetaDeAsistencia-" + std::to_string(Empleado()) + "-" +
-           Fecha().Format("yyyyMMdd") + ".pdf";
+    file = ExportFolder() + ExportFileName({"Tarjeta de Asistencia", std::to_string(Empleado())}, Fecha(), "pdf");
     report::RenderPdf(filled, file);
   } catch (const std::exception& e) {
     RegistraError(kModulo, "Error al imprimir la Tarjeta de Asistencia", e.what());
     ErrorBox("No se pudo preparar la Tarjeta de Asistencia, consulte la bitácora");
     return {};
   }
-  // The desktop's viewer previews the card and prints it.
+  // The desktop's viewer previews the card and prints it; the status line keeps where the file went.
+  SetMainStatus(SavedFileText(file));
   ui::OpenDocument(file);
   return file;
 }

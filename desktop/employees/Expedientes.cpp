@@ -11,6 +11,7 @@
 #include "DisenadorReporte.h"
 #include "AppPath.h"
 #include "ReportKeys.h"
+#include "GridExport.h"
 #include "GuiApplication.h"
 #include "ReportRender.h"
 #include "ReportStore.h"
@@ -762,7 +763,9 @@ bool TfrmExpedientes::CredencialPdf(const std::string& path) {
 
 void TfrmExpedientes::mnuImprimirClick() {
   const std::string path = EnsureAppFolder("FileTmp") + "Credencial-" + lblClaveEmpleado->Caption() + ".pdf";
-  if (CredencialPdf(path)) ui::OpenDocument(path);
+  if (!CredencialPdf(path)) return;
+  SetMainStatus(SavedFileText(path));
+  ui::OpenDocument(path);
 }
 
 void TfrmExpedientes::mnuDisenarClick() {

@@ -11,6 +11,7 @@
 #include "DisenadorReporte.h"
 #include "EmployeePhoto.h"
 #include "FiltrarPorEmpleado.h"
+#include "GridExport.h"
 #include "GuiApplication.h"
 #include "MainState.h"
 #include "ModuleWindow.h"
@@ -305,7 +306,9 @@ bool PersonnelPage::ReportePdf(const std::string& path) {
 
 void PersonnelPage::mnuImprimirClick() {
   const std::string path = EnsureAppFolder("FileTmp") + info_.windowClass + "-" + lblClaveEmpleado->Caption() + ".pdf";
-  if (ReportePdf(path)) ui::OpenDocument(path);
+  if (!ReportePdf(path)) return;
+  SetMainStatus(SavedFileText(path));
+  ui::OpenDocument(path);
 }
 
 void PersonnelPage::mnuDisenarClick() {

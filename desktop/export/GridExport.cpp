@@ -32,14 +32,6 @@ private:
   GridExportHost& host_;
 };
 
-// A bare name goes into the export folder; a name without extension gets the format's.
-std::string ResolvePath(const std::string& folder, const std::string& chosen, const std::string& extension) {
-  std::filesystem::path path(chosen);
-  if (path.is_relative()) path = std::filesystem::path(folder) / path;
-  if (!path.has_extension()) path += "." + extension;
-  return path.string();
-}
-
 // A name that is blank or still holds the dialog's wildcard names no file.
 bool NamesAFile(const std::string& chosen) {
   const std::string name = std::filesystem::path(chosen).filename().string();
@@ -47,7 +39,7 @@ bool NamesAFile(const std::string& chosen) {
 }
 
 void Export(const GridSnapshot& grid, const std::string& title, GridExportHost& host, const ExportFormat& format) {
-  const std::string folder = EnsureAppFolder(kExportFolder);
+  const std::string folder = ExportFolder();
   const std::optional<std::string> chosen =
       host.AskSaveFileName({title, folder, format.extension, format.proposedName, format.filter});
   if (!chosen && format.cancelIsSilent) return;
@@ -56,7 +48,7 @@ void Export(const GridSnapshot& grid, const std::string& title, GridExportHost& 
     host.ShowMessage(kNoFileName);
     return;
   }
-  const std::string path = ResolvePath(folder, name, format.extension);
+  const std::string path = ResolveExportPath(folder, name, format.extension);
   {
     BusyCursor busy(host);
     format.write(grid, path);
@@ -70,7 +62,42 @@ void WriteHtml(const GridSnapshot& grid, const std::string& path) {
 void WriteXml(const GridSnapshot& grid, const std::string& path) { WriteGridFile(path, GridToXml(grid)); }
 void WriteText(const GridSnapshot& grid, const std::string& path) { WriteGridFile(path, GridToText(grid)); }
 
+// "Reporte de Asistencia" -> "ReporteDeAsistencia": blanks dropped, each word from its capital; a character
+// that no file name may hold parts words as a blank does.
+std::string Joined(std::string_view words) {
+  std::string joined;
+  bool start = true;
+  for (const char c : words) {
+    if (c == ' ' || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) {
+      start = true;
+      continue;
+    }
+    joined += start && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    start = false;
+  }
+  return joined;
+}
+
 }  // namespace
+
+std::string ExportFolder() { return EnsureAppFolder(kExportFolder); }
+
+std::string ExportFileName(std::initializer_list<std::string_view> parts, const DateTime& date,
+                           std::string_view extension) {
+  std::string name;
+  for (const std::string_view part : parts)
+    if (const std::string word = Joined(part); !word.empty()) name += word + "-";
+  return name + date.Format("yyyyMMdd") + "." + std::string(extension);
+}
+
+std::string ResolveExportPath(const std::string& folder, const std::string& chosen, const std::string& extension) {
+  std::filesystem::path path(chosen);
+  if (path.is_relative()) path = std::filesystem::path(folder) / path;
+  if (!path.has_extension()) path += "." + extension;
+  return path.string();
+}
+
+std::string SavedFileText(const std::string& path) { return "Archivo guardado en " + path; }
 
 void ExportaGridHTML(const GridSnapshot& grid, const std::string& title, GridExportHost& host) {
   Export(grid, title, host, {"html", "*.html", " | *.html", false, WriteHtml});

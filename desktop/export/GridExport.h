@@ -3,12 +3,27 @@
 // the file with the program the desktop registers for it.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "DateTime.h"
 #include "GridSnapshot.h"
 
 namespace marvek {
+
+// The folder Exportaciones beside the executable, created when missing, with its trailing separator:
+// where exported grids and printed files go.
+std::string ExportFolder();
+// The name of an exported or printed file: each part's words run together ("Tarjeta de Asistencia" gives
+// "TarjetaDeAsistencia"), the parts and the date (yyyyMMdd) joined by hyphens, then the extension.
+std::string ExportFileName(std::initializer_list<std::string_view> parts, const DateTime& date,
+                           std::string_view extension);
+// The file a save dialog's answer names: a bare name goes into the folder, a name without extension gets it.
+std::string ResolveExportPath(const std::string& folder, const std::string& chosen, const std::string& extension);
+// What the status line says of a printed file: "Archivo guardado en " and its path.
+std::string SavedFileText(const std::string& path);
 
 struct SaveFileRequest {
   std::string title;

@@ -264,7 +264,7 @@ JobEnd HVJob::Run(const std::string& command, const std::vector<std::string>& ar
   std::vector<std::string> argv{command};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   if (!ui::SpawnDetached(helper, argv)) {
-    EscribeBitacora(BitacoraEvento({BitacoraStamp(), "HIKVISION", "No se pudo iniciar " + helper}));
+    EscribeBitacora(BitacoraEvento({"HIKVISION", "No se pudo iniciar " + helper}));
     ErrorBox(kReinstale);
     show(texts.timeout);
     return JobEnd::NotStarted;

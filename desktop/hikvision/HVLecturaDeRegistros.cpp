@@ -148,7 +148,7 @@ void TfrmHVLecturaDeRegistros::ReadRecords(const std::string& archivo) {
       if (!record || stopped.count(record->ip)) continue;
       if (!record->fecha) {
         EscribeBitacora(
-            BitacoraEvento({BitacoraStamp(), kModule, "Registro sin fecha válida: " + BitacoraUnaLinea(line)}));
+            BitacoraEvento({kModule, "Registro sin fecha válida: " + BitacoraUnaLinea(line)}));
         continue;
       }
       const TEstacion estacion = GetEstacion(record->ip);
@@ -177,7 +177,7 @@ void TfrmHVLecturaDeRegistros::ReadRecords(const std::string& archivo) {
 }
 
 void TfrmHVLecturaDeRegistros::btnActualizarDBClick() {
-  if (Fin() < Inicio()) return ErrorBox("Error en el rango de fechas", "Marvek Server");
+  if (!RangoDeFechasValido(Inicio(), Fin(), "Marvek Server")) return;
   if (gcTerminales->RowCount() == 0) return InfoBox("No hay terminales en la DB");
   ui::WaitCursor wait;
   btnActualizarDB->SetEnabled(false);

@@ -39,7 +39,7 @@ bool ClearColumn(MainState& state, const std::string& column, int id, const char
 }
 
 void RefusedFile(const std::string& name) {
-  EscribeBitacora(BitacoraEvento({BitacoraStamp(), kEnrollHV, "Archivo sin número de usuario válido: " + name}));
+  EscribeBitacora(BitacoraEvento({kEnrollHV, "Archivo sin número de usuario válido: " + name}));
 }
 
 template <class Import>

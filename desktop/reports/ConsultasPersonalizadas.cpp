@@ -383,7 +383,7 @@ void TfrmConsultasPersonalizadas::mnuImprimirClick() {
   if (Trim(lblReportFile->Caption()).empty()) return Mensaje("¡No se ha definido un Reporte!");
   try {
     auto design = std::make_shared<const report::ReportDesign>(report::ParseReportDesign(report::ReadDesignFile(lblReportFile->Caption())));
-    TfrmVistaPreviaReporte preview(report::FillReport(design, DatosReporte()));
+    TfrmVistaPreviaReporte preview(report::FillReport(design, DatosReporte()), edDescripcionConsulta->Text());
     preview.ShowModal();
   } catch (const std::exception& e) {
     RegistraError(kModulo, "Error al imprimir", e.what());

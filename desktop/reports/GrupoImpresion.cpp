@@ -16,8 +16,11 @@ void ImprimePlantilla(MainState& state, const Plantilla& plantilla, const report
                       const std::string& moduleWord) {
   if (!state.ConnectDB()) return;
   try {
+    // The design's caption names the report unless it only repeats the window's.
+    const std::string nombre =
+        plantilla.caption == moduleWord ? moduleWord : moduleWord + " " + plantilla.caption;
     TfrmVistaPreviaReporte preview(
-        report::PrepareReport(state.Session(), plantilla.clave, plantilla.builtIn, data, moduleWord));
+        report::PrepareReport(state.Session(), plantilla.clave, plantilla.builtIn, data, moduleWord), nombre);
     preview.ShowModal();
   } catch (const std::exception& e) {
     RegistraError(moduleWord, "Error al imprimir", e.what());

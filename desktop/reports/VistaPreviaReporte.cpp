@@ -1,11 +1,15 @@
 #include "VistaPreviaReporte.h"
 
+#include "Clock.h"
+#include "GridExport.h"
+#include "ModuleWindow.h"
 #include "ReportRender.h"
+#include "Text.h"
 
 namespace marvek::reports {
 
-TfrmVistaPreviaReporte::TfrmVistaPreviaReporte(report::FilledReport report)
-    : ui::Form("TfrmVistaPreviaReporte"), report_(std::move(report)) {
+TfrmVistaPreviaReporte::TfrmVistaPreviaReporte(report::FilledReport report, std::string nombre)
+    : ui::Form("TfrmVistaPreviaReporte"), report_(std::move(report)), nombre_(std::move(nombre)) {
   SetCaption("Vista Previa");
   SetWidth(900);
   SetHeight(1000);
@@ -17,6 +21,7 @@ TfrmVistaPreviaReporte::TfrmVistaPreviaReporte(report::FilledReport report)
   btnPaginaSiguiente = pages->Add<ui::Button>("btnPaginaSiguiente", ">");
   btnPDF = pages->Add<ui::Button>("btnPDF", "PDF");
   btnCerrar = pages->Add<ui::Button>("btnCerrar", "Cerrar");
+  pnlStatus = pages->Add<ui::Label>("pnlStatus");
   btnPaginaAnterior->OnClick = [this] { btnPaginaAnteriorClick(); };
   btnPaginaSiguiente->OnClick = [this] { btnPaginaSiguienteClick(); };
   btnPDF->OnClick = [this] { btnPDFClick(); };
@@ -45,14 +50,20 @@ void TfrmVistaPreviaReporte::btnPaginaSiguienteClick() {
 }
 
 void TfrmVistaPreviaReporte::btnPDFClick() {
-  const auto file = ui::SaveFileDialog("PDF", {{"PDF", {"*.pdf"}}}, {}, (report_.design ? report_.design->name : std::string("Reporte")) + ".pdf");
-  if (!file || file->empty()) return;
+  const std::string folder = ExportFolder();
+  const auto chosen =
+      ui::SaveFileDialog("PDF", {{"PDF", {"*.pdf"}}}, folder, ExportFileName({nombre_}, Now(), "pdf"));
+  if (!chosen || Trim(*chosen).empty()) return;
+  const std::string file = ResolveExportPath(folder, Trim(*chosen), "pdf");
   try {
     ui::WaitCursor wait;
-    report::RenderPdf(report_, *file);
+    report::RenderPdf(report_, file);
   } catch (const std::exception& e) {
     ui::MessageError(e.what(), ui::ApplicationTitle());
+    return;
   }
+  pnlStatus->SetCaption(SavedFileText(file));
+  SetMainStatus(SavedFileText(file));
 }
 
 }  // namespace marvek::reports

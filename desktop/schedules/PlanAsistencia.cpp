@@ -316,7 +316,7 @@ bool TfraPlanAsistencia::TomaRango() {
     InfoBox("Seleccione un rango de fechas");
     return false;
   }
-  return true;
+  return RangoDeFechasValido(SelectStartDate, SelectEndDate);
 }
 
 void TfraPlanAsistencia::btnAplicarClick() {

@@ -14,6 +14,12 @@ void InfoBox(const std::string& text, const std::string& title) { ui::MessageInf
 
 void ErrorBox(const std::string& text, const std::string& title) { ui::MessageError(text, title); }
 
+bool RangoDeFechasValido(const DateTime& desde, const DateTime& hasta, const std::string& title) {
+  if (hasta >= desde) return true;
+  ErrorBox("Error en el rango de fechas", title);
+  return false;
+}
+
 bool AskYesNoNo(const std::string& text, ui::MessageKind icon) {
   return ui::AskYesNo(text, kTituloMarvek, ui::Answer::No, icon) == ui::Answer::Yes;
 }

@@ -25,6 +25,9 @@ inline constexpr const char* kTituloMarvek = "Marvek";
 
 void InfoBox(const std::string& text, const std::string& title = kTituloMarvek);
 void ErrorBox(const std::string& text, const std::string& title = kTituloMarvek);
+// Whether a date range runs forwards; an end before the start shows the error box
+// "Error en el rango de fechas" under the title and gives false.
+bool RangoDeFechasValido(const DateTime& desde, const DateTime& hasta, const std::string& title = kTituloMarvek);
 // Yes/No with No preselected; true for Yes.
 bool AskYesNoNo(const std::string& text, ui::MessageKind icon = ui::MessageKind::Question);
 

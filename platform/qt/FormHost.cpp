@@ -59,9 +59,14 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The window of a form: its close box, size and activation go to the model.
+// The form is activated as it first becomes the active window and again
+// when it takes over from another window of the program (a modal window
+// closing over it), not when the desktop hands it back from another program.
 class FormWindow : public QWidget {
 public:
-  FormWindow(Form& form, QWidget* parent) : QWidget(parent), form_(form) {}
+  FormWindow(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
+    if (!parent) qApp->installEventFilter(this);
+  }
   bool syncing = false;
 
 protected:
@@ -75,7 +80,18 @@ protected:
   }
   void changeEvent(QEvent* event) override {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) form_.Activated();
+    if (event->type() != QEvent::ActivationChange || !isWindow() || !isActiveWindow()) return;
+    if (activatedBefore_ && !otherWindowSince_) return;
+    activatedBefore_ = true;
+    otherWindowSince_ = false;
+    form_.Activated();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate && watched != this)
+      if (auto* other = qobject_cast<QWidget*>(watched);
+          other && other->isWindow() && other->windowType() != Qt::Popup && other->windowType() != Qt::ToolTip)
+        otherWindowSince_ = true;
+    return false;
   }
   // Enter that no control took clicks the window's default button.
   void keyPressEvent(QKeyEvent* event) override {
@@ -89,6 +105,8 @@ protected:
 
 private:
   Form& form_;
+  bool activatedBefore_ = false;
+  bool otherWindowSince_ = false;  // another window of the program was active since this one last was
 };
 
 // The mouse on a control's widget: press and release reach OnMouseDown and

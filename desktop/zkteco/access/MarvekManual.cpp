@@ -87,6 +87,7 @@ bool TfrmMarvekManual::OpenDataTerminalesZA() {
     return gcZonasMarvek->RowCount() > 0;
   } catch (const std::exception& e) {
     EscribeBitacora(BitacoraError(kListModule, "Error al leer la tabla ZonasMarvek", e.what()));
+    ui::MessageError("Error al leer la tabla ZonasMarvek, consulte la bitácora", kModule);
     return false;
   }
 }

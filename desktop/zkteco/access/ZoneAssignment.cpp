@@ -90,6 +90,7 @@ bool ZoneAssignment::Load(ui::Grid& grid, const std::vector<ui::Column>& columns
     return true;
   } catch (const std::exception& e) {
     EscribeBitacora(BitacoraError(kind_.moduleWord, failure, e.what()));
+    ui::MessageError(failure + ", consulte la bitácora", kTitle);
     return false;
   }
 }

@@ -3,6 +3,7 @@
 // with its "Sel" column and box, and the two buttons. Each button is one
 // operator action: every ticked key is written in one transaction, which a
 // failure rolls back whole (shown and logged); the grids are then reloaded.
+// A grid that cannot be read is logged and shown too.
 #pragma once
 
 #include <functional>

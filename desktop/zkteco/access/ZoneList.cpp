@@ -6,6 +6,11 @@
 #include "ZkRecords.h"
 
 namespace marvek::zkteco {
+namespace {
+
+constexpr const char* kZoneTitle = "Marvek TQV";
+
+}  // namespace
 
 bool LoadZoneList(soci::session& db, ui::ComboBox& list, const std::string& moduleWord) {
   try {
@@ -16,6 +21,7 @@ bool LoadZoneList(soci::session& db, ui::ComboBox& list, const std::string& modu
     return true;
   } catch (const std::exception& e) {
     EscribeBitacora(BitacoraError(moduleWord, "Error al leer la tabla ZonasMarvek", e.what()));
+    ui::MessageError("Error al leer la tabla ZonasMarvek, consulte la bitácora", kZoneTitle);
     return false;
   }
 }

@@ -14,7 +14,8 @@ class session;
 namespace marvek::zkteco {
 
 // Refills the list; a failed read leaves it as it was, logs
-// stamp|moduleWord|Error al leer la tabla ZonasMarvek|Error: |error and gives false.
+// stamp|moduleWord|Error al leer la tabla ZonasMarvek|Error: |error, shows
+// the failure and gives false.
 bool LoadZoneList(soci::session& db, ui::ComboBox& list, const std::string& moduleWord);
 // 0 for an empty list; else the number before the first "-" of the chosen
 // entry (the first entry when none is chosen); 0 when that is not a number.

@@ -7,6 +7,7 @@
 
 #include "AppPath.h"
 #include "Bitacora.h"
+#include "ModuleWindow.h"
 #include "BloqueoEmpleado.h"
 #include "CargaDeChecadas.h"
 #include "Clock.h"
@@ -196,7 +197,7 @@ void TfrmLecturaArchivoZK::btnIniciarProcesoClick() {
   const bool leerTodos = cbLeerTodos->Checked();
   const DateTime from = MomentOf(dtFechaINI->Date()).AddMs(1);
   const DateTime to = MomentOf(dtFechaFIN->Date()).AddMs(DateTime::kMsPerDay - 1);
-  if (!leerTodos && to < from) return ui::MessageError("Error en el rango de fechas", kTitle);
+  if (!leerTodos && !RangoDeFechasValido(from, to, kTitle)) return;
   if (CuentaLineas(file) == 0) return ui::MessageError("No hay registros por procesar", kTitle);
   btnIniciarProceso->SetEnabled(false);
   struct Enable {

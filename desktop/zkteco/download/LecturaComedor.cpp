@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Bitacora.h"
+#include "ModuleWindow.h"
 #include "CalculaAsistencia.h"
 #include "Clock.h"
 #include "PunchFetch.h"
@@ -95,7 +96,7 @@ void TfrmLecturaDeRegistrosComedor::btnActualizarDBClick() {
   if (!range.leerTodos) {
     xFechaINI = MomentOf(dtFechaINI->Date()).AddMs(1);
     xFechaFIN = MomentOf(dtFechaFIN->Date()).AddMs(DateTime::kMsPerDay - 1);
-    if (xFechaFIN < xFechaINI) return ui::MessageError("Error en el rango de fechas", "Marvek 3");
+    if (!RangoDeFechasValido(xFechaINI, xFechaFIN, "Marvek 3")) return;
     range.from = xFechaINI;
     range.to = xFechaFIN;
   }

@@ -1,6 +1,7 @@
 #include "LecturaDeRegistros.h"
 
 #include "Bitacora.h"
+#include "ModuleWindow.h"
 #include "Clock.h"
 #include "PushStamp.h"
 #include "ZkDb.h"
@@ -43,7 +44,7 @@ TfrmLecturaDeRegistros::TfrmLecturaDeRegistros(ZkHost host)
   cbADMS->OnChange = [this] { SetAllMarks(); };
   btnRefrescar->OnClick = [this] {
     if (!OpenDataTerminales())
-      EscribeBitacora(BitacoraEvento({BitacoraStamp(), kModule, "Error al abrir la tabla de Terminales"}));
+      EscribeBitacora(BitacoraEvento({kModule, "Error al abrir la tabla de Terminales"}));
   };
   gcTerminales->OnCellClick = [this](int row, int column) {
     if (column == kSel && row >= 0)
@@ -68,7 +69,7 @@ void TfrmLecturaDeRegistros::InitDatos() {
                              [] { ui::ProcessMessages(); }};
   download_ = std::make_unique<PunchDownload>(host_.state.Session(), std::move(hooks));
   if (!OpenDataTerminales())
-    EscribeBitacora(BitacoraEvento({BitacoraStamp(), kModule, "Error al abrir la tabla de Terminales"}));
+    EscribeBitacora(BitacoraEvento({kModule, "Error al abrir la tabla de Terminales"}));
 }
 
 bool TfrmLecturaDeRegistros::OpenDataTerminales() {
@@ -129,14 +130,13 @@ bool TfrmLecturaDeRegistros::OpenDataChecadas(int idProgramaDia) {
   }
 }
 
-void TfrmLecturaDeRegistros::EndRun(int idProgramaDia, int total, int refused, RunEnd end) {
+void TfrmLecturaDeRegistros::EndRun(int idProgramaDia, int total, const SinRegistrarPorMotivo& refused, RunEnd end) {
   // A cancelled or broken-off run keeps its row and audit event for what it stored.
   download_->Runs().UpdateProgramaDia(idProgramaDia, Now(),
                                       end == RunEnd::Fallido ? ProcesoStatus::Fallido : ProcesoStatus::Registrado);
   OpenDataChecadas(idProgramaDia);
   host_.state.RegBitacora(kConceptoLectura, "Registros: " + std::to_string(total));
-  const std::string count = "Total de Registros Nuevos: " + std::to_string(total) +
-                            (refused == 0 ? "" : ". Sin registrar: " + std::to_string(refused) + " (sin plan de asistencia)");
+  const std::string count = "Total de Registros Nuevos: " + std::to_string(total) + SinRegistrarText(refused);
   pnlStatus->SetCaption(end == RunEnd::Cancelado  ? "Proceso cancelado por el usuario. " + count
                         : end == RunEnd::Fallido ? "Proceso interrumpido por un error. " + count
                                                  : "Proceso concluido. " + count);
@@ -149,7 +149,7 @@ void TfrmLecturaDeRegistros::btnActualizarDBClick() {
   if (!range.leerTodos) {
     xFechaINI = MomentOf(dtFechaINI->Date()).AddMs(1);
     xFechaFIN = MomentOf(dtFechaFIN->Date()).AddMs(DateTime::kMsPerDay - 1);
-    if (xFechaFIN < xFechaINI) return ui::MessageError("Error en el rango de fechas", "Marvek Server");
+    if (!RangoDeFechasValido(xFechaINI, xFechaFIN, "Marvek Server")) return;
     range.from = xFechaINI;
     range.to = xFechaFIN;
   }
@@ -161,7 +161,8 @@ void TfrmLecturaDeRegistros::btnActualizarDBClick() {
   ui::ProcessMessages();
   btnActualizarDB->SetEnabled(false);
   const int idProgramaDia = download_->Runs().ReservaProgramaDia(Now());
-  int total = 0, refused = 0;
+  int total = 0;
+  SinRegistrarPorMotivo refused;
   int row = 0;
   try {
     for (; row < gcTerminales->RowCount(); ++row) {
@@ -175,12 +176,12 @@ void TfrmLecturaDeRegistros::btnActualizarDBClick() {
       ui::ProcessMessages();
       const TerminalRead read = download_->LeeAttLogs(ip, port, estacion, idProgramaDia, range);
       total += read.nuevos;
-      refused += static_cast<int>(read.sinRegistrar.size());
+      refused += read;
       gcTerminales->SetCell(row, kStatus, StatusText(read));
       ui::ProcessMessages();
     }
   } catch (const std::exception& e) {
-    EscribeBitacora(BitacoraEvento({BitacoraStamp(), "Lectura de Registros Manual", "MarvekServer", e.what()}));
+    EscribeBitacora(BitacoraEvento({"Lectura de Registros Manual", "MarvekServer", e.what()}));
     if (row < gcTerminales->RowCount()) gcTerminales->SetCell(row, kStatus, std::string("Error"));
     EndRun(idProgramaDia, total, refused, RunEnd::Fallido);
     ui::MessageError(std::string("Error en la lectura de registros: ") + e.what(), "Marvek Server");

@@ -47,7 +47,7 @@ private:
   void SetAllMarks();
   enum class RunEnd { Concluido, Cancelado, Fallido };
   // REFUSED: punches the engine stored nothing for; the window says so, not only the log.
-  void EndRun(int idProgramaDia, int total, int refused, RunEnd end);
+  void EndRun(int idProgramaDia, int total, const SinRegistrarPorMotivo& refused, RunEnd end);
 
   ZkHost host_;
   std::unique_ptr<PunchDownload> download_;

@@ -8,6 +8,7 @@
 #include "CalculaAsistencia.h"
 #include "PunchFetch.h"
 #include "Clock.h"
+#include "ModuleWindow.h"
 #include "TRecordTerminal.h"
 #include "TerminalConnection.h"
 #include "TerminalKey.h"
@@ -17,6 +18,8 @@ namespace marvek::zkteco {
 namespace {
 
 constexpr const char* kModule = "Lectura de Registros Manual";
+constexpr const char* kEmpleadoNoRegistrado = "empleado no registrado";
+constexpr const char* kSinPlan = "sin plan de asistencia";
 
 }  // namespace
 
@@ -38,13 +41,24 @@ std::string IlegiblesText(int ilegibles) {
 void LogIlegibles(const std::string& module, int estacion, const std::string& ip, int ilegibles) {
   if (ilegibles <= 0) return;
   EscribeBitacora(BitacoraEvento(
-      {BitacoraStamp(), module, std::to_string(estacion), ip + "|Registros ilegibles: " + std::to_string(ilegibles)}));
+      {module, std::to_string(estacion), ip + "|Registros ilegibles: " + std::to_string(ilegibles)}));
 }
 
 std::string StatusText(const TerminalRead& read) {
   return ReadStatusText(read.code, read.leidos, read.nuevos,
-                        (read.sinRegistrar.empty() ? "" : " Sin registrar: " + std::to_string(read.sinRegistrar.size())) +
+                        (read.NoGuardadas() == 0 ? "" : " Sin registrar: " + std::to_string(read.NoGuardadas())) +
                             IlegiblesText(read.ilegibles));
+}
+
+std::string SinRegistrarText(const SinRegistrarPorMotivo& refused) {
+  std::string reasons;
+  const auto add = [&](int count, const char* reason) {
+    if (count == 0) return;
+    reasons += (reasons.empty() ? "" : ", ") + std::to_string(count) + " (" + reason + ")";
+  };
+  add(refused.sinEmpleado, kEmpleadoNoRegistrado);
+  add(refused.sinPlan, kSinPlan);
+  return reasons.empty() ? "" : ". Sin registrar: " + reasons;
 }
 
 std::vector<PunchRow> InEmployeeOrder(std::vector<PunchRow> punches) {
@@ -85,7 +99,7 @@ std::optional<int> PunchDownload::TraePassword(int estacion) {
 }
 
 void PunchDownload::LogFailure(int estacion, const std::string& ip, const std::string& error) {
-  EscribeBitacora(BitacoraEvento({BitacoraStamp(), kModule, std::to_string(estacion), ip + "|Error: " + error}));
+  EscribeBitacora(BitacoraEvento({kModule, std::to_string(estacion), ip + "|Error: " + error}));
 }
 
 bool PunchDownload::ExisteChecada(int id, const DateTime& fecha) {
@@ -94,6 +108,13 @@ bool PunchDownload::ExisteChecada(int id, const DateTime& fecha) {
   lookup_->fecha = fecha.ToTm();
   lookup_->statement.execute(true);
   return lookup_->count > 0;
+}
+
+bool PunchDownload::ExisteEmpleado(int id) {
+  if (const auto known = empleados_.find(id); known != empleados_.end()) return known->second;
+  const bool existe = ExisteClaveEn(db_, "Empleados", "ClaveEmpleado", id);
+  empleados_.emplace(id, existe);
+  return existe;
 }
 
 int PunchDownload::Nuevos(int idProceso) {
@@ -150,9 +171,16 @@ bool PunchDownload::Register(const std::vector<PunchRow>& punches, const std::st
       return false;
     }
     if (!stored) {
-      read.sinRegistrar.push_back(punch);
+      bool existe = true;
+      try {
+        existe = ExisteEmpleado(punch.id);
+      } catch (const std::exception& e) {
+        EscribeBitacora(BitacoraError(kModule, "Error al consultar la tabla Empleados", e.what()));
+      }
+      (existe ? read.sinPlan : read.sinEmpleado).push_back(punch);
       LogFailure(estacion, ip, "No se registró la checada de " + std::to_string(punch.id) + " del " +
-                                   punch.fecha.Format("dd/MM/yyyy HH:mm:ss") + " (sin plan de asistencia)");
+                                   punch.fecha.Format("dd/MM/yyyy HH:mm:ss") + " (" +
+                                   (existe ? kSinPlan : kEmpleadoNoRegistrado) + ")");
     }
   }
   carga.Confirma();  // a failure passes on: the read is not complete

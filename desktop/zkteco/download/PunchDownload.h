@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,9 +52,26 @@ struct TerminalRead {
   int code = kErrorLectura;
   int leidos = 0;
   int nuevos = 0;
-  std::vector<PunchRow> sinRegistrar;  // handed to the engine, which stored nothing (no plan, unknown employee)
-  int ilegibles = 0;                   // records of the terminal's log that could not be decoded
+  // Handed to the engine, which stored nothing: the employee key is not registered, or the employee has no plan.
+  std::vector<PunchRow> sinEmpleado, sinPlan;
+  int ilegibles = 0;  // records of the terminal's log that could not be decoded
+
+  int NoGuardadas() const { return static_cast<int>(sinEmpleado.size() + sinPlan.size()); }
 };
+
+// The punches of a run that were not stored, by reason.
+struct SinRegistrarPorMotivo {
+  int sinEmpleado = 0;
+  int sinPlan = 0;
+  SinRegistrarPorMotivo& operator+=(const TerminalRead& read) {
+    sinEmpleado += static_cast<int>(read.sinEmpleado.size());
+    sinPlan += static_cast<int>(read.sinPlan.size());
+    return *this;
+  }
+};
+// ". Sin registrar: 1 (empleado no registrado), 2 (sin plan de asistencia)", each reason only when it
+// holds; empty when every punch was stored.
+std::string SinRegistrarText(const SinRegistrarPorMotivo& refused);
 
 // The punches by employee key, each employee's in time order. A run's
 // transaction holds every employee it stored until its commit: taken in key
@@ -100,6 +118,8 @@ private:
   bool Register(const std::vector<PunchRow>& punches, const std::string& ip, int estacion, int idProgramaDia,
                 int idProceso, const std::string& serial, const std::string& modelo, TerminalRead& read);
   bool ExisteChecada(int id, const DateTime& fecha);
+  // Whether the punch's employee key is registered; read once per key and download.
+  bool ExisteEmpleado(int id);
   void LogFailure(int estacion, const std::string& ip, const std::string& error);
   void Status(const std::string& text) const;
 
@@ -109,6 +129,7 @@ private:
   std::unique_ptr<CalculaAsistencia> engine_;
   struct Lookup;
   std::unique_ptr<Lookup> lookup_;
+  std::map<int, bool> empleados_;
 };
 
 }  // namespace marvek::zkteco

@@ -88,7 +88,7 @@ TfraTerminales::TfraTerminales(ZkHost host, std::chrono::milliseconds watch)
   lblEstacion->SetCaption("");
   edIP->SetText("");
   if (host_.state.ConnectDB() && !OpenData())
-    EscribeBitacora(BitacoraEvento({BitacoraStamp(), kModule, "Error al abrir la tabla de Terminales"}));
+    EscribeBitacora(BitacoraEvento({kModule, "Error al abrir la tabla de Terminales"}));
   bInit = false;
   if (gcTerminales->RowCount() > 0) {
     gcTerminales->SetFocusedRow(0);
@@ -443,7 +443,7 @@ void TfraTerminales::StoreAcceptedKey(int estacion, const std::string& plain) {
   // The terminal already holds the new key: the operator must know the two differ.
   const std::string text = "La terminal aceptó la clave pero no se pudo guardar en la DB: la terminal " +
                            std::to_string(estacion) + " y la DB no coinciden";
-  EscribeBitacora(BitacoraEvento({BitacoraStamp(), kModule, text}));
+  EscribeBitacora(BitacoraEvento({kModule, text}));
   host_.Status(text);
   ui::MessageError(text, "Terminales");
 }
@@ -564,7 +564,7 @@ void TfraTerminales::btnRegistroLibreClick() {
     frm->ShowModal();
   }
   if (!OpenData())
-    EscribeBitacora(BitacoraEvento({BitacoraStamp(), kModule, "Error al abrir la tabla de Terminales"}));
+    EscribeBitacora(BitacoraEvento({kModule, "Error al abrir la tabla de Terminales"}));
 }
 
 void TfraTerminales::btnCambiarIPClick() {

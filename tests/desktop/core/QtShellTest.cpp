@@ -18,8 +18,12 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "Ayuda.h"
 #include "HelpPage.h"
@@ -185,6 +189,50 @@ TEST_F(QtShellTest, DialogsOpenCentredOnTheMainWindowWithTheirDefaultButton) {
   std::set<std::string> texts;
   for (QAbstractButton* button : box.buttons()) texts.insert(button->text().remove('&').toStdString());
   EXPECT_EQ(texts, (std::set<std::string>{"Aceptar", "Cancelar", "Sí", "No"}));
+}
+
+// The start line goes to the log when the main window becomes the program's active window: as it first
+// shows, and when a window of the program over it closes; not when the desktop hands it back from
+// another program. One time stamp per line.
+TEST_F(QtShellTest, TheStartLineIsWrittenWhenAWindowOverTheMainWindowClosesNotWhenTheDesktopReturnsToIt) {
+  const auto startLines = [&] {
+    std::vector<std::string> lines;
+    std::istringstream log(folder.dir.Read("Bitacora/Bitacora.txt"));
+    for (std::string line; std::getline(log, line);)
+      if (line.find("|Inicio de Marvek") != std::string::npos) lines.push_back(line);
+    return lines;
+  };
+  TfrmMainMarvek main;
+  main.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+  EXPECT_EQ(startLines().size(), 1u);
+
+  // Another program takes the keyboard (a bare native window, none of the program's windows), then the
+  // desktop gives it back.
+  {
+    QWindow other;
+    other.resize(200, 100);
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(MainWindow()->isActiveWindow());
+  }
+  MainWindow()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+  EXPECT_EQ(startLines().size(), 1u);
+
+  // A modal window of the program closes over it.
+  QTimer::singleShot(0, [] {
+    QWidget* box = nullptr;
+    if (QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) != nullptr; }, 5000)) box->close();
+  });
+  ui::MessageInformation("Aviso", "Marvek");
+  MainWindow()->activateWindow();  // as the desktop does once the box is gone
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+  const std::vector<std::string> lines = startLines();
+  ASSERT_EQ(lines.size(), 2u);
+  for (const std::string& line : lines)
+    EXPECT_EQ(line.find('|'), std::string("2026/01/02 03:04:05").size()) << line;
 }
 
 TEST_F(QtShellTest, HelpWindowShowsTheShippedPageInsideTheScreen) {

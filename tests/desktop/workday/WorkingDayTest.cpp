@@ -100,6 +100,25 @@ class WorkingDayTest : public SignInTest {
   SignInSession session_{main_};
 };
 
+// "Imprimir" of the only design, in the menu itself, or of the first design's sub-menu, once the menu shows.
+void ChooseImprimirWhenTheMenuShows() {
+  QTimer::singleShot(0, [] {
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) return;
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    std::vector<QMenu*> menus{menu};
+    for (QAction* action : menu->actions())
+      if (action->menu()) menus.push_back(action->menu());
+    for (QMenu* entries : menus)
+      for (QAction* action : entries->actions())
+        if (action->text() == "Imprimir") {
+          menu->close();
+          action->trigger();
+          return;
+        }
+  });
+}
+
 }  // namespace
 
 TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
@@ -402,22 +421,7 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   ASSERT_TRUE(QTest::qWaitFor([] { return Find<QWidget>("gcAsistencia") != nullptr; }, 30000));
   ASSERT_TRUE(Click("btnRefresh"));
   std::string reportFile;  // in the folder the save dialog opens on
-  QTimer::singleShot(0, [] {
-    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) return;
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    // "Imprimir" of the only design, in the menu itself, or of the first design's sub-menu.
-    std::vector<QMenu*> menus{menu};
-    for (QAction* action : menu->actions())
-      if (action->menu()) menus.push_back(action->menu());
-    for (QMenu* entries : menus)
-      for (QAction* action : entries->actions())
-        if (action->text() == "Imprimir") {
-          menu->close();
-          action->trigger();
-          return;
-        }
-  });
+  ChooseImprimirWhenTheMenuShows();
   // The menu's entry runs once the menu has closed: the opening waits for the preview to have been used.
   bool previewed = false;
   EXPECT_TRUE(WithModal("btnPDF", [&] {
@@ -614,5 +618,141 @@ TEST_F(WorkingDayTest, TypedTimesTheWheelAndOneDoubleClick) {
   }));
   EXPECT_EQ(hint, ui::kPickHint);
   EXPECT_NE(Find<QLabel>("lblDescripcion")->text().toStdString().find(chosen), std::string::npos) << chosen;
+  Close();
+}
+
+// The download of a terminal whose punches belong to an employee without a plan and to a key no
+// employee has: nothing is stored, and the status tells the two reasons apart.
+TEST_F(WorkingDayTest, TheDownloadCountsAnUnknownEmployeeApartFromOneWithoutPlan) {
+  MessageAnswers boxes;
+  zkem::emulator::TerminalState state = zkem::emulator::ExampleState(false);
+  state.address = "127.0.0.2";
+  state.port = 0;
+  state.punches.clear();
+  const DateTime today = Now();
+  for (const auto& [id, hour] : std::vector<std::pair<std::string, int>>{{"1", 9}, {"777", 9}, {"777", 18}})
+    state.punches.push_back({id, 1, 0, {today.Year(), today.Month(), today.Day(), hour, 0, 0}, 0});
+  zkem::emulator::TerminalEmulator terminal(state);
+  terminal.Start();
+  {
+    auto db = Admin();
+    *db << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, Status) "
+           "Values (1, 'Rosa', 'Luna', 'Sol', 0)";
+    const std::string ip = terminal.Address();
+    const int port = terminal.Port();
+    *db << "Insert Into Terminales (Estacion, Descripcion, IP, Port, Modelo, Serial, ADMS) "
+           "Values (1, 'Entrada principal', :ip, :port, 'EMU-BW', 'EMUBW00001', 0)",
+        soci::use(ip), soci::use(port);
+    db->commit();
+  }
+  ASSERT_TRUE(SignInWithPassword(session_, AdminPassword()));
+  main_.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Find<QWidget>("pnlTop")->window()));
+
+  ASSERT_TRUE(ClickTab("PageControlCA", "ZKTeco"));
+  std::string status;
+  EXPECT_TRUE(WithModal("cbLeerTodos", [] { Click("btnLecturaDeRegistros"); }, [&] {
+    QTest::mouseClick(Find<QCheckBox>("cbLeerTodos"), Qt::LeftButton);
+    QTest::mouseClick(Find<QCheckBox>("cbSelTerminales"), Qt::LeftButton);
+    ASSERT_TRUE(Click("btnActualizarDB"));
+    status = Find<QLabel>("pnlStatus")->text().toStdString();
+    QApplication::activeModalWidget()->close();
+  }));
+  terminal.Stop();
+  EXPECT_EQ(status,
+            "Proceso concluido. Total de Registros Nuevos: 0. Sin registrar: 2 (empleado no registrado), 1 (sin plan de "
+            "asistencia)")
+      << boxes.Last();
+  EXPECT_EQ(Text("Select Cast(Count(*) As VarChar(5)) From Checadas"), "0");
+}
+
+// Printed files go to the program folder's Exportaciones, and the screen says where each went: the card's
+// PDF in the status line; the report's PDF is offered there under the report's name and today's date, and
+// once written the preview says where it went.
+TEST_F(WorkingDayTest, PrintedFilesGoToExportacionesAndTheScreenSaysWhere) {
+  MessageAnswers boxes;
+  {
+    auto db = Admin();
+    *db << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, Status) "
+           "Values (1, 'Rosa', 'Luna', 'Sol', 0)";
+    db->commit();
+  }
+  ASSERT_TRUE(SignInWithPassword(session_, AdminPassword()));
+  main_.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Find<QWidget>("pnlTop")->window()));
+  const std::filesystem::path exports = std::filesystem::path(AppPath()) / "Exportaciones";
+
+  Open("Asistencia", "btnTarjetaDeAsistencia");
+  ASSERT_TRUE(Type("edClaveEmpleado", "1"));
+  const std::filesystem::path card = exports / ("TarjetaDeAsistencia-1-" + Now().Format("yyyyMMdd") + ".pdf");
+  std::filesystem::remove(card);
+  QTimer::singleShot(0, [] {
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) return;
+    ClickPopupPath({"Tarjeta de asistencia sin foto", "Imprimir"});
+  });
+  ASSERT_TRUE(Click("btnReportes"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(card); }, 30000)) << boxes.Last();
+  const QList<QLabel*> panels = Find<QWidget>("dxStatusBar")->findChildren<QLabel*>();
+  ASSERT_FALSE(panels.isEmpty());
+  EXPECT_EQ(panels.front()->text().toStdString(), "Archivo guardado en " + card.string());
+  std::filesystem::remove(card);
+  Close();
+
+  ASSERT_TRUE(ClickTab("PageControlCA", "Asistencia"));
+  QTest::mouseClick(Find<QAbstractButton>("btnReportesAsistencia"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(ClickPopupEntry("Asistencia"));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Find<QWidget>("gcAsistencia") != nullptr; }, 30000));
+  ASSERT_TRUE(Click("btnRefresh"));
+  std::string folder, proposed, saved;
+  bool previewed = false;
+  ChooseImprimirWhenTheMenuShows();
+  EXPECT_TRUE(WithModal("btnPDF", [&] {
+    Click("btnImprimir");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return previewed; }, 30000));
+  }, [&] {
+    EXPECT_TRUE(WithModal("fileNameEdit", [] { Click("btnPDF"); }, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      folder = std::filesystem::weakly_canonical(dialog->directory().absolutePath().toStdString()).string();
+      proposed = Find<QLineEdit>("fileNameEdit")->text().toStdString();
+      EXPECT_TRUE(AnswerSaveDialog(QString::fromStdString(proposed)));
+    }));
+    saved = Find<QLabel>("pnlStatus")->text().toStdString();
+    previewed = true;
+    Click("btnCerrar");
+  })) << boxes.Last();
+  EXPECT_EQ(folder, std::filesystem::weakly_canonical(exports).string());
+  EXPECT_EQ(proposed, "ReporteDeAsistenciaNormal-" + Now().Format("yyyyMMdd") + ".pdf");
+  const std::filesystem::path file = exports / proposed;
+  EXPECT_TRUE(std::filesystem::exists(file)) << boxes.Last();
+  EXPECT_EQ(saved, "Archivo guardado en " + file.string());
+  std::filesystem::remove(file);
+  Close();
+}
+
+// A plan's range whose "a" lies before its "De" is refused as the other windows refuse theirs,
+// and no day is added.
+TEST_F(WorkingDayTest, APlanRefusesARangeThatEndsBeforeItStarts) {
+  MessageAnswers boxes;
+  ASSERT_TRUE(SignInWithPassword(session_, AdminPassword()));
+  main_.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Find<QWidget>("pnlTop")->window()));
+  Open("Calendarios", "btnPlanDeAsistencia");
+  ASSERT_TRUE(Click("btnNuevo"));
+  ASSERT_TRUE(PickFirstRowByEnter("btnBuscaHorario")) << boxes.Last();
+  if (auto* generar = Find<QCheckBox>("cbGenerarDias"); generar && generar->isChecked())
+    QTest::mouseClick(generar, Qt::LeftButton);
+  // "a" a year before "De": the year is the box's last section.
+  auto* fin = Find<QDateEdit>("dtFechaFIN");
+  ASSERT_NE(fin, nullptr);
+  QTest::mouseClick(fin, Qt::LeftButton, {}, QPoint(8, fin->height() / 2));
+  QTest::keyClick(fin, Qt::Key_End);
+  QTest::keyClick(fin, Qt::Key_Down);
+  QApplication::processEvents();
+  ASSERT_LT(fin->date(), Find<QDateEdit>("dtFechaINI")->date());
+  ASSERT_TRUE(Click("btnAplicar"));
+  EXPECT_EQ(boxes.Last(), "Error en el rango de fechas");
+  EXPECT_EQ(GridView("gcPlanAsistencia")->model()->rowCount(), 0);
   Close();
 }

@@ -205,9 +205,10 @@ TEST_F(ZktecoQtTest, TheDownloadOpensFromItsButtonAndReadsTheTerminal) {
     QApplication::activeModalWidget()->close();
   });
   QTest::mouseClick(Widget<QAbstractButton>("btnLecturaDeRegistros"), Qt::LeftButton);
-  // The example terminal's employee has no record here: read, nothing new, and the window says why.
+  // The example terminal's employees have no record here: read, nothing new, and the window says why.
   EXPECT_EQ(status.rfind("Proceso concluido. Total de Registros Nuevos: 0. Sin registrar: ", 0), 0u) << status;
-  EXPECT_NE(status.find("(sin plan de asistencia)"), std::string::npos) << status;
+  EXPECT_NE(status.find("(empleado no registrado)"), std::string::npos) << status;
+  EXPECT_EQ(status.find("(sin plan de asistencia)"), std::string::npos) << status;
 }
 
 TEST_F(ZktecoQtTest, TheEnrolmentOpensFromTheRecordWithTheUserLoadedAndConnects) {

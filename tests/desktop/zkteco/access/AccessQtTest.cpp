@@ -6,9 +6,12 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableView>
 
 #include <soci/soci.h>
+
+#include <algorithm>
 
 #include "ZkQtModal.h"
 #include "ZkQtSignedIn.h"
@@ -115,3 +118,31 @@ TEST_F(AccessQtTest, GroupProfiles) {
 }
 
 }  // namespace
+
+// A zone's terminals that cannot be read: the window tells the operator, not only the log.
+TEST_F(AccessQtTest, AZonesTerminalsThatCannotBeReadAreShownNotOnlyLogged) {
+  {
+    auto db = Admin();
+    *db << "drop table ZonasTerminal";
+    db->commit();
+    // Every read of it fails, and the sign-in's upgrade finds the name taken.
+    *db << "create view ZonasTerminal (ClaveZA, Estacion) as select 1 / 0, 1 / 0 from rdb$database";
+    db->commit();
+  }
+  SignInToZkteco();
+  std::vector<std::string> boxes;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    boxes.push_back(box->text().toStdString());
+    box->close();
+  });
+  answer.start(20);
+  OpenMenu("btnZonasDeMarvek", {"Asignar Terminales"});
+  ASSERT_TRUE(QTest::qWaitFor([] { return Widget<QWidget>("gcTerminales") != nullptr; }, 30000));
+  answer.stop();
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Error al leer la tabla ZonasMarvek, consulte la bitácora"),
+            boxes.end())
+      << boxes.size();
+}

@@ -176,7 +176,8 @@ TEST_F(LecturaTest, EachFailingTerminalShowsWhyAndStoresNothingOfIt) {
   AddTerminal(4, empty);
   auto good = Emulated("127.0.0.8", false);
   good.punches.push_back(Punch(1, T("2024-06-10 09:00")));
-  good.punches.push_back(Punch(3, T("2024-06-10 09:05")));  // employee without plan
+  good.punches.push_back(Punch(3, T("2024-06-10 09:05")));    // employee without plan
+  good.punches.push_back(Punch(777, T("2024-06-10 09:07")));  // no employee has the key
   AddTerminal(5, good);
 
   auto frm = Open();
@@ -185,17 +186,28 @@ TEST_F(LecturaTest, EachFailingTerminalShowsWhyAndStoresNothingOfIt) {
   EXPECT_EQ(StatusOf(*frm, 2), "Sin conexión");
   EXPECT_EQ(StatusOf(*frm, 3), "Error");
   EXPECT_EQ(StatusOf(*frm, 4), "No hay registros por leer");
-  EXPECT_EQ(StatusOf(*frm, 5), "OK. Leidos: 2 Nuevos: 1 Sin registrar: 1");
-  // The window itself says how many punches were refused and why, not only the log.
+  EXPECT_EQ(StatusOf(*frm, 5), "OK. Leidos: 3 Nuevos: 1 Sin registrar: 2");
+  // The window itself says how many punches were refused and why, each reason apart, not only the log.
   EXPECT_EQ(frm->pnlStatus->Caption(),
-            "Proceso concluido. Total de Registros Nuevos: 1. Sin registrar: 1 (sin plan de asistencia)");
+            "Proceso concluido. Total de Registros Nuevos: 1. Sin registrar: 1 (empleado no registrado), 1 (sin plan "
+            "de asistencia)");
   EXPECT_EQ(Cuenta("from Checadas where ID = 2"), 0);
   EXPECT_EQ(Cuenta("from Checadas"), 1);
   EXPECT_EQ(terminals[3]->Snapshot().punches.size(), 2000u);
   // Only reached terminals have a read; the unreachable ones give theirs to the next.
   EXPECT_EQ(Cuenta("from Procesos"), 3);
   EXPECT_EQ(Cuenta("from Procesos where Estacion = 5 and Status = 1 and ID_Proceso = 3"), 1);
-  EXPECT_NE(Bitacora().find("No se registró la checada de 3"), std::string::npos);
+  // Each log line carries one time stamp and the reason that holds.
+  const std::string log = Bitacora();
+  for (const char* line : {"|Lectura de Registros Manual|5|127.0.0.8|Error: No se registró la checada de 3 del "
+                           "10/06/2024 09:05:00 (sin plan de asistencia)",
+                           "|Lectura de Registros Manual|5|127.0.0.8|Error: No se registró la checada de 777 del "
+                           "10/06/2024 09:07:00 (empleado no registrado)"}) {
+    const std::size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    const std::size_t start = log.rfind('\n', at) + 1;  // npos + 1 is the first line's start
+    EXPECT_EQ(at - start, std::string("2024/06/10 09:00:00").size()) << log.substr(start, at - start);
+  }
 }
 
 TEST_F(LecturaTest, CancelStopsBeforeTheNextTerminalAndKeepsTheRunOfWhatWasStored) {
