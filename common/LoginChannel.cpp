@@ -1,6 +1,7 @@
 #include "LoginChannel.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +18,9 @@ std::string EncodeLoginSecret(const LoginSecret& secret) {
 }
 
 std::optional<LoginSecret> ReadLoginChannel(int fd) {
-  if (::fcntl(fd, F_GETFD) < 0) return std::nullopt;
+  // The main program hands the login over a pipe; any other file left open at that number is no channel.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return std::nullopt;
   std::string data;
   char buf[256];
   for (;;) {

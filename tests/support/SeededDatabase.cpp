@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 #include "Clock.h"
@@ -53,12 +55,14 @@ std::string TemplateFolder() {
   return dir;
 }
 
-// A new build of the schema library or another day makes another template.
+// A new build of the schema library or another day makes another template. The
+// library's bytes name its build, not its time, which a test run on another day moves.
 std::string TemplateKey(const DateTime& day) {
-  const fs::path lib = MARVEK_SCHEMA_LIBRARY;
-  const auto stamp = fs::last_write_time(lib).time_since_epoch().count();
-  return day.Format("yyyyMMdd") + "-" +
-         std::to_string(std::hash<std::string>{}(std::to_string(stamp) + ":" + std::to_string(fs::file_size(lib))));
+  static const std::size_t build = [] {
+    std::ifstream lib(MARVEK_SCHEMA_LIBRARY, std::ios::binary);
+    return std::hash<std::string>{}(std::string(std::istreambuf_iterator<char>(lib), {}));
+  }();
+  return day.Format("yyyyMMdd") + "-" + std::to_string(build);
 }
 
 // Holds the clock at the test day while a seed is built where no clock was set.
