@@ -88,6 +88,19 @@ std::unique_ptr<soci::session> OpenSession(const ConnectionParams& params) {
   }
 }
 
+bool LoginAccepted(const ConnectionParams& params) {
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle db = 0;
+  const std::string service = params.Service();
+  const std::string dpb = DpbBlock(params);
+  if (isc_attach_database(status, 0, service.c_str(), &db, static_cast<short>(dpb.size()), dpb.data())) {
+    if (status[1] == isc_login) return false;
+    throw DatabaseError(FirebirdStatusText(status));
+  }
+  isc_detach_database(status, &db);
+  return true;
+}
+
 std::string QuoteLiteral(const std::string& text) {
   std::string out;
   for (char c : text) {

@@ -49,6 +49,9 @@ std::string DefaultDatabasePath();
 
 // Opens a session with character set UTF8; throws DatabaseError with the server's message.
 std::unique_ptr<soci::session> OpenSession(const ConnectionParams& params);
+// Whether the server takes the login and password of params for their
+// database: false when it refuses them, DatabaseError for any other failure.
+bool LoginAccepted(const ConnectionParams& params);
 // Creates an empty database (page size 4096, default character set ISO8859_1, dialect 3).
 void CreateDatabaseFile(const ConnectionParams& params);
 // Drops a database through the server (or the embedded engine).

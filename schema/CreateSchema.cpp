@@ -144,7 +144,7 @@ bool SchemaCreator::CreateCompleteSchema() { return CreateSchema() && UpgradeSch
 bool SchemaCreator::UpgradeSchema() {
   if (!EnsureConnected()) return false;
   try {
-    SchemaUpgrade upgrade(*session_, feedback_);
+    SchemaUpgrade upgrade(*session_, feedback_, params_);
     return upgrade.ActualizaEstructura() == SchemaUpgrade::Result::Done && !upgrade.Failed();
   } catch (const std::exception& e) {
     // A failure no step handles (a catalogue that cannot be read) ends the upgrade there.

@@ -16,11 +16,6 @@ inline constexpr const char* kSuiteRole = "MARVEK_SUITE";
 // The custom queries connect with it, so no text an operator types there can
 // change the database.
 inline constexpr const char* kQueryRole = "MARVEK_CONSULTA";
-// The server login the custom queries attach with, whoever is signed in: it
-// owns nothing and holds only the read-only role, so neither a generator nor
-// a writing view or procedure can run through it. Its password is the
-// installation's (Instalacion.ini).
-inline constexpr const char* kQueryLogin = "MARVEK_LECTOR";
 
 struct GeneratorDef {
   std::string_view name;

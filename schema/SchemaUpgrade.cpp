@@ -7,6 +7,7 @@
 #include "Installation.h"
 #include "Objects.h"
 #include "PunchFileProcedure.h"
+#include "QueryLogin.h"
 #include "Seeds.h"
 #include "Tables.h"
 #include "Text.h"
@@ -87,7 +88,8 @@ std::string RunAlone(soci::session& db, const std::string& statement) {
 
 }  // namespace
 
-SchemaUpgrade::SchemaUpgrade(soci::session& db, SchemaFeedback& feedback) : db_(db), feedback_(feedback) {}
+SchemaUpgrade::SchemaUpgrade(soci::session& db, SchemaFeedback& feedback, ConnectionParams connection)
+    : db_(db), feedback_(feedback), connection_(std::move(connection)) {}
 
 void SchemaUpgrade::Error(const std::string& title, const std::string& text) {
   ++failures_;
@@ -250,6 +252,7 @@ void SchemaUpgrade::ConcedeRolDeConsulta() {
 namespace {
 
 struct EstadoLoginConsulta {
+  std::string login;
   bool administrador = false;  // the server's administrator or the database's owner is upgrading
   bool existe = false;
   bool tieneRol = false;
@@ -261,15 +264,16 @@ EstadoLoginConsulta LeeEstadoLoginConsulta(soci::session& db) {
   std::string user, owner;
   db << "select trim(current_user), trim(mon$owner) from mon$database", soci::into(user), soci::into(owner);
   e.administrador = user == "SYSDBA" || user == owner;
-  const std::string login = kQueryLogin, role = kQueryRole;
+  e.login = QueryLogin(db);
+  const std::string role = kQueryRole;
   int n = 0;
   if (e.administrador) {
-    db << "select count(*) from sec$users where sec$user_name = :l", soci::use(login, "l"), soci::into(n);
+    db << "select count(*) from sec$users where sec$user_name = :l", soci::use(e.login, "l"), soci::into(n);
     e.existe = n > 0;
   }
   db << "select count(*) from rdb$user_privileges where trim(rdb$user) = :l and trim(rdb$relation_name) = :r "
         "and rdb$privilege = 'M'",
-      soci::use(login, "l"), soci::use(role, "r"), soci::into(n);
+      soci::use(e.login, "l"), soci::use(role, "r"), soci::into(n);
   e.tieneRol = n > 0;
   tr.commit();
   return e;
@@ -285,22 +289,45 @@ void SchemaUpgrade::PreparaLoginDeConsulta() {
     EscribeBitacora(BitacoraEvento({"Crea Estructura", "Login de consultas", ErrorText(e)}));
     return;
   }
-  if (!estado.administrador || (estado.existe && estado.tieneRol)) return;
+  if (!estado.administrador) return;
   // A server whose logins this program cannot manage (the embedded engine
   // without its security database) still takes the grant: the log says why
   // the login is missing, and sign-ins are not stopped by a box.
-  if (!estado.existe) {
-    std::string error;
-    try {
-      const std::string password = CurrentInstallation().queryLoginPassword;
-      if (password.empty()) error = "Falta PasswordConsultas en " + std::string(Installation::kFileName);
-      else error = RunAlone(db_, std::string("CREATE USER ") + kQueryLogin + " PASSWORD " + QuotedLiteral(password));
-    } catch (const InstallationError& e) {
-      error = e.what();
+  std::string error;
+  try {
+    const std::string password = CurrentInstallation().queryLoginPassword;
+    if (estado.existe) {
+      if (!password.empty()) error = RestableceContrasenaDeConsulta(estado.login, password);
+    } else if (password.empty()) {
+      error = "Falta PasswordConsultas en " + std::string(Installation::kFileName);
+    } else {
+      // The login is built by QueryLoginFor from its own characters: a plain identifier.
+      error = RunAlone(db_, "CREATE USER " + estado.login + " PASSWORD " + QuotedLiteral(password));
     }
-    if (!error.empty()) EscribeBitacora(BitacoraEvento({"Crea Estructura", "Login de consultas", error}));
+  } catch (const InstallationError& e) {
+    error = e.what();
   }
-  if (!estado.tieneRol) CreaEstructura(std::string("GRANT ") + kQueryRole + " TO USER " + kQueryLogin);
+  if (!error.empty()) EscribeBitacora(BitacoraEvento({"Crea Estructura", "Login de consultas", error}));
+  if (!estado.tieneRol) CreaEstructura(std::string("GRANT ") + kQueryRole + " TO USER " + estado.login);
+}
+
+// A login can change its own password, and the custom queries would fail from
+// then on: the installation's is tried and, when the server refuses it, set again.
+std::string SchemaUpgrade::RestableceContrasenaDeConsulta(const std::string& login, const std::string& password) {
+  if (connection_.database.empty()) return {};
+  ConnectionParams comoConsulta = connection_;
+  comoConsulta.user = login;
+  comoConsulta.password = password;
+  comoConsulta.role.clear();
+  try {
+    if (LoginAccepted(comoConsulta)) return {};
+  } catch (const DatabaseError& e) {
+    return e.what();
+  }
+  const std::string error = RunAlone(db_, "ALTER USER " + login + " PASSWORD " + QuotedLiteral(password));
+  if (error.empty())
+    EscribeBitacora(BitacoraEvento({"Crea Estructura", "Login de consultas", "Contraseña restablecida: " + login}));
+  return error;
 }
 
 // The run tables and the procedure of the punch-file window, each when missing.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Database.h"
+
 namespace soci {
 class session;
 }
@@ -24,7 +26,9 @@ struct GeneratorDef;
 
 class SchemaUpgrade {
 public:
-  SchemaUpgrade(soci::session& db, SchemaFeedback& feedback);
+  // connection: the parameters db was opened with; they let the upgrade try
+  // the query login's password (without them it is not tried).
+  SchemaUpgrade(soci::session& db, SchemaFeedback& feedback, ConnectionParams connection = {});
 
   enum class Result { Done, Refused };
   Result ActualizaEstructura();
@@ -44,8 +48,9 @@ public:
   void CreaIndicesFaltantes();
   // The read-only role and its SELECT on every table of the suite that lacks it.
   void ConcedeRolDeConsulta();
-  // The login of the custom queries with the read-only role, made when an
-  // administrator upgrades and it is missing.
+  // The database's login of the custom queries with the read-only role and
+  // the installation's password, made when an administrator upgrades and it
+  // is missing; a password that no longer matches is set again and logged.
   void PreparaLoginDeConsulta();
 
   // One statement in its own transaction; a failure is logged, shown and rolled back.
@@ -80,9 +85,11 @@ private:
   void RebuildNumIncidencia();
   void InsertSeedRows(const char* block);
   void Error(const std::string& title, const std::string& text);
+  std::string RestableceContrasenaDeConsulta(const std::string& login, const std::string& password);
 
   soci::session& db_;
   SchemaFeedback& feedback_;
+  ConnectionParams connection_;
   bool endRequested_ = false;
   int failures_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <soci/soci.h>
 
 #include "Objects.h"
+#include "QueryLogin.h"
 #include "Text.h"
 
 namespace marvek::admin {
@@ -32,8 +33,8 @@ LoginCheck CheckLogin(const std::string& login) {
   const std::string lower = ToLowerAscii(login);
   for (const char* r : kReserved)
     if (lower == r) return LoginCheck::Reserved;
-  // The login of the custom queries is the installation's, not an operator's.
-  if (lower == ToLowerAscii(schema::kQueryLogin)) return LoginCheck::Reserved;
+  // The logins of the custom queries are the databases', not operators'.
+  if (lower.rfind(ToLowerAscii(schema::kQueryLoginPrefix), 0) == 0) return LoginCheck::Reserved;
   return LoginCheck::Ok;
 }
 

@@ -281,7 +281,7 @@ LimitesConsulta LeeLimitesConsulta() {
   return limites;
 }
 
-ConnectionParams ConexionDeConsulta(ConnectionParams params) {
+ConnectionParams ConexionDeConsulta(ConnectionParams params, const std::string& login) {
   std::string password;
   try {
     password = CurrentInstallation().queryLoginPassword;
@@ -291,7 +291,7 @@ ConnectionParams ConexionDeConsulta(ConnectionParams params) {
   if (password.empty())
     throw DatabaseError("Falta la contraseña de las consultas (PasswordConsultas) en " +
                         std::string(Installation::kFileName));
-  params.user = schema::kQueryLogin;
+  params.user = login;
   params.password = password;
   return params;
 }

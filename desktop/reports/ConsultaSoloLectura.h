@@ -72,9 +72,10 @@ private:
 };
 
 // The connection of the signed-in operator turned into the query login's:
-// same server and database, the login and password of the installation.
-// Throws DatabaseError when the installation has no password for it.
-ConnectionParams ConexionDeConsulta(ConnectionParams params);
+// same server and database, the database's query login (schema::QueryLogin)
+// with the installation's password. Throws DatabaseError when the
+// installation has no password for it.
+ConnectionParams ConexionDeConsulta(ConnectionParams params, const std::string& login);
 
 // The pieces of a statement's text: code, quoted strings or names (also
 // q'{...}' literals, whose quotes inside do not end them), comments.

@@ -10,6 +10,7 @@
 #include "DesignFile.h"
 #include "ModuleWindow.h"
 #include "MainState.h"
+#include "QueryLogin.h"
 #include "ReportDesign.h"
 #include "ReportEngine.h"
 #include "ReportFrame.h"
@@ -298,7 +299,7 @@ void TfrmConsultasPersonalizadas::bbEjecutarClick() {
   cxGridConsulta->Clear();
   ConnectionParams params;
   try {
-    params = ConexionDeConsulta(state_.Params());
+    params = ConexionDeConsulta(state_.Params(), schema::QueryLogin(state_.Session()));
   } catch (const std::exception& e) {
     RegistraError(kModulo, "Error al ejecutar la consulta", e.what());
     return ErrorDeDatos(e.what());

@@ -179,7 +179,7 @@ TEST_F(DbToolTest, CreateWithQuotesInFileUserAndPasswordBuildsTheChosenCatalogue
     EXPECT_EQ(CountRows(*s, "from CatalogoIncidencias"), 21);
     EXPECT_EQ(CountRows(*s, "from CatalogoIncidencias where ClaveIncidencia = 19 and Tipo = 3"), 1);
   }
-  DropDatabaseFile(p);
+  DropTestDatabase(p);
 }
 
 TEST_F(DbToolTest, FailedCreationOfTheFileIsReportedAndSavesNothing) {
@@ -257,5 +257,5 @@ TEST_F(DbToolTest, FolderDatabaseIsMadeOnceWithTheSchemaAndUpgradedWhenItExists)
     auto s = OpenSession(p);
     EXPECT_EQ(CatalogGenerators(*s).count("NUMLOGADMS"), 1u);
   }
-  DropDatabaseFile(p);
+  DropTestDatabase(p);
 }

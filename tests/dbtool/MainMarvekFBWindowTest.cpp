@@ -118,7 +118,7 @@ TEST_F(MainMarvekFBWindowTest, CreateBuildsTheChosenCatalogueAndSavesTheTypedFie
     auto s = OpenSession(p);
     EXPECT_EQ(test::CountRows(*s, "from CatalogoIncidencias"), 21);
   }
-  DropDatabaseFile(p);
+  test::DropTestDatabase(p);
 }
 
 TEST_F(MainMarvekFBWindowTest, TestConnectionSuggestsCreatingAMissingFileThenConnects) {

@@ -407,7 +407,7 @@ TEST(CarpetaNueva, TheFolderToolWritesTheLoaderSettingsWithThePasswordEnciphered
     ConnectionParams p;
     ~Borra() {
       try {
-        DropDatabaseFile(p);
+        DropTestDatabase(p);
       } catch (const std::exception&) {
         // Nothing to drop.
       }

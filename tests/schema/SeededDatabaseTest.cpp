@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <iterator>
+#include <regex>
 #include <set>
 
 #include "CreateSchema.h"
+#include "Installation.h"
 #include "Objects.h"
+#include "QueryLogin.h"
 #include "Tables.h"
 #include "schema/Recorder.h"
 #include "support/Catalog.h"
@@ -75,33 +79,63 @@ TEST(SeededDatabase, NewDatabaseHasTheCompleteStructureAndAnUpgradeFindsNothingT
   EXPECT_EQ(folder.Read("Bitacora/Bitacora.txt"), "");
 }
 
-// The login of the custom queries holds the read-only role and nothing else;
-// an administrator's upgrade gives the role back when it is gone.
+// Each database has a login of its own for the custom queries: an
+// administrator's upgrade makes it with the installation's password, the
+// read-only role and nothing else, and gives the role back when it is gone.
 TEST(SeededDatabase, TheQueryLoginHoldsOnlyTheReadOnlyRoleAndTheUpgradeRestoresIt) {
   TempDir folder;
   PrepareProgramFolder(folder);
   SeededDatabase db;
   auto s = db.Open();
+  const std::string login = schema::QueryLogin(*s);
+  s->commit();
   const auto heldBy = [&] {
     std::set<std::string> held;
     soci::rowset<soci::row> rows = (s->prepare << "select trim(rdb$relation_name), trim(rdb$privilege) from rdb$user_privileges "
                                                   "where trim(rdb$user) = :u",
-                                    soci::use(std::string(schema::kQueryLogin), "u"));
+                                    soci::use(login, "u"));
     for (const soci::row& r : rows) held.insert(r.get<std::string>(0) + ":" + r.get<std::string>(1));
     s->commit();
     return held;
   };
+  const auto upgrade = [&] {
+    Recorder recorder;
+    schema::SchemaCreator creator(recorder);
+    creator.SetConnection(db.Params());
+    EXPECT_TRUE(creator.UpgradeSchema());
+    creator.Disconnect();
+    EXPECT_TRUE(recorder.boxes.empty());
+  };
   const std::set<std::string> roleOnly = {std::string(schema::kQueryRole) + ":M"};
+  upgrade();
   EXPECT_EQ(heldBy(), roleOnly);
-  *s << "REVOKE " + std::string(schema::kQueryRole) + " FROM USER " + schema::kQueryLogin;
+  ConnectionParams asQueries = db.Params();
+  asQueries.user = login;
+  asQueries.password = CurrentInstallation().queryLoginPassword;
+  EXPECT_TRUE(LoginAccepted(asQueries));
+  asQueries.password += "x";
+  EXPECT_FALSE(LoginAccepted(asQueries));
+
+  *s << "REVOKE " + std::string(schema::kQueryRole) + " FROM USER " + login;
   s->commit();
   EXPECT_TRUE(heldBy().empty());
-
-  Recorder recorder;
-  schema::SchemaCreator creator(recorder);
-  creator.SetConnection(db.Params());
-  EXPECT_TRUE(creator.UpgradeSchema());
-  creator.Disconnect();
-  EXPECT_TRUE(recorder.boxes.empty());
+  upgrade();
   EXPECT_EQ(heldBy(), roleOnly);
+  EXPECT_EQ(folder.Read("Bitacora/Bitacora.txt"), "");
+}
+
+// The login's name comes from the database's full name: another database,
+// another login; whatever the name holds, a plain identifier of the suite's.
+TEST(QueryLogin, IsAPlainIdentifierOfItsOwnForEachDatabase) {
+  const std::regex plain("MARVEK_LECTOR_[0-9A-F]{16}");
+  const std::string names[] = {"/srv/a/DB/MarvekDB.fdb", "/srv/b/DB/MarvekDB.fdb", "/srv/a/DB/MarvekDB.fdb ",
+                               "/srv/x\" DROP USER SYSDBA --/'; x.fdb", "/srv/ñandú/año.fdb", ""};
+  std::set<std::string> logins;
+  for (const std::string& name : names) {
+    const std::string login = schema::QueryLoginFor(name);
+    EXPECT_TRUE(std::regex_match(login, plain)) << login;
+    EXPECT_EQ(schema::QueryLoginFor(name), login);
+    logins.insert(login);
+  }
+  EXPECT_EQ(logins.size(), std::size(names));
 }

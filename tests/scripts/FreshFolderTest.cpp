@@ -87,7 +87,7 @@ class FreshFolderTest : public ::testing::Test {
 protected:
   FreshFolderTest() : admin_(ServerAdmin()) { database_.database = folder_.File("DB/MarvekDB.fdb"); }
   ~FreshFolderTest() override {
-    if (fs::exists(database_.database)) DropDatabaseFile(database_);
+    if (fs::exists(database_.database)) DropTestDatabase(database_);
   }
 
   // The folder as scripts/new-program-folder leaves it, on the test server.

@@ -98,6 +98,8 @@ std::string SeededTemplate() {
     DropDatabaseFile(params);
     throw std::runtime_error("the seeded test database could not be built:\n" + collector.failures);
   }
+  // Each copy's path makes its own query login: the building file's is not kept.
+  DropQueryLogin(params);
   // Nothing is attached any more: the closed file is complete and can be copied.
   fs::rename(params.database, path);
   return path;
@@ -117,7 +119,7 @@ SeededDatabase::SeededDatabase(const ConnectionParams& server, const std::string
 
 SeededDatabase::~SeededDatabase() {
   try {
-    DropDatabaseFile(params_);
+    DropTestDatabase(params_);
   } catch (const std::exception& e) {
     ADD_FAILURE() << "could not drop the seeded test database: " << e.what();
   }

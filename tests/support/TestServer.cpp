@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
+#include "QueryLogin.h"
 #include "Settings.h"
 
 namespace marvek::test {
@@ -31,6 +34,38 @@ ConnectionParams ServerAdmin() {
   return p;
 }
 
+void RunUserStatement(soci::session& admin, const std::string& statement) {
+  constexpr int kAttempts = 50;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      admin << statement;
+      admin.commit();
+      return;
+    } catch (const soci::soci_error&) {
+      try {
+        admin.rollback();
+      } catch (const soci::soci_error&) {
+      }
+      if (attempt == kAttempts) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+}
+
+void DropQueryLogin(const ConnectionParams& params) {
+  const auto s = OpenSession(params);
+  const std::string login = schema::QueryLogin(*s);
+  int n = 0;
+  *s << "select count(*) from sec$users where sec$user_name = :l", soci::use(login, "l"), soci::into(n);
+  s->commit();
+  if (n > 0) RunUserStatement(*s, "DROP USER " + login);
+}
+
+void DropTestDatabase(const ConnectionParams& params) {
+  DropQueryLogin(params);
+  DropDatabaseFile(params);
+}
+
 TestDatabase::TestDatabase() : params_(ServerAdmin()) {
   params_.database = dir_.File("test.fdb");
   CreateDatabaseFile(params_);
@@ -38,7 +73,7 @@ TestDatabase::TestDatabase() : params_(ServerAdmin()) {
 
 TestDatabase::~TestDatabase() {
   try {
-    DropDatabaseFile(params_);
+    DropTestDatabase(params_);
   } catch (const std::exception& e) {
     ADD_FAILURE() << "could not drop the test database: " << e.what();
   }

@@ -19,6 +19,17 @@ namespace marvek::test {
 // test when the test command did not set the environment.
 ConnectionParams ServerAdmin();
 
+// Logins live in the server's own database, which every test process of the run
+// changes: an update conflict there is waited out, not taken for a failure.
+void RunUserStatement(soci::session& admin, const std::string& statement);
+
+// Drops the custom queries' login of the database of params (administrator
+// parameters) when the server has it: an administrator's upgrade makes one for
+// every database.
+void DropQueryLogin(const ConnectionParams& params);
+// The query login, then the database.
+void DropTestDatabase(const ConnectionParams& params);
+
 // A new empty database on the test server in a folder of its own, dropped afterwards.
 class TestDatabase {
 public:

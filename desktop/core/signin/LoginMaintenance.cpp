@@ -46,7 +46,7 @@ LoginUpgrade::LoginUpgrade(MainState& state, SignInHost& host) : state_(state), 
 
 schema::SchemaUpgrade::Result LoginUpgrade::ActualizaDB() {
   HostFeedback feedback(host_);
-  schema::SchemaUpgrade upgrade(state_.Session(), feedback);
+  schema::SchemaUpgrade upgrade(state_.Session(), feedback, state_.Params());
   const auto result = upgrade.ActualizaEstructura();
   endRequested_ = upgrade.EndRequested();
   if (result == schema::SchemaUpgrade::Result::Refused) return result;

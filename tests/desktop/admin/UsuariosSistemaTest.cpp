@@ -142,6 +142,7 @@ TEST_F(UsuariosSistemaTest, SaveChecksComeInOrderAndWriteNothing) {
       {"SysDba", "Ana", "x", "x", "Este Login esta reservado"},
       {"Supervisor", "Ana", "x", "x", "Este Login esta reservado"},
       {"Marvek_Lector", "Ana", "x", "x", "Este Login esta reservado"},
+      {"marvek_lector_1a", "Ana", "x", "x", "Este Login esta reservado"},
   };
   TfrmUsuariosSistema w(state_);
   w.Show();

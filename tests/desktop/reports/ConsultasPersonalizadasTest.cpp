@@ -11,10 +11,13 @@
 #include <chrono>
 #include <thread>
 
+#include "AppPath.h"
 #include "ConsultasPersonalizadas.h"
 #include "Installation.h"
+#include "LoginMaintenance.h"
 #include "ModuleFixture.h"
 #include "Objects.h"
+#include "QueryLogin.h"
 #include "SignInFixture.h"
 #include "Text.h"
 
@@ -37,13 +40,15 @@ const std::string kConsultaLarga =
 class ConsultasTest : public ModuleTest {
  protected:
   ConsultasTest() {
-    UseQueryLogin(Db(), seeded_->Params().password);
+    UseQueryLogin(Db());
     Db().begin();
   }
   // A state signed in as an operator of the suite (or the administrator), with or without the right.
   std::unique_ptr<MainState> Estado(bool comoOperador, bool conDerecho) {
+    return Estado(comoOperador, conDerecho, seeded_->Params());
+  }
+  std::unique_ptr<MainState> Estado(bool comoOperador, bool conDerecho, const ConnectionParams& p) {
     auto s = std::make_unique<MainState>(boxes_);
-    const ConnectionParams p = seeded_->Params();
     s->gServer = p.server;
     s->gDataBase = p.database;
     s->gPort = p.port;
@@ -218,13 +223,12 @@ TEST_F(ConsultasTest, EveryRunGoesThroughTheQueryLoginThatHoldsOnlyTheReadOnlyRo
   TfrmConsultasPersonalizadas w(*estado);
   EXPECT_EQ(Ejecuta(w, "Select Current_User As U, Current_Role As R From rdb$database"), "");
   ASSERT_EQ(w.Datos().filas.size(), 1u);
-  EXPECT_EQ(Trim(ui::ValueText(w.Datos().Valor(0, "U"))), schema::kQueryLogin);
+  const std::string login = schema::QueryLogin(Db());
+  EXPECT_EQ(Trim(ui::ValueText(w.Datos().Valor(0, "U"))), login);
   EXPECT_EQ(Trim(ui::ValueText(w.Datos().Valor(0, "R"))), schema::kQueryRole);
   // It owns nothing and holds nothing but the role.
-  EXPECT_EQ(Count("Select Count(*) From rdb$relations Where Trim(rdb$owner_name) = '" + std::string(schema::kQueryLogin) + "'"),
-            0);
-  EXPECT_EQ(Count("Select Count(*) From rdb$user_privileges Where Trim(rdb$user) = '" + std::string(schema::kQueryLogin) +
-                  "' And rdb$privilege <> 'M'"),
+  EXPECT_EQ(Count("Select Count(*) From rdb$relations Where Trim(rdb$owner_name) = '" + login + "'"), 0);
+  EXPECT_EQ(Count("Select Count(*) From rdb$user_privileges Where Trim(rdb$user) = '" + login + "' And rdb$privilege <> 'M'"),
             0);
   // Without the installation's password nothing runs, and the log says why.
   Installation inst = CurrentInstallation();
@@ -233,6 +237,80 @@ TEST_F(ConsultasTest, EveryRunGoesThroughTheQueryLoginThatHoldsOnlyTheReadOnlyRo
   EXPECT_EQ(Ejecuta(w, "Select 1 From rdb$database").rfind("Error al actualizar los datos \r\rFalta la contraseña", 0),
             0u);
   EXPECT_TRUE(LogHas("PasswordConsultas"));
+}
+
+// The upgrade the administrator's sign-in runs, on the database of the state.
+void ActualizaComoAdministrador(MainState& estado) {
+  RecordingHost host;
+  LoginUpgrade upgrade(estado, host);
+  EXPECT_EQ(upgrade.ActualizaDB(), schema::SchemaUpgrade::Result::Done);
+  EXPECT_TRUE(host.Boxes().empty());
+}
+
+// Two program folders, each with its own database and installation, on one
+// server: each administrator's sign-in makes its database's own query login,
+// and the custom queries of both work, whichever signed in last.
+TEST_F(ConsultasTest, TwoFoldersOnOneServerEachRunTheirQueriesThroughTheirOwnLogin) {
+  const Installation primera = CurrentInstallation();
+  TempDir otraCarpeta;
+  PrepareProgramFolder(otraCarpeta);
+  const Installation segunda = CurrentInstallation();
+  ASSERT_NE(primera.queryLoginPassword, segunda.queryLoginPassword);
+  SeededDatabase otraDb;
+  auto otroAdmin = Estado(false, true, otraDb.Params());
+  ActualizaComoAdministrador(*otroAdmin);
+
+  const auto carpeta = [&](const TempDir& dir, const Installation& inst) {
+    SetAppPath(dir.Path());
+    SetCurrentInstallation(inst);
+  };
+  carpeta(dir_, primera);
+  auto admin = Estado(false, true);
+  ActualizaComoAdministrador(*admin);
+
+  const auto usuario = [&](MainState& estado) {
+    TfrmConsultasPersonalizadas w(estado);
+    EXPECT_EQ(Ejecuta(w, "Select Current_User As U From rdb$database"), "");
+    return w.Datos().filas.size() == 1 ? Trim(ui::ValueText(w.Datos().Valor(0, "U"))) : std::string();
+  };
+  auto operador = Estado(true, true);
+  const std::string delPrimero = usuario(*operador);
+  EXPECT_EQ(delPrimero, schema::QueryLogin(Db()));
+  carpeta(otraCarpeta, segunda);
+  const std::string delSegundo = usuario(*otroAdmin);
+  EXPECT_EQ(delSegundo, schema::QueryLogin(otroAdmin->Session()));
+  EXPECT_NE(delPrimero, delSegundo);
+  carpeta(dir_, primera);
+  EXPECT_EQ(usuario(*operador), delPrimero);
+}
+
+// The query login can change its own password; the administrator's next
+// sign-in finds the installation's refused, sets it again and logs it, and
+// the queries work again. A password that matches is left alone, unlogged.
+TEST_F(ConsultasTest, TheNextAdministratorSignInSetsAChangedQueryPasswordAgain) {
+  auto admin = Estado(false, true);
+  auto operador = Estado(true, true);
+  TfrmConsultasPersonalizadas w(*operador);
+  const std::string login = schema::QueryLogin(Db());
+  {
+    ConnectionParams comoConsulta = seeded_->Params();
+    comoConsulta.user = login;
+    comoConsulta.password = CurrentInstallation().queryLoginPassword;
+    auto propia = OpenSession(comoConsulta);
+    *propia << "ALTER USER " + login + " PASSWORD " + QuotedLiteral("otra" + RandomText(8));
+    propia->commit();
+  }
+  EXPECT_NE(Ejecuta(w, "Select 1 As N From rdb$database").find("Your user name and password are not defined"),
+            std::string::npos);
+
+  ActualizaComoAdministrador(*admin);
+  EXPECT_TRUE(LogHas("Contraseña restablecida: " + login));
+  EXPECT_EQ(Ejecuta(w, "Select 1 As N From rdb$database"), "");
+  EXPECT_EQ(w.Datos().filas.size(), 1u);
+
+  const std::size_t lineas = LogLines().size();
+  ActualizaComoAdministrador(*admin);
+  EXPECT_EQ(LogLines().size(), lineas);
 }
 
 TEST_F(ConsultasTest, ALongQueryEndsAtTheTimeOutOrAtCancelar) {

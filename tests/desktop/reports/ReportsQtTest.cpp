@@ -277,7 +277,7 @@ TEST_F(ReportsQtTest, ACustomQueryKeepsTheWindowAnsweringAndCancelarStopsIt) {
   SignInSession session(main);
   ModalGuard guard;
   ASSERT_TRUE(SignInWithPassword(session, AdminPassword()));
-  UseQueryLogin(*Admin(), AdminPassword());
+  UseQueryLogin(*Admin());
   main.Show();
   QApplication::processEvents();
   ui::Control* entry = main.Find("btnConsultas");

@@ -11,35 +11,13 @@
 #include "Installation.h"
 #include "Objects.h"
 #include "ProgramFolder.h"
+#include "QueryLogin.h"
 #include "Settings.h"
 #include "Text.h"
 #include "TextCipher.h"
 
 namespace marvek::test {
 
-namespace {
-
-// Logins live in the server's own database, which every test process of the run
-// changes: an update conflict there is waited out, not taken for a failure.
-void RunUserStatement(soci::session& admin, const std::string& statement) {
-  constexpr int kAttempts = 50;
-  for (int attempt = 1;; ++attempt) {
-    try {
-      admin << statement;
-      admin.commit();
-      return;
-    } catch (const soci::soci_error&) {
-      try {
-        admin.rollback();
-      } catch (const soci::soci_error&) {
-      }
-      if (attempt == kAttempts) throw;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
-}
-
-}  // namespace
 
 std::string RandomText(std::size_t length) {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -126,12 +104,17 @@ PasswordLogic::Outcome SignInTest::SignIn(const std::string& login, const std::s
   return dialog->btnAceptarClick();
 }
 
-void UseQueryLogin(soci::session& admin, const std::string& runPassword) {
+void UseQueryLogin(soci::session& admin) {
   Installation inst = CurrentInstallation();
-  inst.queryLoginPassword = "L" + std::to_string(std::hash<std::string>{}(runPassword));
+  inst.queryLoginPassword = RandomText(20);
   SetCurrentInstallation(inst);
-  RunUserStatement(admin, "CREATE OR ALTER USER " + std::string(schema::kQueryLogin) + " PASSWORD " +
-                              QuotedLiteral(inst.queryLoginPassword));
+  const std::string login = schema::QueryLogin(admin);
+  RunUserStatement(admin, "CREATE OR ALTER USER " + login + " PASSWORD " + QuotedLiteral(inst.queryLoginPassword));
+  int granted = 0;
+  admin << "select count(*) from rdb$user_privileges where trim(rdb$user) = :l and rdb$privilege = 'M'",
+      soci::use(login, "l"), soci::into(granted);
+  if (granted == 0) admin << "GRANT " + std::string(schema::kQueryRole) + " TO USER " + login;
+  admin.commit();
 }
 
 }  // namespace marvek::test

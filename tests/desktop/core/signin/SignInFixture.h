@@ -22,6 +22,7 @@
 #include "SignInHost.h"
 #include "support/SeededDatabase.h"
 #include "support/TempDir.h"
+#include "support/TestServer.h"
 
 namespace marvek::test {
 
@@ -97,10 +98,9 @@ protected:
 
 std::string RandomText(std::size_t length);
 
-// The custom queries' login on the test server, with a password that every
-// test process of the run derives from the run's server password (so that
-// tests side by side do not change it under each other), made this process's
-// installation's.
-void UseQueryLogin(soci::session& admin, const std::string& runPassword);
+// The custom queries' login of the database admin is attached to, on the test
+// server with the read-only role and a fresh password, made this process's
+// installation's. It goes with the database (DropTestDatabase).
+void UseQueryLogin(soci::session& admin);
 
 }  // namespace marvek::test
