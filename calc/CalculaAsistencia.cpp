@@ -167,7 +167,10 @@ bool CalculaAsistencia::EnTurnoDelEmpleado(int claveEmpleado, const std::functio
     }
   };
   try {
-    RepiteEnConflicto([&] { EnTransaccion(enSuPunto); });
+    RepiteEnConflicto([&] {
+      if (lote_ && !enTransaccion_) lote_->EnOrden(claveEmpleado);
+      EnTransaccion(enSuPunto);
+    });
     return true;
   } catch (const FalloRegistrado&) {
     // Logged by the operation that failed; nothing of this punch was kept.

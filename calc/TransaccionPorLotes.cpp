@@ -18,6 +18,7 @@ TransaccionPorLotes::TransaccionPorLotes(soci::session& sql, int porTransaccion)
 void TransaccionPorLotes::Pierde(const std::exception& e, bool perdidas) {
   fallida_ = fallida_ || perdidas;
   tomados_.SueltaTodos();
+  mayorTomado_.reset();
   lote_.Abandona();
   AnotaFallo(kEtiquetaConfirmacion, e.what());
   // A lost connection passes on as itself, so that the road sees it for what it is; Confirma still fails.
@@ -28,6 +29,7 @@ void TransaccionPorLotes::Pierde(const std::exception& e, bool perdidas) {
 void TransaccionPorLotes::ConfirmaPendientes() {
   const bool perdidas = lote_.Pendientes() > 0;
   tomados_.SueltaTodos();  // the commit lets the locks go, failed or not
+  mayorTomado_.reset();
   try {
     lote_.Confirma();
   } catch (const std::exception& e) {
@@ -38,6 +40,11 @@ void TransaccionPorLotes::ConfirmaPendientes() {
 void TransaccionPorLotes::Confirma() {
   ConfirmaPendientes();
   if (fallida_) throw FalloConfirmacion("una confirmación anterior de la carga falló");
+}
+
+void TransaccionPorLotes::EnOrden(int claveEmpleado) {
+  if (mayorTomado_ && claveEmpleado < *mayorTomado_) ConfirmaPendientes();
+  if (!mayorTomado_ || *mayorTomado_ < claveEmpleado) mayorTomado_ = claveEmpleado;
 }
 
 void TransaccionPorLotes::EnPunto(const std::function<void()>& f) {

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 #include "EmpleadosTomados.h"
 #include "SentenciasPreparadas.h"
@@ -35,6 +36,11 @@ public:
   void Confirma();
   // The employees whose row lock the open transaction holds; forgotten whenever it ends.
   EmpleadosTomados& Tomados() { return tomados_; }
+  // Before a unit that takes the employee's lock: every program takes employee locks in ascending key
+  // order, so that two of them on the same employees wait for each other's commit and never deadlock.
+  // A run keeps its own order (a file's, for its messages): an employee below one the transaction may
+  // hold commits what is done first, and the unit starts a new transaction. See EnPunto for a failure.
+  void EnOrden(int claveEmpleado);
 
 private:
   // Inside a handler of e: drops the transaction, logs, and passes the failure on.
@@ -44,6 +50,8 @@ private:
   TransaccionDelLote lote_;
   EmpleadosTomados tomados_;
   bool fallida_ = false;  // a commit failed: units were lost
+  // The highest employee key the open transaction may hold the lock of.
+  std::optional<int> mayorTomado_;
 };
 
 }  // namespace marvek

@@ -171,6 +171,31 @@ TEST_P(BloqueoEnCarga, APunchOfAHeldEmployeeIsRetriedAfterTheHolderCommitsAndSto
 
 INSTANTIATE_TEST_SUITE_P(ElOtroGuarda, BloqueoEnCarga, ::testing::Bool());
 
+// Every program takes employee locks in ascending key order: a run in a file's order commits what it did
+// before it takes an employee below one it may hold, so that two runs never wait on each other in a circle.
+TEST_F(Bloqueo, ARunCommitsBeforeItTakesAnEmployeeBelowOneItHolds) {
+  ConPlan({51, 52, 53});
+  auto otra = Db().Open();
+  const auto confirmadas = [&] {
+    int n = -1;
+    otra->begin();
+    *otra << "select count(*) from Checadas where ID between 51 and 53", soci::into(n);
+    otra->commit();
+    return n;
+  };
+  CargaDeChecadas lote(Motor(), 40);
+  Motor().RegistraChecadaNueva(51, Terminal, T("2024-03-04 09:00"), 0);
+  Motor().RegistraChecadaNueva(53, Terminal, T("2024-03-04 09:00"), 0);
+  Motor().RegistraChecadaNueva(53, Terminal, T("2024-03-04 14:00"), 0);
+  EXPECT_EQ(confirmadas(), 0);  // keys going up share the transaction
+  Motor().RegistraChecadaNueva(52, Terminal, T("2024-03-04 09:00"), 0);
+  EXPECT_EQ(confirmadas(), 3);
+  Motor().RegistraChecadaNueva(53, Terminal, T("2024-03-04 18:00"), 0);
+  EXPECT_EQ(confirmadas(), 3);
+  lote.Confirma();
+  EXPECT_EQ(confirmadas(), 5);
+}
+
 // Two runs each holding the employee the other wants next: the server ends
 // the deadlock by failing one of them, which commits what it did and tries
 // again once the other is through. Every punch is stored once.
