@@ -31,6 +31,11 @@ enum class Abierto { Siguiente, Colocada, Corta };
 // The days after a punch's date over which a run reads the employee's stored minutes.
 constexpr int kDiasLeidosDespues = 7;
 
+void AnotaFueraDelCalendario(int claveEmpleado, const DateTime& checada) {
+  EscribeBitacora(BitacoraStamp() + "|Registro Asistencia|" + kFueraDelCalendario + "| Empleado: " +
+                  std::to_string(claveEmpleado) + " Fecha: " + checada.Format("dd/MM/yyyy HH:mm:ss"));
+}
+
 void AnotaSinPlan(int claveEmpleado, const DateTime& checada) {
   EscribeBitacora(BitacoraStamp() + "|Lectura de Registros Manual|Sin Plan de Asistencia| Empleado: " +
                   std::to_string(claveEmpleado) + " Fecha: " + checada.Format("dd/MM/yyyy HH:mm:ss"));
@@ -217,6 +222,11 @@ void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& termi
       if (--m.registros_ == 0) m.creados_.clear();
     }
   } alcance{*this};
+  // The roads refuse such a punch with its line; this stops one that came another way.
+  if (MasAllaDelHorizonte(checada)) {
+    AnotaFueraDelCalendario(claveEmpleado, checada);
+    return;
+  }
   calendario_.Cubre(sentencias_, checada);
   Detecta(claveEmpleado, checada);
   if (claveEmpleado == 0) return;

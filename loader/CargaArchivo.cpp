@@ -12,6 +12,7 @@
 
 #include "Aviso.h"
 #include "CalculaAsistencia.h"
+#include "CalendarioFechas.h"
 #include "ConexionPerdida.h"
 #include "Fallos.h"
 #include "Quelmo.h"
@@ -54,6 +55,8 @@ Registro CargaRegistro(CalculaAsistencia& motor, TRecordTerminal& terminal, cons
     return Rechaza(numero, e.what());
   }
   if (!r.Checada) return Rechaza(numero, "fecha y hora inválida \"" + Recorta(r.HoraLeida) + "\"");
+  if (MasAllaDelHorizonte(*r.Checada))
+    return Rechaza(numero, std::string(kFueraDelCalendario) + " \"" + Recorta(r.HoraLeida) + "\"");
   const std::string clave = std::to_string(r.ClaveEmpleado);
   if (!ExisteClaveEmpleado(motor, r.ClaveEmpleado)) {
     Avisa("El empleado " + clave + " no ha sido dado de alta");

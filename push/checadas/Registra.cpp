@@ -65,12 +65,15 @@ std::string ConZona(const DateTime& moment) {
 
 struct Contadores {
   int leidos = 0, sinAlta = 0, sinPlan = 0, anteriores = 0, nuevos = 0;
+  int rechazados = 0;  // records that can never be stored
+  // The five counts every summary has; the refused records only when the batch had some.
   std::string Resumen() const {
     return "Registros enviados por la terminal: " + std::to_string(leidos) +
            "\nEmpleados sin alta en la db: " + std::to_string(sinAlta) +
            "\nEmpleado sin Plan de Asistencia: " + std::to_string(sinPlan) +
            "\nRegistros leidos anteriormente: " + std::to_string(anteriores) +
-           "\nRegistros nuevos: " + std::to_string(nuevos);
+           "\nRegistros nuevos: " + std::to_string(nuevos) +
+           (rechazados > 0 ? "\nRegistros rechazados: " + std::to_string(rechazados) : "");
   }
 };
 
@@ -147,7 +150,10 @@ private:
       Bitacora("ProcesaChecadas: registro sin fecha de checada: " + Recorta(line));
       return true;
     }
-    if (!c.rechazo.empty()) return Omite(line, c.rechazo);
+    if (!c.rechazo.empty()) {
+      ++cuenta_.rechazados;
+      return Omite(line, c.rechazo);
+    }
     if (const auto missing = sinAlta_.find(c.claveEmpleado); missing != sinAlta_.end()) {
       ++missing->second;
       ++cuenta_.sinAlta;

@@ -10,8 +10,9 @@
 namespace marvek::push {
 
 // Why the record cannot be stored, or empty: a punch time that names no
-// real moment ("2027-03-32 08:00:00", hour 25), or a temperature that its
-// column cannot keep. fields: the record cut at TAB.
+// real moment ("2027-03-32 08:00:00", hour 25) or lies past the calendar's
+// horizon, or a temperature that its column cannot keep. fields: the record
+// cut at TAB.
 std::string RevisaRegistro(const std::vector<std::string>& fields);
 
 // True when the text, read at the fixed positions of a punch time, names a

@@ -230,5 +230,49 @@ TEST(BothEngines, GiveADayTheSameMinutesWhateverOrderItsPunchesArriveIn) {
   }
 }
 
+// A punch past the end of the year after today can never be stored: each engine logs it and skips it, and
+// the calendar is carried on to that end at most.
+TEST(BothEngines, RefuseAPunchPastTheCalendarsHorizon) {
+  BaseCalculo escritorio, push;
+  const RelojFijo reloj(T("2026-06-15 12:00"));
+  const std::vector<std::string> checadas = {"2027-12-31 09:00", "2027-12-31 22:59:59", "2028-01-01 00:00",
+                                             "9999-12-31 08:00"};
+  for (BaseCalculo* b : {&escritorio, &push}) {
+    b->QuitaFechas(T("2027-01-01"), T("9999-12-31"));
+    b->CreaEmpleado(Con(730, b->CreaPlan(b->CreaHorario({}), T("2027-12-30"), 2)));
+  }
+  for (const std::string& c : checadas) escritorio.Motor().RegistraChecada(730, escritorio.Terminal, T(c), 0);
+  PorElPush(push, {{"the horizon's edge", 730, checadas}});
+
+  for (BaseCalculo* b : {&escritorio, &push}) {
+    const char* motor = b == &push ? "push" : "escritorio";
+    const std::vector<ChecadaLeida> guardadas = b->Checadas(730);
+    ASSERT_EQ(guardadas.size(), 2u) << motor;
+    EXPECT_EQ(guardadas[1].Fecha, T("2027-12-31 22:59:59")) << motor;
+    EXPECT_EQ(b->Cuenta("from Fechas where Fecha > '2027-12-31'"), 0) << motor;
+    EXPECT_EQ(b->Cuenta("from Fechas where Fecha = '2027-12-31'"), 1) << motor;
+    int hueco = -1;
+    b->Sql() << "select datediff(day from min(Fecha) to max(Fecha)) + 1 - count(*) from Fechas", soci::into(hueco);
+    EXPECT_EQ(hueco, 0) << motor;
+  }
+  // The program folder prepared last, the push server's, holds both logs: the desktop's lines in the
+  // system's code page, which the reading turns into UTF-8, and the push server's already in UTF-8.
+  const std::string log = push.Bitacora();
+  for (const char* fecha : {"01/01/2028 00:00:00", "31/12/9999 08:00:00"})
+    EXPECT_NE(log.find(std::string("|Registro Asistencia|fecha de checada más allá del calendario| Empleado: 730 "
+                                   "Fecha: ") + fecha),
+              std::string::npos)
+        << log;
+  for (const char* fecha : {"2028-01-01 00:00:00", "9999-12-31 08:00:00"})
+    EXPECT_NE(log.find(std::string("|ProcesaChecadas: registro omitido: 730 | ") + fecha + " | fecha de checada m"),
+              std::string::npos)
+        << log;
+  std::string resumen;
+  push.Sql() << "select first 1 Descripcion from LogADMS where TipoLog = 2 order by NumLog desc", soci::into(resumen);
+  EXPECT_EQ(resumen,
+            "Registros enviados por la terminal: 4\nEmpleados sin alta en la db: 0\nEmpleado sin Plan de Asistencia: "
+            "0\nRegistros leidos anteriormente: 0\nRegistros nuevos: 2\nRegistros rechazados: 2");
+}
+
 }  // namespace
 }  // namespace marvek::test
