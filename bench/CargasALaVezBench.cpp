@@ -4,8 +4,9 @@
 // Needs the test Firebird server: eval "$(scripts/test-firebird DIR PORT)", then
 //   concurrent_load_bench [EMPLOYEES] [DAYS] [RUNS]
 // Punches: 4 a working day per employee, in time order as a terminal's file
-// has them (every employee's entry, then every lunch start...); the push
-// batch holds the same records. Every figure is the median of RUNS runs (3).
+// has them (every employee's entry, then every lunch start...), the employees
+// of each round in an order of their own; the push batch holds the same
+// records. Every figure is the median of RUNS runs (3).
 // Targets: two loaders within 3x one loader alone; a loader and a push batch
 // within 3x the slower of the two alone.
 #include <soci/soci.h>
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,18 +43,25 @@ constexpr const char* kSerial = "BENCH-CARGA";
 
 int Arg(int argc, char** argv, int i, int fallback) { return argc > i ? std::atoi(argv[i]) : fallback; }
 
-// The records of the file and of the batch: working days of June 2026, the plan's 08:00-17:00 with lunch 13:00-14:00.
+// The records of the file and of the batch: working days of June 2026, the plan's 08:00-17:00 with lunch
+// 13:00-14:00, each round of punches (entries, lunch starts...) with the employees in an order of its own, as
+// they come to the terminal; the same records on every run.
 std::string Registros(int employees, int days) {
   std::string records;
+  std::vector<int> claves(static_cast<std::size_t>(employees));
+  std::iota(claves.begin(), claves.end(), 1);
+  std::mt19937 orden(59);
   int worked = 0;
   for (int d = 1; d <= 30 && worked < days; ++d) {
     const DateTime day = DateTime::FromParts(2026, 6, d);
     if (day.DayOfTheWeek() >= 6) continue;
     ++worked;
-    for (int minutes : {7 * 60 + 50, 13 * 60 + 2, 13 * 60 + 58, 17 * 60 + 10})
-      for (int e = 1; e <= employees; ++e)
+    for (int minutes : {7 * 60 + 50, 13 * 60 + 2, 13 * 60 + 58, 17 * 60 + 10}) {
+      std::shuffle(claves.begin(), claves.end(), orden);
+      for (int e : claves)
         records += std::to_string(e) + "\t" + day.AddMinutes(minutes + e % 7).Format("yyyy-MM-dd HH:mm:ss") +
                    "\t0\t0\t\t0\t0\t255\t\n";
+    }
   }
   return records;
 }

@@ -142,6 +142,10 @@ std::optional<bool> CalculaAsistencia::BuscaChecada(int claveEmpleado, const Dat
                                        fecha.AddDays(kDiasLeidosDespues + 1).AddMinutes(-1));
 }
 
+void CalculaAsistencia::TomaEmpleados(const std::vector<int>& claves) {
+  if (lote_ && !enTransaccion_) lote_->TomaAlInicio(claves);
+}
+
 std::optional<bool> CalculaAsistencia::MinutoDelLote(int claveEmpleado, const DateTime& checada) {
   if (!lote_) return std::nullopt;
   return lote_->Tomados().MinutoGuardado(claveEmpleado, checada);

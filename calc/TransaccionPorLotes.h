@@ -7,7 +7,8 @@
 
 #include <exception>
 #include <functional>
-#include <optional>
+#include <set>
+#include <vector>
 
 #include "EmpleadosTomados.h"
 #include "SentenciasPreparadas.h"
@@ -41,6 +42,10 @@ public:
   // A run keeps its own order (a file's, for its messages): an employee below one the transaction may
   // hold commits what is done first, and the unit starts a new transaction. See EnPunto for a failure.
   void EnOrden(int claveEmpleado);
+  // Commits what is done and begins a transaction that holds these employees' locks, taken in ascending key
+  // order, so that the units that follow may take them in any order. A lock that meets another program's
+  // commit ends that: the rest are taken unit by unit. Throws the database's other errors.
+  void TomaAlInicio(std::vector<int> claves);
 
 private:
   // Inside a handler of e: drops the transaction, logs, and passes the failure on.
@@ -50,8 +55,8 @@ private:
   TransaccionDelLote lote_;
   EmpleadosTomados tomados_;
   bool fallida_ = false;  // a commit failed: units were lost
-  // The highest employee key the open transaction may hold the lock of.
-  std::optional<int> mayorTomado_;
+  // The employees whose lock the open transaction may hold, all taken in ascending key order.
+  std::set<int> enOrden_;
 };
 
 }  // namespace marvek
