@@ -6,9 +6,11 @@
 // Punches: 4 a working day per employee, in time order as a terminal's file
 // has them (every employee's entry, then every lunch start...), the employees
 // of each round in an order of their own; the push batch holds the same
-// records. Every figure is the median of RUNS runs (3).
+// records. Every figure is the median of RUNS runs (5), with the fastest
+// and the slowest.
 // Targets: two loaders within 3x one loader alone; a loader and a push batch
-// within 3x the slower of the two alone.
+// within 3x the slower of the two alone; the slowest run at once counts,
+// since a deadlock's wait falls on some runs only.
 #include <soci/soci.h>
 #include <unistd.h>
 
@@ -114,9 +116,13 @@ std::string Guardadas(const Base& base) {
          std::to_string(daysTwice);
 }
 
-// The median over the runs of a scenario, each on a fresh database.
-double Mediana(const char* nombre, int runs, int employees,
-               const std::function<std::vector<std::function<void()>>(const Base&)>& trabajos) {
+struct Tiempos {
+  double mediana, peor;
+};
+
+// The median and the slowest of the runs of a scenario, each on a fresh database.
+Tiempos Mide(const char* nombre, int runs, int employees,
+             const std::function<std::vector<std::function<void()>>(const Base&)>& trabajos) {
   std::vector<double> s;
   std::string stored;
   for (int i = 0; i < runs; ++i) {
@@ -125,15 +131,23 @@ double Mediana(const char* nombre, int runs, int employees,
     stored = Guardadas(base);
   }
   std::sort(s.begin(), s.end());
-  const double median = s[s.size() / 2];
-  std::printf("%-22s %8.3f s (of %d: %.3f .. %.3f)  %s\n", nombre, median, runs, s.front(), s.back(), stored.c_str());
-  return median;
+  std::printf("%-22s %8.3f s (of %d: %.3f .. %.3f)  %s\n", nombre, s[s.size() / 2], runs, s.front(), s.back(),
+              stored.c_str());
+  return {s[s.size() / 2], s.back()};
+}
+
+// A wait on a deadlock is a run's tail: the slowest run at once is held to the target, against the median alone.
+bool Dentro(const char* nombre, const Tiempos& juntos, double solo) {
+  const bool dentro = juntos.peor <= 3 * solo;
+  std::printf("%s: median %.2f, slowest %.2f (target 3)%s\n", nombre, juntos.mediana / solo, juntos.peor / solo,
+              dentro ? "" : "  OVER");
+  return dentro;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int employees = Arg(argc, argv, 1, 100), days = Arg(argc, argv, 2, 1), runs = std::max(1, Arg(argc, argv, 3, 3));
+  const int employees = Arg(argc, argv, 1, 100), days = Arg(argc, argv, 2, 1), runs = std::max(1, Arg(argc, argv, 3, 5));
   try {
     // The loader and the push server write their logs into the program and working folder.
     TempDir carpeta;
@@ -143,25 +157,23 @@ int main(int argc, char** argv) {
     const std::size_t punches = static_cast<std::size_t>(std::count(records.begin(), records.end(), '\n'));
     std::printf("concurrent loads: %zu punches (%d employees x %d days x 4), median of %d runs\n", punches, employees,
                 days, runs);
-    const double uno = Mediana("one loader", runs, employees, [&](const Base& b) {
+    const double uno = Mide("one loader", runs, employees, [&](const Base& b) {
       return std::vector<std::function<void()>>{[&] { Cargador(b, carpeta, records, "QZ_1.dat"); }};
-    });
-    const double lote = Mediana("one push batch", runs, employees, [&](const Base& b) {
+    }).mediana;
+    const double lote = Mide("one push batch", runs, employees, [&](const Base& b) {
       return std::vector<std::function<void()>>{[&] { Lote(b, records); }};
-    });
-    const double dos = Mediana("two loaders at once", runs, employees, [&](const Base& b) {
+    }).mediana;
+    const Tiempos dos = Mide("two loaders at once", runs, employees, [&](const Base& b) {
       return std::vector<std::function<void()>>{[&] { Cargador(b, carpeta, records, "QZ_1.dat"); },
                                                 [&] { Cargador(b, carpeta, records, "QZ_2.dat"); }};
     });
-    const double mezcla = Mediana("loader and push batch", runs, employees, [&](const Base& b) {
+    const Tiempos mezcla = Mide("loader and push batch", runs, employees, [&](const Base& b) {
       return std::vector<std::function<void()>>{[&] { Cargador(b, carpeta, records, "QZ_1.dat"); },
                                                 [&] { Lote(b, records); }};
     });
-    const double masLento = std::max(uno, lote);
-    std::printf("two loaders / one loader: %.2f (target 3)%s\n", dos / uno, dos <= 3 * uno ? "" : "  OVER");
-    std::printf("loader and push batch / slower alone: %.2f (target 3)%s\n", mezcla / masLento,
-                mezcla <= 3 * masLento ? "" : "  OVER");
-    return dos <= 3 * uno && mezcla <= 3 * masLento ? 0 : 1;
+    const bool dosDentro = Dentro("two loaders / one loader", dos, uno);
+    const bool mezclaDentro = Dentro("loader and push batch / slower alone", mezcla, std::max(uno, lote));
+    return dosDentro && mezclaDentro ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "concurrent_load_bench: %s\n", e.what());
     return 2;
