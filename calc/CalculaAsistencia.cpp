@@ -31,6 +31,11 @@ enum class Abierto { Siguiente, Colocada, Corta };
 // The days after a punch's date over which a run reads the employee's stored minutes.
 constexpr int kDiasLeidosDespues = 7;
 
+void AnotaFueraDelCalendario(int claveEmpleado, const DateTime& checada) {
+  EscribeBitacora(BitacoraStamp() + "|Registro Asistencia|" + kFueraDelCalendario + "| Empleado: " +
+                  std::to_string(claveEmpleado) + " Fecha: " + checada.Format("dd/MM/yyyy HH:mm:ss"));
+}
+
 void AnotaSinPlan(int claveEmpleado, const DateTime& checada) {
   EscribeBitacora(BitacoraStamp() + "|Lectura de Registros Manual|Sin Plan de Asistencia| Empleado: " +
                   std::to_string(claveEmpleado) + " Fecha: " + checada.Format("dd/MM/yyyy HH:mm:ss"));
@@ -137,6 +142,10 @@ std::optional<bool> CalculaAsistencia::BuscaChecada(int claveEmpleado, const Dat
                                        fecha.AddDays(kDiasLeidosDespues + 1).AddMinutes(-1));
 }
 
+void CalculaAsistencia::TomaEmpleados(const std::vector<int>& claves) {
+  if (lote_ && !enTransaccion_) lote_->TomaAlInicio(claves);
+}
+
 std::optional<bool> CalculaAsistencia::MinutoDelLote(int claveEmpleado, const DateTime& checada) {
   if (!lote_) return std::nullopt;
   return lote_->Tomados().MinutoGuardado(claveEmpleado, checada);
@@ -167,7 +176,10 @@ bool CalculaAsistencia::EnTurnoDelEmpleado(int claveEmpleado, const std::functio
     }
   };
   try {
-    RepiteEnConflicto([&] { EnTransaccion(enSuPunto); });
+    RepiteEnConflicto([&] {
+      if (lote_ && !enTransaccion_) lote_->EnOrden(claveEmpleado);
+      EnTransaccion(enSuPunto);
+    });
     return true;
   } catch (const FalloRegistrado&) {
     // Logged by the operation that failed; nothing of this punch was kept.
@@ -214,6 +226,11 @@ void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& termi
       if (--m.registros_ == 0) m.creados_.clear();
     }
   } alcance{*this};
+  // The roads refuse such a punch with its line; this stops one that came another way.
+  if (MasAllaDelHorizonte(checada)) {
+    AnotaFueraDelCalendario(claveEmpleado, checada);
+    return;
+  }
   calendario_.Cubre(sentencias_, checada);
   Detecta(claveEmpleado, checada);
   if (claveEmpleado == 0) return;

@@ -84,6 +84,10 @@ public:
 
   // The employee's plan; during a run, read once.
   PlanEmpleado PlanDelEmpleado(int claveEmpleado) { return planes_.DelEmpleado(claveEmpleado); }
+  // During a run, before a stretch of its punches (a file's next lines): commits what is done and takes
+  // these employees' locks in ascending key order, so that the stretch's punches, in whatever order they
+  // come, share one transaction. Throws the database's error.
+  void TomaEmpleados(const std::vector<int>& claves);
   // Whether a run of many punches (CargaDeChecadas) is on.
   bool EnCarga() const { return lote_.has_value(); }
 

@@ -1,5 +1,6 @@
 #include "CalendarioFechas.h"
 
+#include "Clock.h"
 #include "SentenciasPreparadas.h"
 #include "THorario.h"
 
@@ -29,10 +30,21 @@ std::optional<DateTime> AlgunDiaDesde(SentenciasPreparadas& s, const DateTime& f
   return leer.ColFecha(0).DatePart();
 }
 
+// The last day the punch's reads need: the day after it, the horizon at most.
+DateTime DiaNecesario(const DateTime& checada) {
+  const DateTime despues = checada.DatePart().AddDays(1);
+  const DateTime horizonte = HorizonteDelCalendario();
+  return despues < horizonte ? despues : horizonte;
+}
+
 }  // namespace
 
+DateTime HorizonteDelCalendario() { return DateTime::FromParts(Today().Year() + 1, 12, 31); }
+
+bool MasAllaDelHorizonte(const DateTime& checada) { return HorizonteDelCalendario() < checada.DatePart(); }
+
 bool CalendarioFechas::Alcanza(SentenciasPreparadas& s, const DateTime& checada) {
-  const DateTime necesario = checada.DatePart().AddDays(1);
+  const DateTime necesario = DiaNecesario(checada);
   if (ultimo_ && *ultimo_ >= necesario) return true;
   // Any day that far stands for the last one.
   ultimo_ = AlgunDiaDesde(s, necesario);
@@ -40,10 +52,11 @@ bool CalendarioFechas::Alcanza(SentenciasPreparadas& s, const DateTime& checada)
 }
 
 void CalendarioFechas::Cubre(SentenciasPreparadas& s, const DateTime& checada) {
-  if (Alcanza(s, checada)) return;
-  const DateTime necesario = checada.DatePart().AddDays(1);
+  if (MasAllaDelHorizonte(checada) || Alcanza(s, checada)) return;
+  const DateTime necesario = DiaNecesario(checada);
   ultimo_ = UltimoDia(s);
   if (ultimo_ && *ultimo_ >= necesario) return;
+  // The year after today ends on the horizon, so no year carried on passes it.
   const DateTime hasta = DateTime::FromParts(necesario.Year(), 12, 31);
   DateTime dia = ultimo_ ? ultimo_->AddDays(1) : DateTime::FromParts(kPrimerAnio, 1, 1);
   Sentencia& agrega = s.Prepara(kAgregaDia, {Dato::Fecha});

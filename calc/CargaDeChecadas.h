@@ -3,9 +3,11 @@
 // each plan's shifts of a date once, and every punch joins one transaction,
 // committed every PorTransaccion punches and at Confirma. Each punch runs in a
 // savepoint of its own: one that fails is undone alone and the run goes on.
-// An employee's row lock, once taken, is held to the commit: the run asks
-// the database whether a punch is stored only until it has read the
-// employee's stored minutes around it, and notes what it stores.
+// Employees' row locks are taken in ascending key order, as every program
+// takes them: a punch of an employee below one the transaction holds commits
+// what is done first. An employee's row lock, once taken, is held to the
+// commit: the run asks the database whether a punch is stored only until it
+// has read the employee's stored minutes around it, and notes what it stores.
 // A lock conflict with another program commits what is done and tries the
 // punch again in a new transaction.
 //

@@ -121,7 +121,7 @@ const char* const kComidaAbierta =
 void AsignaMinutos(Sentencia& q, std::size_t primero, const THorario& h, const RegistrosDia& d,
                    const TTiempoExtra& extra, ReglaDia regla) {
   const MinutosDia m = CalculaMinutosDia(d, extra, regla);
-  // Lunch counts only when both its punches were in before this one.
+  // Lunch counts when both its punches are in.
   const bool comida = h.StatusEntradaComida == kStatusRegistrado && h.StatusSalidaComida == kStatusRegistrado;
   q.Int(primero, comida ? MinutosEnteros(h.RegistroEntradaComida, h.RegistroSalidaComida) : 0)
       .Int(primero + 1, m.Trabajados)
@@ -133,6 +133,19 @@ void AsignaMinutos(Sentencia& q, std::size_t primero, const THorario& h, const R
 std::vector<Dato> Enteros(std::size_t n) { return std::vector<Dato>(n, Dato::Int); }
 
 bool EsRanura(int slot) { return slot >= tipo_checada::kEntrada && slot <= tipo_checada::kSalidaComida; }
+
+// The day with the punch in its lunch slot: a lunch punch that arrives after the day's ends (through
+// another terminal, in a re-sent batch) completes the lunch as one in its turn would.
+THorario ConLaComida(THorario h, int slot, const DateTime& checada) {
+  if (slot == tipo_checada::kEntradaComida) {
+    h.StatusEntradaComida = kStatusRegistrado;
+    h.RegistroEntradaComida = checada;
+  } else if (slot == tipo_checada::kSalidaComida) {
+    h.StatusSalidaComida = kStatusRegistrado;
+    h.RegistroSalidaComida = checada;
+  }
+  return h;
+}
 
 }  // namespace
 
@@ -213,7 +226,7 @@ void RegistraRanura(SentenciasPreparadas& s, int numAsistencia, int slot, const 
   parametros.front() = Dato::Fecha;
   auto& q = s.Prepara(kLlenaSlotConMinutos[slot], parametros);
   q.Fecha(0, checada);
-  AsignaMinutos(q, 1, h, d, extra, festivoOVacacion ? ReglaDia::FestivoOVacacion : ReglaDia::Normal);
+  AsignaMinutos(q, 1, ConLaComida(h, slot, checada), d, extra, festivoOVacacion ? ReglaDia::FestivoOVacacion : ReglaDia::Normal);
   q.Int(kParametrosMinutos + 1, numAsistencia).Ejecuta();
 }
 

@@ -29,7 +29,9 @@ void InsertaDiaAbierto(SentenciasPreparadas& s, int claveEmpleado, const DateTim
 
 // Fills slot 1 to 4 of a normal day with the punch and, when the day then has
 // both ends (judged by h, the day as it stood before the punch), writes its
-// minutes; holidays and vacation days take their own rule.
+// minutes, lunch included once both lunch slots hold a punch, this one too, so
+// that the minutes don't depend on the order the day's punches arrive in;
+// holidays and vacation days take their own rule.
 void RegistraRanura(SentenciasPreparadas& s, int numAsistencia, int slot, const DateTime& checada, const THorario& h,
                     const TTiempoExtra& extra, bool festivoOVacacion);
 // Writes the minutes of a day from its times, with lunch minutes when both lunch slots were registered in h.

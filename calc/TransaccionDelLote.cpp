@@ -19,12 +19,15 @@ TransaccionDelLote::TransaccionDelLote(SentenciasPreparadas& s, int porTransacci
 
 TransaccionDelLote::~TransaccionDelLote() { Abandona(); }
 
+void TransaccionDelLote::Inicia() {
+  if (abierta_) return;
+  s_.Sql().begin();
+  abierta_ = true;
+  perdida_ = false;
+}
+
 void TransaccionDelLote::Guarda(const SiFallaElPunto& siFalla) {
-  if (!abierta_) {
-    s_.Sql().begin();
-    abierta_ = true;
-    perdida_ = false;
-  }
+  Inicia();
   try {
     s_.Prepara(kGuarda, {}).Ejecuta();
   } catch (const std::exception& e) {

@@ -49,6 +49,8 @@ public:
     }
   }
 
+  // Begins the transaction when none is open: what runs now joins the batch's next commit.
+  void Inicia();
   // Commits when the punches since the last commit reach the batch's share.
   bool Llena() const { return pendientes_ >= porTransaccion_; }
   // Commits what is done (nothing to do when no transaction is open); the

@@ -1,5 +1,7 @@
 #include "TransaccionPorLotes.h"
 
+#include <algorithm>
+
 #include "BloqueoEmpleado.h"
 #include "ConexionPerdida.h"
 #include "Fallos.h"
@@ -18,6 +20,7 @@ TransaccionPorLotes::TransaccionPorLotes(soci::session& sql, int porTransaccion)
 void TransaccionPorLotes::Pierde(const std::exception& e, bool perdidas) {
   fallida_ = fallida_ || perdidas;
   tomados_.SueltaTodos();
+  enOrden_.clear();
   lote_.Abandona();
   AnotaFallo(kEtiquetaConfirmacion, e.what());
   // A lost connection passes on as itself, so that the road sees it for what it is; Confirma still fails.
@@ -28,6 +31,7 @@ void TransaccionPorLotes::Pierde(const std::exception& e, bool perdidas) {
 void TransaccionPorLotes::ConfirmaPendientes() {
   const bool perdidas = lote_.Pendientes() > 0;
   tomados_.SueltaTodos();  // the commit lets the locks go, failed or not
+  enOrden_.clear();
   try {
     lote_.Confirma();
   } catch (const std::exception& e) {
@@ -38,6 +42,29 @@ void TransaccionPorLotes::ConfirmaPendientes() {
 void TransaccionPorLotes::Confirma() {
   ConfirmaPendientes();
   if (fallida_) throw FalloConfirmacion("una confirmación anterior de la carga falló");
+}
+
+void TransaccionPorLotes::EnOrden(int claveEmpleado) {
+  if (enOrden_.count(claveEmpleado) != 0) return;
+  if (!enOrden_.empty() && claveEmpleado < *enOrden_.rbegin()) ConfirmaPendientes();
+  enOrden_.insert(claveEmpleado);
+}
+
+void TransaccionPorLotes::TomaAlInicio(std::vector<int> claves) {
+  ConfirmaPendientes();
+  std::sort(claves.begin(), claves.end());
+  lote_.Inicia();
+  for (int clave : claves) {
+    if (enOrden_.count(clave) != 0) continue;
+    try {
+      BloqueaEmpleado(sentencias_, clave);
+    } catch (const std::exception& e) {
+      if (!EsConflictoDeBloqueo(e)) throw;
+      ConfirmaPendientes();
+      return;
+    }
+    enOrden_.insert(clave);
+  }
 }
 
 void TransaccionPorLotes::EnPunto(const std::function<void()>& f) {

@@ -7,6 +7,8 @@
 
 #include <exception>
 #include <functional>
+#include <set>
+#include <vector>
 
 #include "EmpleadosTomados.h"
 #include "SentenciasPreparadas.h"
@@ -35,6 +37,15 @@ public:
   void Confirma();
   // The employees whose row lock the open transaction holds; forgotten whenever it ends.
   EmpleadosTomados& Tomados() { return tomados_; }
+  // Before a unit that takes the employee's lock: every program takes employee locks in ascending key
+  // order, so that two of them on the same employees wait for each other's commit and never deadlock.
+  // A run keeps its own order (a file's, for its messages): an employee below one the transaction may
+  // hold commits what is done first, and the unit starts a new transaction. See EnPunto for a failure.
+  void EnOrden(int claveEmpleado);
+  // Commits what is done and begins a transaction that holds these employees' locks, taken in ascending key
+  // order, so that the units that follow may take them in any order. A lock that meets another program's
+  // commit ends that: the rest are taken unit by unit. Throws the database's other errors.
+  void TomaAlInicio(std::vector<int> claves);
 
 private:
   // Inside a handler of e: drops the transaction, logs, and passes the failure on.
@@ -44,6 +55,8 @@ private:
   TransaccionDelLote lote_;
   EmpleadosTomados tomados_;
   bool fallida_ = false;  // a commit failed: units were lost
+  // The employees whose lock the open transaction may hold, all taken in ascending key order.
+  std::set<int> enOrden_;
 };
 
 }  // namespace marvek

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Aviso.h"
 #include "CalculaAsistencia.h"
+#include "CalendarioFechas.h"
 #include "ConexionPerdida.h"
 #include "Fallos.h"
 #include "Quelmo.h"
@@ -54,6 +56,8 @@ Registro CargaRegistro(CalculaAsistencia& motor, TRecordTerminal& terminal, cons
     return Rechaza(numero, e.what());
   }
   if (!r.Checada) return Rechaza(numero, "fecha y hora inválida \"" + Recorta(r.HoraLeida) + "\"");
+  if (MasAllaDelHorizonte(*r.Checada))
+    return Rechaza(numero, std::string(kFueraDelCalendario) + " \"" + Recorta(r.HoraLeida) + "\"");
   const std::string clave = std::to_string(r.ClaveEmpleado);
   if (!ExisteClaveEmpleado(motor, r.ClaveEmpleado)) {
     Avisa("El empleado " + clave + " no ha sido dado de alta");
@@ -135,25 +139,49 @@ std::optional<TRecordTerminal> LeeEncabezado(std::istream& in, CalculaAsistencia
   return terminal;
 }
 
-// The record lines from line number `primera` on. Blank lines count as
-// refused only when a record follows them, so a file may end with some.
+// The employees of a stretch of record lines; lines that cannot be read name none.
+std::vector<int> Claves(const std::vector<std::pair<int, std::string>>& tramo) {
+  std::vector<int> claves;
+  for (const auto& [numero, linea] : tramo) {
+    if (Trim(linea).empty()) continue;
+    try {
+      const RegistroArchivo r = LeeRegistro(linea);
+      if (r.ClaveEmpleado > 0) claves.push_back(r.ClaveEmpleado);
+    } catch (const std::invalid_argument&) {
+      // Refused with its line when its turn comes.
+    }
+  }
+  return claves;
+}
+
+// The record lines from line number `primera` on, in the file's order, a run's share of lines at a time: the
+// share's employees are taken first, in key order, as every program takes them, so that its records share
+// one transaction. Blank lines count as refused only when a record follows them, so a file may end with some.
 void CargaRegistros(std::istream& in, CalculaAsistencia& motor, TRecordTerminal& terminal, int primera,
                     Cuenta& cuenta) {
-  std::string linea;
+  const std::size_t porTransaccion = static_cast<std::size_t>(ChecadasPorTransaccion());
+  std::vector<std::pair<int, std::string>> tramo;
   std::vector<int> vacias;
-  for (int numero = primera; LeeLinea(in, linea); ++numero) {
-    if (Trim(linea).empty()) {
-      vacias.push_back(numero);
-      continue;
-    }
-    for (int vacia : vacias) cuenta.Suma(CargaRegistro(motor, terminal, "", vacia));
-    vacias.clear();
-    try {
-      cuenta.Suma(CargaRegistro(motor, terminal, linea, numero));
-    } catch (...) {
-      // An error the engine passes on stops the load at this record.
-      cuenta.Suma(Registro::Fallido);
-      throw;
+  std::string linea;
+  int numero = primera;
+  for (bool quedan = true; quedan;) {
+    tramo.clear();
+    while (tramo.size() < porTransaccion && (quedan = LeeLinea(in, linea))) tramo.emplace_back(numero++, linea);
+    motor.TomaEmpleados(Claves(tramo));
+    for (const auto& [n, l] : tramo) {
+      if (Trim(l).empty()) {
+        vacias.push_back(n);
+        continue;
+      }
+      for (int vacia : vacias) cuenta.Suma(CargaRegistro(motor, terminal, "", vacia));
+      vacias.clear();
+      try {
+        cuenta.Suma(CargaRegistro(motor, terminal, l, n));
+      } catch (...) {
+        // An error the engine passes on stops the load at this record.
+        cuenta.Suma(Registro::Fallido);
+        throw;
+      }
     }
   }
 }

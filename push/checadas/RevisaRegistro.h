@@ -11,8 +11,9 @@
 namespace marvek::push {
 
 // Why the record cannot be stored, or empty: a punch time that names no
-// real moment ("2027-03-32 08:00:00", hour 25), or a temperature that its
-// column cannot keep. fields: the record cut at TAB.
+// real moment ("2027-03-32 08:00:00", hour 25) or lies past the calendar's
+// horizon, or a temperature that its column cannot keep. fields: the record
+// cut at TAB.
 std::string RevisaRegistro(const std::vector<std::string>& fields);
 
 // The employee key of a record: decimal digits only, that fit the key's

@@ -171,6 +171,49 @@ TEST_P(BloqueoEnCarga, APunchOfAHeldEmployeeIsRetriedAfterTheHolderCommitsAndSto
 
 INSTANTIATE_TEST_SUITE_P(ElOtroGuarda, BloqueoEnCarga, ::testing::Bool());
 
+// Every program takes employee locks in ascending key order: a run in a file's order commits what it did
+// before it takes an employee below one it may hold, so that two runs never wait on each other in a circle.
+// The punches of employees 51 to 53 another program sees committed.
+int Confirmadas(soci::session& otra) {
+  int n = -1;
+  otra.begin();
+  otra << "select count(*) from Checadas where ID between 51 and 53", soci::into(n);
+  otra.commit();
+  return n;
+}
+
+TEST_F(Bloqueo, ARunCommitsBeforeItTakesAnEmployeeBelowOneItHolds) {
+  ConPlan({51, 52, 53});
+  auto otra = Db().Open();
+  const auto confirmadas = [&] { return Confirmadas(*otra); };
+  CargaDeChecadas lote(Motor(), 40);
+  Motor().RegistraChecadaNueva(51, Terminal, T("2024-03-04 09:00"), 0);
+  Motor().RegistraChecadaNueva(53, Terminal, T("2024-03-04 09:00"), 0);
+  Motor().RegistraChecadaNueva(53, Terminal, T("2024-03-04 14:00"), 0);
+  EXPECT_EQ(confirmadas(), 0);  // keys going up share the transaction
+  Motor().RegistraChecadaNueva(52, Terminal, T("2024-03-04 09:00"), 0);
+  EXPECT_EQ(confirmadas(), 3);
+  Motor().RegistraChecadaNueva(53, Terminal, T("2024-03-04 18:00"), 0);
+  EXPECT_EQ(confirmadas(), 3);
+  lote.Confirma();
+  EXPECT_EQ(confirmadas(), 5);
+}
+
+// A run told the employees of its next punches (a file's next lines) takes their locks at once, in key order:
+// those punches then share one transaction in whatever order they come.
+TEST_F(Bloqueo, EmployeesTakenAheadLetTheirPunchesComeInAnyOrderInOneTransaction) {
+  ConPlan({51, 52, 53});
+  auto otra = Db().Open();
+  CargaDeChecadas lote(Motor(), 40);
+  Motor().RegistraChecadaNueva(53, Terminal, T("2024-03-04 09:00"), 0);
+  Motor().TomaEmpleados({53, 51, 52});
+  EXPECT_EQ(Confirmadas(*otra), 1);  // what was done before commits first
+  for (int clave : {52, 51, 53}) Motor().RegistraChecadaNueva(clave, Terminal, T("2024-03-04 14:00"), 0);
+  EXPECT_EQ(Confirmadas(*otra), 1);
+  lote.Confirma();
+  EXPECT_EQ(Confirmadas(*otra), 4);
+}
+
 // Two runs each holding the employee the other wants next: the server ends
 // the deadlock by failing one of them, which commits what it did and tries
 // again once the other is through. Every punch is stored once.

@@ -113,7 +113,7 @@ TEST_F(DiaNormal, HolidayWithoutOvertimeOnAnyDayGivesNoOvertime) {
   EXPECT_EQ(d.TiempoExtra, 0);
 }
 
-TEST_F(DiaNormal, LunchPunchesFillTheirSlotsAndCountOnlyWhenBothCameBeforeTheExit) {
+TEST_F(DiaNormal, LunchPunchesFillTheirSlotsAndCountWhicheverComesLast) {
   Prepara({0, 1, 1, 1, 0});
   Registra(kEmp, "2024-03-04 09:00");
   Registra(kEmp, "2024-03-04 14:02");
@@ -130,7 +130,8 @@ TEST_F(DiaNormal, LunchPunchesFillTheirSlotsAndCountOnlyWhenBothCameBeforeTheExi
   Registra(kEmp, "2024-03-05 14:50");
   d = Dia(kEmp, T("2024-03-05"));
   EXPECT_EQ(d.Status, "SSSS");
-  EXPECT_EQ(d.MinutosDeComida, 0);
+  EXPECT_EQ(d.MinutosDeComida, 50);
+  EXPECT_EQ(d.MinutosTrabajados, 540);
 }
 
 TEST_F(DiaNormal, APunchOutsideEveryWindowIsStoredAsNotValidAndChangesNoDay) {

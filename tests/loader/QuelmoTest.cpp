@@ -22,6 +22,7 @@
 #include "TextCipher.h"
 #include "support/OwnFirebird.h"
 #include "support/RefusedPunches.h"
+#include "support/RelojFijo.h"
 #include "support/SeededDatabase.h"
 #include "support/TestServer.h"
 #include "Clock.h"
@@ -235,20 +236,35 @@ TEST_F(Consola, APunchOnADateWithoutScheduleIsStoredAndOneThatCannotBeIsAFailure
   EXPECT_EQ(Checadas(kEmp).size(), 1u);
 }
 
-// The seed's calendar ends years ahead: a later punch carries it on, without gaps, and is stored.
-TEST_F(Consola, APunchPastTheCalendarIsStoredAndTheCalendarCarriedOn) {
-  const std::string ruta = Archivo("SN-W\n10.0.0.9\n30\t2037-06-01 09:00:00\t0\t0\n");
-  const SalidaPrograma s = Corre({"W", ruta});
-  EXPECT_EQ(s.Codigo, 0) << s.Errores;
-  EXPECT_FALSE(Existe(ruta));
+// The seed's calendar ends years ahead: a later punch carries it on, without gaps, and is stored; the
+// calendar stops at the end of the year after today, and a punch beyond it is refused with its line.
+TEST_F(Cargador, APunchPastTheCalendarCarriesItOnToTheHorizonAndOneBeyondIsRefused) {
+  const RelojFijo reloj(T("2036-03-01 12:00"));
+  const std::string ruta = Archivo("SN-W\n10.0.0.9\n30\t2037-06-01 09:00:00\t0\t0\n30\t2037-12-31 23:59:59\t0\t0\n"
+                                   "30\t2038-01-01 00:00:00\t0\t0\n");
+  ResultadoCarga r;
+  {
+    CalculaAsistencia motor(Sql(), std::make_unique<DeteccionAnterior>());
+    motor.GuardaChecadasSinHorario(true);
+    r = LoadAttendanceFile(Sql(), motor, ruta, *BuscaModo("W"));
+  }
+  EXPECT_EQ(r.Fin, Carga::ConFallos);
+  EXPECT_EQ(r.Rechazadas, 1);
+  EXPECT_EQ(r.Fallidos, 0);
+  EXPECT_TRUE(Existe(ruta));
   const auto checadas = Checadas(kEmp);
-  ASSERT_EQ(checadas.size(), 1u);
+  ASSERT_EQ(checadas.size(), 2u);
   EXPECT_EQ(checadas[0].Fecha, T("2037-06-01 09:00"));
+  EXPECT_EQ(checadas[1].Fecha, T("2037-12-31 23:59:59"));
   EXPECT_EQ(Cuenta("from Fechas where Fecha = '2037-12-31'"), 1);
-  EXPECT_EQ(Cuenta("from Fechas"), Cuenta("from Fechas where Fecha <= '2037-12-31'"));
+  EXPECT_EQ(Cuenta("from Fechas where Fecha > '2037-12-31'"), 0);
   int hueco = -1;
   Sql() << "select datediff(day from min(Fecha) to max(Fecha)) + 1 - count(*) from Fechas", soci::into(hueco);
   EXPECT_EQ(hueco, 0);
+  const std::string log = Bitacora();
+  EXPECT_NE(log.find("|Línea 5 rechazada: fecha de checada más allá del calendario \"2038-01-01 00:00:00\""),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(Consola, ARerunAfterAnInterruptedRunLoadsTheRestAndDeletesTheFile) {

@@ -279,20 +279,6 @@ TEST_F(PunchUploadTest, UnregisteredEmployeesAreLookedUpAndLoggedOncePerBatch) {
   }
 }
 
-// The seed's calendar ends in 2029: a later punch carries it on, without gaps, and is stored.
-TEST_F(PunchUploadTest, APunchPastTheCalendarIsStoredAndTheCalendarCarriedOn) {
-  Employees({{471, 901}});
-  auto res = PostAttlog(Line(471, "2031-03-03 08:00:00"));
-  ASSERT_TRUE(res);
-  EXPECT_EQ(res->body, "OK\n");
-  EXPECT_EQ(Punches(471), 1);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM Asistencia WHERE ClaveEmpleado = :C AND RegistroEntrada = '2031-03-03 08:00:00'",
-                  471),
-            1);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM Fechas WHERE Fecha = '2031-12-31' AND 1 = :C", 1), 1);
-  EXPECT_EQ(Count("SELECT DATEDIFF(DAY FROM MIN(Fecha) TO MAX(Fecha)) + 1 - COUNT(*) FROM Fechas WHERE 1 = :C", 1), 0);
-}
-
 // A batch waiting for its employee's turn behind another is dropped without
 // any work once its terminal has given up on the answer.
 TEST_F(PunchUploadTest, ABatchWhoseTerminalLeftBeforeItsTurnIsDropped) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "checadas/RevisaRegistro.h"
+#include "support/RelojFijo.h"
 #include "data/Falla.h"
 #include "tools/Columna.h"
 #include "tools/Recorte.h"
@@ -54,7 +55,12 @@ TEST(RecordChecks, TextsAgainstTheirColumn) {
 }
 
 TEST(RecordChecks, RecordsRefusedBeforeAnyStatement) {
+  const test::RelojFijo reloj(DateTime::FromParts(2026, 6, 15, 12, 0));
   EXPECT_EQ(RevisaRegistro({"5", "2026-06-10 08:00:00", "0", "15", "", "0", "0", "255", "36.5"}), "");
+  // The calendar ends with the year after today.
+  EXPECT_EQ(RevisaRegistro({"5", "2027-12-31 23:59:59", "0", "15"}), "");
+  EXPECT_EQ(RevisaRegistro({"5", "2028-01-01 00:00:00", "0", "15"}), "fecha de checada más allá del calendario");
+  EXPECT_EQ(RevisaRegistro({"5", "9999-12-31 08:00:00", "0", "15"}), "fecha de checada más allá del calendario");
   EXPECT_EQ(RevisaRegistro({"5", "2026-06-10 08:00:00", "0", "15"}), "");
   EXPECT_EQ(RevisaRegistro({"5", "2026-06-31 08:00:00", "0", "15"}), "fecha de checada imposible");
   EXPECT_EQ(RevisaRegistro({"5", "2026-06-10 08:00:00", "0", "15", "", "0", "0", "255", "36.55555555555"}),

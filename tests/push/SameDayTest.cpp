@@ -2,22 +2,32 @@
 // same routines: on the same seeded plans, the same punches leave the same
 // days and punch types behind, whichever engine registered them.
 #include <gtest/gtest.h>
+#include <soci/soci.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BaseCalculo.h"
+#include "support/RelojFijo.h"
 #include "checadas/Registra.h"
 #include "data/Pool.h"
 
 namespace marvek::test {
 namespace {
 
+// The dates of these cases lie in 2024: the clock stands a little after them.
+const char* const kAhora = "2024-03-20 12:00";
+
 struct Caso {
   const char* what;
   int clave;
   std::vector<std::string> punches;
+  // A date outside the employee's plan, where the engines part as their rules do: the push server opens
+  // days of kind -1 on it (these, "entry-exit worked"), the desktop engine (the loader) stores no day
+  // there and logs "Sin Plan de Asistencia".
+  const char* sinPlan = nullptr;
+  std::vector<std::string> abiertosDelPush = {};
 };
 
 // What a day row holds, except its number and the times of its creation that
@@ -43,6 +53,26 @@ std::vector<std::string> Resultado(BaseCalculo& base, int clave) {
   for (const DiaLeido& d : base.Dias(clave)) r.push_back(Huella(d));
   for (const ChecadaLeida& c : base.Checadas(clave))
     r.push_back("checada " + c.Fecha.ToIso() + " tipo " + std::to_string(c.TipoChecada));
+  return r;
+}
+
+// The lines of a result that are not of that date (all of them without one).
+std::vector<std::string> FueraDe(const std::vector<std::string>& resultado, const char* fecha) {
+  if (fecha == nullptr) return resultado;
+  std::vector<std::string> r;
+  for (const std::string& linea : resultado)
+    if (linea.rfind(fecha, 0) != 0 && linea.rfind(std::string("checada ") + fecha, 0) != 0) r.push_back(linea);
+  return r;
+}
+
+// The open days of kind -1 on that date: "entry-exit worked".
+std::vector<std::string> Abiertos(BaseCalculo& base, int clave, const char* fecha) {
+  std::vector<std::string> r;
+  for (const DiaLeido& d : base.Dias(clave))
+    if (d.Fecha.Format("yyyy-MM-dd") == fecha && d.Tipo == -1)
+      r.push_back(d.RegistroEntrada.Format("HH:mm") + "-" +
+                  (d.Status.size() > 3 && d.Status[3] == 'S' ? d.RegistroSalida.Format("HH:mm") : "") + " " +
+                  std::to_string(d.MinutosTrabajados));
   return r;
 }
 
@@ -91,7 +121,8 @@ std::vector<Caso> Siembra(BaseCalculo& b) {
 
   const std::vector<std::pair<int, int>> empleados = {
       {701, plan},        {702, plan},         {703, dosTurnos},       {704, deteccion}, {705, deteccion},
-      {706, planAbierto}, {707, planDescanso}, {708, planAutomatica}, {709, plan},      {710, plan}};
+      {706, planAbierto}, {707, planDescanso}, {708, planAutomatica}, {709, plan},      {710, plan},
+      {711, plan}};
   for (const auto& [clave, p] : empleados) b.CreaEmpleado(Con(clave, p));
   b.CreaIncidencia(710, T("2024-03-07 00:00"), kIncidenciaVacaciones);
   return {
@@ -108,6 +139,11 @@ std::vector<Caso> Siembra(BaseCalculo& b) {
       {"the automatic exit", 708, {"2024-03-07 08:58"}},
       {"a holiday", 709, {"2024-03-08 09:00", "2024-03-08 13:00"}},
       {"a vacation day", 710, {"2024-03-07 09:30", "2024-03-07 13:20"}},
+      {"a day with a plan, then one past its end", 711,
+       {"2024-03-05 08:00", "2024-03-05 13:00", "2024-03-05 14:00", "2024-03-05 19:00", "2024-03-12 08:00",
+        "2024-03-12 13:00", "2024-03-12 14:00", "2024-03-12 19:00"},
+       "2024-03-12",
+       {"08:00-13:00 300", "14:00-19:00 300"}},
   };
 }
 
@@ -118,15 +154,8 @@ std::string Lote(const Caso& c) {
   return lote;
 }
 
-TEST(BothEngines, LeaveTheSameDaysForTheSamePunches) {
-  BaseCalculo escritorio, push;
-  const std::vector<Caso> casos = Siembra(escritorio);
-  Siembra(push);
-  for (const Caso& c : casos)
-    for (const std::string& p : c.punches)
-      // As the push server, the loader skips a punch whose minute is stored already.
-      escritorio.Motor().RegistraChecadaNueva(c.clave, escritorio.Terminal, T(p), origen::kCargador);
-
+// Each case's punches as one batch of a terminal, through the push server's calculation.
+void PorElPush(BaseCalculo& push, const std::vector<Caso>& casos) {
   // The push server writes its log into its working folder.
   const std::filesystem::path previa = std::filesystem::current_path();
   std::filesystem::current_path(push.Carpeta().Path());
@@ -136,12 +165,113 @@ TEST(BothEngines, LeaveTheSameDaysForTheSamePunches) {
       EXPECT_TRUE(marvek::push::ProcesaChecadas(&pool, "127.0.0.1", "SN-PRUEBA", Lote(c), false)) << c.what;
   }
   std::filesystem::current_path(previa);
+}
+
+// As the push server, the loader skips a punch whose minute is stored already.
+void PorElCargador(BaseCalculo& escritorio, const std::vector<Caso>& casos) {
+  for (const Caso& c : casos)
+    for (const std::string& p : c.punches)
+      escritorio.Motor().RegistraChecadaNueva(c.clave, escritorio.Terminal, T(p), origen::kCargador);
+}
+
+TEST(BothEngines, LeaveTheSameDaysForTheSamePunches) {
+  const RelojFijo reloj(T(kAhora));
+  BaseCalculo escritorio, push;
+  const std::vector<Caso> casos = Siembra(escritorio);
+  Siembra(push);
+  PorElCargador(escritorio, casos);
+  PorElPush(push, casos);
 
   for (const Caso& c : casos) {
     const std::vector<std::string> esperado = Resultado(escritorio, c.clave);
     EXPECT_FALSE(esperado.empty()) << c.what;
-    EXPECT_EQ(Resultado(push, c.clave), esperado) << c.what;
+    EXPECT_EQ(FueraDe(Resultado(push, c.clave), c.sinPlan), esperado) << c.what;
+    if (c.sinPlan == nullptr) continue;
+    EXPECT_EQ(FueraDe(esperado, c.sinPlan), esperado) << c.what;
+    EXPECT_EQ(Abiertos(push, c.clave, c.sinPlan), c.abiertosDelPush) << c.what;
   }
+}
+
+// The minutes of a day, whatever its punches' order: the exit may reach the database before the lunch
+// punches, through another terminal or in a re-sent batch.
+std::string Minutos(const DiaLeido& d) {
+  return d.Status + " trabajados " + std::to_string(d.MinutosTrabajados) + " comida " +
+         std::to_string(d.MinutosDeComida) + " extra " + std::to_string(d.TiempoExtra) + "/" +
+         std::to_string(d.TiempoExtraAutorizado) + " retardo " + std::to_string(d.Retardo);
+}
+
+TEST(BothEngines, GiveADayTheSameMinutesWhateverOrderItsPunchesArriveIn) {
+  const RelojFijo reloj(T(kAhora));
+  // Entry, lunch start, lunch end, exit of a 09:00-18:00 day with lunch 14:00-15:00.
+  const char* const horas[] = {"09:12", "14:05", "15:08", "19:10"};
+  const std::vector<std::vector<int>> ordenes = {
+      {0, 1, 2, 3}, {0, 3, 1, 2}, {0, 1, 3, 2}, {0, 2, 3, 1}, {3, 2, 1, 0}, {1, 2, 3, 0}};
+  const DateTime lunes = T("2024-03-04 00:00");
+  std::vector<Caso> casos;
+  for (std::size_t i = 0; i < ordenes.size(); ++i) {
+    Caso c{"", 720, {}};
+    // One day per order, weekdays of two weeks.
+    const DateTime dia = lunes.AddDays(static_cast<int>(i < 5 ? i : i + 2));
+    for (int slot : ordenes[i]) c.punches.push_back(dia.Format("yyyy-MM-dd") + " " + horas[slot]);
+    casos.push_back(c);
+  }
+  BaseCalculo escritorio, push;
+  for (BaseCalculo* b : {&escritorio, &push}) b->CreaEmpleado(Con(720, b->CreaPlan(b->CreaHorario({}), lunes, 14)));
+  PorElCargador(escritorio, casos);
+  PorElPush(push, casos);
+
+  for (BaseCalculo* b : {&escritorio, &push}) {
+    const std::vector<DiaLeido> dias = b->Dias(720);
+    ASSERT_EQ(dias.size(), ordenes.size());
+    EXPECT_EQ(dias[0].MinutosDeComida, 63);
+    EXPECT_EQ(dias[0].Retardo, 12);
+    for (std::size_t i = 1; i < dias.size(); ++i)
+      EXPECT_EQ(Minutos(dias[i]), Minutos(dias[0])) << (b == &push ? "push " : "escritorio ") << dias[i].Fecha.ToIso();
+  }
+}
+
+// A punch past the end of the year after today can never be stored: each engine logs it and skips it, and
+// the calendar is carried on to that end at most.
+TEST(BothEngines, RefuseAPunchPastTheCalendarsHorizon) {
+  BaseCalculo escritorio, push;
+  const RelojFijo reloj(T("2026-06-15 12:00"));
+  const std::vector<std::string> checadas = {"2027-12-31 09:00", "2027-12-31 22:59:59", "2028-01-01 00:00",
+                                             "9999-12-31 08:00"};
+  for (BaseCalculo* b : {&escritorio, &push}) {
+    b->QuitaFechas(T("2027-01-01"), T("9999-12-31"));
+    b->CreaEmpleado(Con(730, b->CreaPlan(b->CreaHorario({}), T("2027-12-30"), 2)));
+  }
+  for (const std::string& c : checadas) escritorio.Motor().RegistraChecada(730, escritorio.Terminal, T(c), 0);
+  PorElPush(push, {{"the horizon's edge", 730, checadas}});
+
+  for (BaseCalculo* b : {&escritorio, &push}) {
+    const char* motor = b == &push ? "push" : "escritorio";
+    const std::vector<ChecadaLeida> guardadas = b->Checadas(730);
+    ASSERT_EQ(guardadas.size(), 2u) << motor;
+    EXPECT_EQ(guardadas[1].Fecha, T("2027-12-31 22:59:59")) << motor;
+    EXPECT_EQ(b->Cuenta("from Fechas where Fecha > '2027-12-31'"), 0) << motor;
+    EXPECT_EQ(b->Cuenta("from Fechas where Fecha = '2027-12-31'"), 1) << motor;
+    int hueco = -1;
+    b->Sql() << "select datediff(day from min(Fecha) to max(Fecha)) + 1 - count(*) from Fechas", soci::into(hueco);
+    EXPECT_EQ(hueco, 0) << motor;
+  }
+  // The program folder prepared last, the push server's, holds both logs: the desktop's lines in the
+  // system's code page, which the reading turns into UTF-8, and the push server's already in UTF-8.
+  const std::string log = push.Bitacora();
+  for (const char* fecha : {"01/01/2028 00:00:00", "31/12/9999 08:00:00"})
+    EXPECT_NE(log.find(std::string("|Registro Asistencia|fecha de checada más allá del calendario| Empleado: 730 "
+                                   "Fecha: ") + fecha),
+              std::string::npos)
+        << log;
+  for (const char* fecha : {"2028-01-01 00:00:00", "9999-12-31 08:00:00"})
+    EXPECT_NE(log.find(std::string("|ProcesaChecadas: registro omitido: 730 | ") + fecha + " | fecha de checada m"),
+              std::string::npos)
+        << log;
+  std::string resumen;
+  push.Sql() << "select first 1 Descripcion from LogADMS where TipoLog = 2 order by NumLog desc", soci::into(resumen);
+  EXPECT_EQ(resumen,
+            "Registros enviados por la terminal: 4\nEmpleados sin alta en la db: 0\nEmpleado sin Plan de Asistencia: "
+            "0\nRegistros leidos anteriormente: 0\nRegistros nuevos: 2\nRegistros rechazados: 2");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "PunchFetch.h"
 
+#include "Bitacora.h"
+#include "CalendarioFechas.h"
 #include "ZkRecords.h"
 
 namespace marvek::zkteco {
@@ -28,6 +30,14 @@ FetchedPunches FetchPunches(zkem::TCZKEM& sdk, bool tft, int stored, const std::
     if (progress.processMessages && (!tft || leidos % 10 == 0)) progress.processMessages();
     const auto time = DateTime::TryFromParts(y, mo, d, h, mi, s);
     if (!time) continue;  // the layer hands on no impossible date; nothing to register
+    if (MasAllaDelHorizonte(*time)) {
+      // Never storable, as an undecodable record: counted with those, and logged with its place in the log.
+      ++fetched.ilegibles;
+      EscribeBitacora(BitacoraEvento({BitacoraStamp(), "Lectura de Registros", ip,
+                                      "Registro " + std::to_string(leidos) + " omitido: " + std::to_string(punch.id) +
+                                          " " + time->Format("yyyy-MM-dd HH:mm:ss") + " | " + kFueraDelCalendario}));
+      continue;
+    }
     punch.fecha = *time;
     const bool inRange = range.leerTodos || (range.from <= punch.fecha && punch.fecha <= range.to);
     if (!inRange) continue;

@@ -17,7 +17,7 @@ namespace marvek::zkteco {
 struct FetchedPunches {
   std::vector<PunchRow> punches;
   int leidos = 0;
-  int ilegibles = 0;   // records the terminal layer could not decode
+  int ilegibles = 0;   // records the terminal layer could not decode, or dated past the calendar's horizon
   int sinUsuario = 0;  // in range, but without a user number of at least 1: never stored
 };
 

@@ -11,6 +11,7 @@
 #include "FeedingFixture.h"
 #include "RegistroManual.h"
 #include "support/RefusedPunches.h"
+#include "support/RelojFijo.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -80,6 +81,7 @@ TEST_F(RegistroManualTest, TypedPunchesForOneEmployeeGoThroughTheEngine) {
 
 // The seed's calendar ends years ahead: a typed punch past it carries the calendar on and is stored.
 TEST_F(RegistroManualTest, APunchPastTheCalendarIsStored) {
+  const RelojFijo reloj(T("2031-03-01 12:00"));  // the calendar stops at the end of the year after today
   Empleado e;
   e.Clave = 4;
   e.Plan = CreaPlan(CreaHorario(Turno{}), T("2031-03-03"), 7);

@@ -5,6 +5,7 @@
 
 #include "HikvisionFixture.h"
 #include "support/RefusedPunches.h"
+#include "support/RelojFijo.h"
 
 using namespace marvek;
 using namespace marvek::hikvision;
@@ -76,6 +77,7 @@ TEST_F(HVLecturaTest, PunchesOfTheRangeBecomeTheDayAndStoredOnesAreOnlyShown) {
 
 // The seed's calendar ends years ahead: a read punch past it carries the calendar on and is stored.
 TEST_F(HVLecturaTest, APunchPastTheCalendarIsStored) {
+  const RelojFijo reloj(T("2031-03-01 12:00"));  // the calendar stops at the end of the year after today
   Empleado luis;
   luis.Clave = 16;
   luis.Plan = CreaPlan(CreaHorario(Turno{}), T("2031-03-03"), 7);

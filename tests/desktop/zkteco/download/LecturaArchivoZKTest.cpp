@@ -11,6 +11,7 @@
 #include "TextCipher.h"
 #include "ZktecoFixture.h"
 #include "support/RefusedPunches.h"
+#include "support/RelojFijo.h"
 #include "support/TempDir.h"
 
 using namespace marvek;
@@ -176,6 +177,7 @@ TEST_F(ArchivoZKTest, ARunHandsOnTheRecordsInRangeAndCountsEveryOtherLine) {
 
 // The seed's calendar ends years ahead: an imported punch past it is stored all the same.
 TEST_F(ArchivoZKTest, APunchPastTheCalendarIsStored) {
+  const RelojFijo reloj(T("2031-03-01 12:00"));  // the calendar stops at the end of the year after today
   const std::string file = File("12\t2031-03-03 08:00:00\t3\t1\t15\t0\r\n");
   auto frm = Open();
   frm->dtFechaINI->SetDate({2031, 3, 3});

@@ -8,6 +8,7 @@
 #include "LecturaDeRegistros.h"
 #include "ZktecoFixture.h"
 #include "support/RefusedPunches.h"
+#include "support/RelojFijo.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -97,22 +98,32 @@ TEST_F(LecturaTest, BothRecordSizesBecomeDaysAndASecondRunAddsNothing) {
   EXPECT_EQ(Cuenta("from ProgramaDia"), 2);
 }
 
-// The seed's calendar ends years ahead: a downloaded punch past it carries the calendar on and is stored.
-TEST_F(LecturaTest, APunchPastTheCalendarIsStored) {
+// The seed's calendar ends years ahead: a downloaded punch past it carries the calendar on and is stored, up to
+// the end of the year after today; a punch beyond is counted with the unreadable records and logged.
+TEST_F(LecturaTest, APunchPastTheCalendarIsStoredUpToTheHorizon) {
+  const RelojFijo reloj(T("2031-03-01 12:00"));
   Empleado e;
   e.Clave = 4;
   e.Plan = CreaPlan(CreaHorario({}), T("2031-03-03"), 7);
+  AgregaAlPlan(e.Plan, CreaHorario({}), T("2032-12-31"));
   CreaEmpleado(e);
   auto tft = Emulated("127.0.0.5", true);
-  tft.punches.push_back(Punch(4, T("2031-03-03 09:00")));
+  for (const char* t : {"2031-03-03 09:00", "2032-12-31 09:00", "2033-01-01 09:00"})
+    tft.punches.push_back(Punch(4, T(t)));
   AddTerminal(1, tft);
   auto frm = Open();
   frm->dtFechaINI->SetDate({2031, 3, 3});
-  frm->dtFechaFIN->SetDate({2031, 3, 3});
+  frm->dtFechaFIN->SetDate({2033, 1, 1});
   ui.Click(*frm->btnActualizarDB);
-  EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: 1 Nuevos: 1");
+  EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: 3 Nuevos: 2 Ilegibles: 1");
   EXPECT_EQ(Dia(4, T("2031-03-03")).RegistroEntrada, T("2031-03-03 09:00"));
-  EXPECT_EQ(Cuenta("from Fechas where Fecha = '2031-12-31'"), 1);
+  EXPECT_EQ(Dia(4, T("2032-12-31")).RegistroEntrada, T("2032-12-31 09:00"));
+  EXPECT_EQ(Cuenta("from Fechas where Fecha = '2032-12-31'"), 1);
+  EXPECT_EQ(Cuenta("from Fechas where Fecha > '2032-12-31'"), 0);
+  EXPECT_NE(Bitacora().find("|127.0.0.5|Registro 3 omitido: 4 2033-01-01 09:00:00 | fecha de checada más allá del "
+                            "calendario"),
+            std::string::npos)
+      << Bitacora();
 }
 
 // Two employees' punches mixed in time, stored two per commit.
