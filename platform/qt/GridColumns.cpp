@@ -27,18 +27,23 @@ int CellPadding(const QTableView& view) {
   return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + kTitleSlack;
 }
 
-// The width that the column's short values need, over the first rows shown.
-int ShortValuesWidth(const QTableView& view, const GridModel& model, int column) {
+// The width that the column's one-line values of the lengths `fits` accepts need, over the first rows shown.
+template <typename Fits>
+int ValuesWidth(const QTableView& view, const GridModel& model, int column, Fits fits) {
   const int padding = CellPadding(view);
   const QFontMetrics metrics = view.fontMetrics();
   int width = 0;
   for (int r = 0; r < std::min(model.rowCount(), kRowsMeasured); ++r) {
     if (model.IsGroupHeader(r)) continue;
     const QString text = model.data(model.index(r, column), Qt::DisplayRole).toString();
-    if (text.isEmpty() || text.size() > kShortValueLength || text.contains('\n')) continue;
+    if (text.isEmpty() || !fits(text.size()) || text.contains('\n')) continue;
     width = std::max(width, metrics.horizontalAdvance(text) + padding);
   }
   return width;
+}
+
+int ShortValuesWidth(const QTableView& view, const GridModel& model, int column) {
+  return ValuesWidth(view, model, column, [](qsizetype length) { return length <= kShortValueLength; });
 }
 
 int LineWidth(const QFontMetrics& metrics, const QString& line) { return metrics.horizontalAdvance(line); }
@@ -62,16 +67,7 @@ void FitGroupLines(const QTableView& view, const GridModel& model, const Grid& g
 
 // The width that the column's longer texts need over the first rows shown.
 int LongValuesWidth(const QTableView& view, const GridModel& model, int column) {
-  const int padding = CellPadding(view);
-  const QFontMetrics metrics = view.fontMetrics();
-  int width = 0;
-  for (int r = 0; r < std::min(model.rowCount(), kRowsMeasured); ++r) {
-    if (model.IsGroupHeader(r)) continue;
-    const QString text = model.data(model.index(r, column), Qt::DisplayRole).toString();
-    if (text.size() <= kShortValueLength || text.contains('\n')) continue;
-    width = std::max(width, metrics.horizontalAdvance(text) + padding);
-  }
-  return width;
+  return ValuesWidth(view, model, column, [](qsizetype length) { return length > kShortValueLength; });
 }
 
 // Room the columns leave unused on the grid's right goes to the columns

@@ -240,6 +240,7 @@ TEST_F(Consola, APunchOnADateWithoutScheduleIsStoredAndOneThatCannotBeIsAFailure
 // calendar stops at the end of the year after today, and a punch beyond it is refused with its line.
 TEST_F(Cargador, APunchPastTheCalendarCarriesItOnToTheHorizonAndOneBeyondIsRefused) {
   const RelojFijo reloj(T("2036-03-01 12:00"));
+  QuitaFechas(T("2036-01-01"), T("9999-12-31"));  // the punches' days are past the stored calendar
   const std::string ruta = Archivo("SN-W\n10.0.0.9\n30\t2037-06-01 09:00:00\t0\t0\n30\t2037-12-31 23:59:59\t0\t0\n"
                                    "30\t2038-01-01 00:00:00\t0\t0\n");
   ResultadoCarga r;
@@ -258,8 +259,10 @@ TEST_F(Cargador, APunchPastTheCalendarCarriesItOnToTheHorizonAndOneBeyondIsRefus
   EXPECT_EQ(checadas[1].Fecha, T("2037-12-31 23:59:59"));
   EXPECT_EQ(Cuenta("from Fechas where Fecha = '2037-12-31'"), 1);
   EXPECT_EQ(Cuenta("from Fechas where Fecha > '2037-12-31'"), 0);
+  // No day missing where the calendar was carried on (the days before are the seed's).
   int hueco = -1;
-  Sql() << "select datediff(day from min(Fecha) to max(Fecha)) + 1 - count(*) from Fechas", soci::into(hueco);
+  Sql() << "select datediff(day from min(Fecha) to max(Fecha)) + 1 - count(*) from Fechas where Fecha >= '2035-01-01'",
+      soci::into(hueco);
   EXPECT_EQ(hueco, 0);
   const std::string log = Bitacora();
   EXPECT_NE(log.find("|Línea 5 rechazada: fecha de checada más allá del calendario \"2038-01-01 00:00:00\""),

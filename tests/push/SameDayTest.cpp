@@ -233,8 +233,9 @@ TEST(BothEngines, GiveADayTheSameMinutesWhateverOrderItsPunchesArriveIn) {
 // A punch past the end of the year after today can never be stored: each engine logs it and skips it, and
 // the calendar is carried on to that end at most.
 TEST(BothEngines, RefuseAPunchPastTheCalendarsHorizon) {
-  BaseCalculo escritorio, push;
+  // The seeds are of the fixed day too.
   const RelojFijo reloj(T("2026-06-15 12:00"));
+  BaseCalculo escritorio, push;
   const std::vector<std::string> checadas = {"2027-12-31 09:00", "2027-12-31 22:59:59", "2028-01-01 00:00",
                                              "9999-12-31 08:00"};
   for (BaseCalculo* b : {&escritorio, &push}) {

@@ -82,6 +82,7 @@ TEST_F(RegistroManualTest, TypedPunchesForOneEmployeeGoThroughTheEngine) {
 // The seed's calendar ends years ahead: a typed punch past it carries the calendar on and is stored.
 TEST_F(RegistroManualTest, APunchPastTheCalendarIsStored) {
   const RelojFijo reloj(T("2031-03-01 12:00"));  // the calendar stops at the end of the year after today
+  QuitaFechas(T("2031-01-01"), T("9999-12-31"));  // the punch's day is past the stored calendar
   Empleado e;
   e.Clave = 4;
   e.Plan = CreaPlan(CreaHorario(Turno{}), T("2031-03-03"), 7);

@@ -78,6 +78,7 @@ TEST_F(HVLecturaTest, PunchesOfTheRangeBecomeTheDayAndStoredOnesAreOnlyShown) {
 // The seed's calendar ends years ahead: a read punch past it carries the calendar on and is stored.
 TEST_F(HVLecturaTest, APunchPastTheCalendarIsStored) {
   const RelojFijo reloj(T("2031-03-01 12:00"));  // the calendar stops at the end of the year after today
+  QuitaFechas(T("2031-01-01"), T("9999-12-31"));  // the punch's day is past the stored calendar
   Empleado luis;
   luis.Clave = 16;
   luis.Plan = CreaPlan(CreaHorario(Turno{}), T("2031-03-03"), 7);

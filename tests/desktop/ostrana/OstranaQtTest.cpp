@@ -299,12 +299,13 @@ TEST_F(OstranaQt, TheServerPageKeepsTheStateAndSaysOnceThatTheServerStopped) {
 // each summary whole.
 TEST_F(OstranaQt, TheLogsPageFollowsThePushLogWithWholeSummaries) {
   SetClock(DateTime::FromParts(2026, 11, 9, 9, 30, 0));
+  // Each row a minute after the one before, so that the newest comes first.
   auto addLog = [this](int numLog, const std::string& text) {
     auto s = db_.Open();
     s->begin();
-    *s << "INSERT INTO LogADMS (NumLog, Descripcion, TipoLog, Serial, Fecha) VALUES (:N, :D, 2, 'PUSH0001', "
-          "'2026-11-09 09:31:00')",
-        soci::use(numLog, "N"), soci::use(text, "D");
+    std::tm fecha = DateTime::FromParts(2026, 11, 9, 9, 30 + numLog, 0).ToTm();
+    *s << "INSERT INTO LogADMS (NumLog, Descripcion, TipoLog, Serial, Fecha) VALUES (:N, :D, 2, 'PUSH0001', :F)",
+        soci::use(numLog, "N"), soci::use(text, "D"), soci::use(fecha, "F");
     s->commit();
   };
   // The view has its rows once the grid has been redrawn.

@@ -102,6 +102,7 @@ TEST_F(LecturaTest, BothRecordSizesBecomeDaysAndASecondRunAddsNothing) {
 // the end of the year after today; a punch beyond is counted with the unreadable records and logged.
 TEST_F(LecturaTest, APunchPastTheCalendarIsStoredUpToTheHorizon) {
   const RelojFijo reloj(T("2031-03-01 12:00"));
+  QuitaFechas(T("2031-01-01"), T("9999-12-31"));  // the punches' days are past the stored calendar
   Empleado e;
   e.Clave = 4;
   e.Plan = CreaPlan(CreaHorario({}), T("2031-03-03"), 7);
