@@ -188,12 +188,9 @@ bool CatalogueWindow::Update(int key) {
 
 bool CatalogueWindow::Delete(int key) {
   std::vector<SqlCommand> commands = DependentDeletes(key);
-  SqlCommand remove;
-  remove << "Delete From " << definition_.table << " Where " << definition_.keyColumn << " = :Clave";
-  remove.Bind("Clave", key);
   // The references are checked again by the delete itself, in its transaction: one added since the
   // question stops it instead of being orphaned.
-  AddNotReferenced(remove, definition_.references, key);
+  const SqlCommand remove = DeleteUnlessReferenced(definition_.table, definition_.keyColumn, definition_.references, key);
   try {
     soci::transaction tr(state_.Session());
     for (const SqlCommand& command : commands) command.Execute(state_.Session());

@@ -84,9 +84,7 @@ const std::vector<employees::KeyReference>& UsosDeCalendario() {
 }
 
 bool SuprimeCalendario(soci::session& db, int clave) {
-  employees::SqlCommand remove("Delete From CalendarioMaestro Where ClaveCalendario = :Clave");
-  remove.Bind("Clave", clave);
-  employees::AddNotReferenced(remove, UsosDeCalendario(), clave);
+  const employees::SqlCommand remove = employees::DeleteUnlessReferenced("CalendarioMaestro", "ClaveCalendario", UsosDeCalendario(), clave);
   if (remove.Execute(db) == 0) return false;
   db << "Delete From CalendarioDetalle Where ClaveCalendario = :Clave", soci::use(clave, "Clave");
   return true;

@@ -132,9 +132,7 @@ const std::vector<employees::KeyReference>& UsosDeHorario() {
 }
 
 bool SuprimeHorario(soci::session& db, int clave) {
-  employees::SqlCommand remove("Delete From Horarios Where ClaveHorario = :Clave");
-  remove.Bind("Clave", clave);
-  employees::AddNotReferenced(remove, UsosDeHorario(), clave);
+  const employees::SqlCommand remove = employees::DeleteUnlessReferenced("Horarios", "ClaveHorario", UsosDeHorario(), clave);
   return remove.Execute(db) > 0;
 }
 

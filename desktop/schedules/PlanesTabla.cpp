@@ -88,9 +88,7 @@ const std::vector<employees::KeyReference>& UsosDePlan() {
 }
 
 bool SuprimePlan(soci::session& db, int clave) {
-  employees::SqlCommand remove("Delete From PlanAsistenciaMaestro Where ClavePlan = :Clave");
-  remove.Bind("Clave", clave);
-  employees::AddNotReferenced(remove, UsosDePlan(), clave);
+  const employees::SqlCommand remove = employees::DeleteUnlessReferenced("PlanAsistenciaMaestro", "ClavePlan", UsosDePlan(), clave);
   if (remove.Execute(db) == 0) return false;
   for (const char* table : {"PlanAsistenciaDetalle", "GrupoCalendario"})
     db << "Delete From " + std::string(table) + " Where ClavePlan = :Clave", soci::use(clave, "Clave");

@@ -39,6 +39,15 @@ void AddNotReferenced(SqlCommand& command, const std::vector<KeyReference>& refe
   }
 }
 
+SqlCommand DeleteUnlessReferenced(const std::string& table, const std::string& keyColumn,
+                                  const std::vector<KeyReference>& references, int key) {
+  SqlCommand remove;
+  remove << "Delete From " << table << " Where " << keyColumn << " = :Clave";
+  remove.Bind("Clave", key);
+  AddNotReferenced(remove, references, key);
+  return remove;
+}
+
 bool RefusedWhileInUse(MainState& state, std::string_view module, const std::vector<KeyReference>& references,
                        int key, const std::string& intro) {
   std::optional<std::string> refusal = kUsoNoComprobado;

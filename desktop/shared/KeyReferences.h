@@ -40,6 +40,11 @@ std::optional<std::string> InUseRefusal(soci::session& db, const std::vector<Key
 // the question stops it instead of being orphaned.
 void AddNotReferenced(SqlCommand& command, const std::vector<KeyReference>& references, int key);
 
+// "Delete From TABLE Where KEYCOLUMN = :Clave" with the key bound, deleting
+// nothing while a reference names the key (AddNotReferenced).
+SqlCommand DeleteUnlessReferenced(const std::string& table, const std::string& keyColumn,
+                                  const std::vector<KeyReference>& references, int key);
+
 // A module window's check before a delete, and after one that deleted
 // nothing: when rows name the key, or their count cannot be read (logged
 // under MODULE), the refusal is shown and the answer is true.

@@ -89,6 +89,17 @@ class WorkingDayTest : public SignInTest {
     *db << sql, soci::into(value, ind);
     return ind == soci::i_ok ? value : std::string();
   }
+  // The employee most steps use.
+  static void AddRosa(soci::session& db) {
+    db << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, Status) "
+          "Values (1, 'Rosa', 'Luna', 'Sol', 0)";
+  }
+  // Signs in and shows the main window; true once it has the keyboard.
+  bool SignInAndShow() {
+    if (!SignInWithPassword(session_, AdminPassword())) return false;
+    main_.Show();
+    return QTest::qWaitForWindowActive(Find<QWidget>("pnlTop")->window());
+  }
 
   // The screen of a small office desktop, set before the application starts.
   struct Screen {
@@ -453,14 +464,10 @@ TEST_F(WorkingDayTest, EveryPickerHandsItsRowBackByEnter) {
   MessageAnswers boxes;
   {
     auto db = Admin();
-    *db << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, Status) "
-           "Values (1, 'Rosa', 'Luna', 'Sol', 0)";
+    AddRosa(*db);
     db->commit();
   }
-  ASSERT_TRUE(SignInWithPassword(session_, AdminPassword()));
-  main_.Show();
-  QWidget* frame = Find<QWidget>("pnlTop")->window();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  ASSERT_TRUE(SignInAndShow());
 
   const struct {
     const char* tab;
@@ -525,10 +532,8 @@ TEST_F(WorkingDayTest, EveryPickerHandsItsRowBackByEnter) {
 // the value; one double click on a picker's row hands it back.
 TEST_F(WorkingDayTest, TypedTimesTheWheelAndOneDoubleClick) {
   MessageAnswers boxes;
-  ASSERT_TRUE(SignInWithPassword(session_, AdminPassword()));
-  main_.Show();
+  ASSERT_TRUE(SignInAndShow());
   QWidget* frame = Find<QWidget>("pnlTop")->window();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
 
   Open("Calendarios", "btnHorarios");
   ASSERT_TRUE(Click("btnNuevo"));
@@ -636,8 +641,7 @@ TEST_F(WorkingDayTest, TheDownloadCountsAnUnknownEmployeeApartFromOneWithoutPlan
   terminal.Start();
   {
     auto db = Admin();
-    *db << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, Status) "
-           "Values (1, 'Rosa', 'Luna', 'Sol', 0)";
+    AddRosa(*db);
     const std::string ip = terminal.Address();
     const int port = terminal.Port();
     *db << "Insert Into Terminales (Estacion, Descripcion, IP, Port, Modelo, Serial, ADMS) "
@@ -645,9 +649,7 @@ TEST_F(WorkingDayTest, TheDownloadCountsAnUnknownEmployeeApartFromOneWithoutPlan
         soci::use(ip), soci::use(port);
     db->commit();
   }
-  ASSERT_TRUE(SignInWithPassword(session_, AdminPassword()));
-  main_.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Find<QWidget>("pnlTop")->window()));
+  ASSERT_TRUE(SignInAndShow());
 
   ASSERT_TRUE(ClickTab("PageControlCA", "ZKTeco"));
   std::string status;
@@ -673,13 +675,10 @@ TEST_F(WorkingDayTest, PrintedFilesGoToExportacionesAndTheScreenSaysWhere) {
   MessageAnswers boxes;
   {
     auto db = Admin();
-    *db << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, Status) "
-           "Values (1, 'Rosa', 'Luna', 'Sol', 0)";
+    AddRosa(*db);
     db->commit();
   }
-  ASSERT_TRUE(SignInWithPassword(session_, AdminPassword()));
-  main_.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Find<QWidget>("pnlTop")->window()));
+  ASSERT_TRUE(SignInAndShow());
   const std::filesystem::path exports = std::filesystem::path(AppPath()) / "Exportaciones";
 
   Open("Asistencia", "btnTarjetaDeAsistencia");
@@ -735,9 +734,7 @@ TEST_F(WorkingDayTest, PrintedFilesGoToExportacionesAndTheScreenSaysWhere) {
 // and no day is added.
 TEST_F(WorkingDayTest, APlanRefusesARangeThatEndsBeforeItStarts) {
   MessageAnswers boxes;
-  ASSERT_TRUE(SignInWithPassword(session_, AdminPassword()));
-  main_.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Find<QWidget>("pnlTop")->window()));
+  ASSERT_TRUE(SignInAndShow());
   Open("Calendarios", "btnPlanDeAsistencia");
   ASSERT_TRUE(Click("btnNuevo"));
   ASSERT_TRUE(PickFirstRowByEnter("btnBuscaHorario")) << boxes.Last();
