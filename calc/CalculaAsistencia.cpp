@@ -353,6 +353,7 @@ int CalculaAsistencia::ColocaAbierto(Contexto& c, const FilaDia& fila, int numer
     return static_cast<int>(Abierto::Colocada);
   }
   if (mismaFecha) {
+    if (entrada && salida && HayDiaPosteriorEnSuFecha(c.Filas, fila)) return static_cast<int>(Abierto::Siguiente);
     if (entrada == salida) {
       InsertAbierto(c.ClaveEmpleado, p, fila.Horario(c.ClaveEmpleado), fila.TipoDia, c.Terminal);
       return static_cast<int>(Abierto::Colocada);

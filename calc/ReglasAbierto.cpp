@@ -22,4 +22,10 @@ bool EmpiezaComidaAbierta(const THorario& h, const DateTime& checada, std::int64
          checada < h.Salida.AddMinutes(-(h.MinutosParaComida + h.EntradaComidaAntes));
 }
 
+bool HayDiaPosteriorEnSuFecha(const std::vector<FilaDia>& filas, const FilaDia& fila) {
+  for (const FilaDia* f = &fila + 1; f < filas.data() + filas.size(); ++f)
+    if (f->EsDia() && f->Fecha.DatePart() == fila.Fecha.DatePart()) return true;
+  return false;
+}
+
 }  // namespace marvek

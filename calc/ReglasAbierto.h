@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "DateTime.h"
+#include "FilaDia.h"
 #include "THorario.h"
 
 namespace marvek {
@@ -23,5 +25,11 @@ bool CumpleEstanciaMinima(const DateTime& registroEntrada, const DateTime& checa
 // has passed since the planned entry (minutosDesdeLaEntrada, as the engine
 // counts minutes), and the punch leaves room for the lunch before the exit.
 bool EmpiezaComidaAbierta(const THorario& h, const DateTime& checada, std::int64_t minutosDesdeLaEntrada);
+
+// A later attendance day of the row's date among the rows read (fila is one of
+// them). The days of a date come by their entry, so a complete open day with a
+// later one leaves a punch to it: the day opened after it (back from lunch, a
+// second stint on a rest day) is the one the punch closes, not a day of its own.
+bool HayDiaPosteriorEnSuFecha(const std::vector<FilaDia>& filas, const FilaDia& fila);
 
 }  // namespace marvek

@@ -181,15 +181,6 @@ private:
   // What an open, control or rest day row does with the punch; nothing when it leaves it to the next row.
   enum class EnOtroDia { Nada, CierraNocturno, EntradaDelDia, NoValida, NuevoAbierto, Salida };
 
-  // A later day row of the row's date. The day rows of a date come by their entry: a complete open day
-  // leaves the punch to a later one, so that the day opened after it (back from lunch) is the one the
-  // punch closes, not a day of its own.
-  bool HayDiaPosterior(const FilaDia& row) const {
-    for (const FilaDia* r = &row + 1; r < rows_.data() + rows_.size(); ++r)
-      if (r->EsDia() && r->Fecha.DatePart() == row.Fecha.DatePart()) return true;
-    return false;
-  }
-
   EnOtroDia QueHaceOtroDia(const FilaDia& row) const {
     const bool entrada = ho_.StatusEntrada == kStatusRegistrado, salida = ho_.StatusSalida == kStatusRegistrado;
     if (row.HorarioNocturno == 1 && row.TipoDia == kDiaAbierto && entrada && !salida &&
@@ -200,7 +191,7 @@ private:
     if (entrada && !salida && !CumpleEstanciaMinima(ho_.RegistroEntrada, p_.checada, row.EstanciaMinima))
       return EnOtroDia::NoValida;
     if (!sameDay) return EnOtroDia::Nada;
-    if (entrada && salida && HayDiaPosterior(row)) return EnOtroDia::Nada;
+    if (entrada && salida && HayDiaPosteriorEnSuFecha(rows_, row)) return EnOtroDia::Nada;
     if (entrada == salida) return EnOtroDia::NuevoAbierto;
     return entrada ? EnOtroDia::Salida : EnOtroDia::Nada;
   }

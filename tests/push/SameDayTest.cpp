@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BaseCalculo.h"
+#include "CargaDeChecadas.h"
 #include "support/RelojFijo.h"
 #include "checadas/Registra.h"
 #include "data/Pool.h"
@@ -28,6 +30,10 @@ struct Caso {
   // there and logs "Sin Plan de Asistencia".
   const char* sinPlan = nullptr;
   std::vector<std::string> abiertosDelPush = {};
+  // Punches per batch (per file of the loader); 0: all of them in one.
+  std::size_t porLote = 0;
+  // The worked minutes of the employee's days, in their order, when the case names them.
+  std::vector<int> trabajados = {};
 };
 
 // What a day row holds, except its number and the times of its creation that
@@ -122,7 +128,7 @@ std::vector<Caso> Siembra(BaseCalculo& b) {
   const std::vector<std::pair<int, int>> empleados = {
       {701, plan},        {702, plan},         {703, dosTurnos},       {704, deteccion}, {705, deteccion},
       {706, planAbierto}, {707, planDescanso}, {708, planAutomatica}, {709, plan},      {710, plan},
-      {711, plan}};
+      {711, plan},        {712, planDescanso}, {713, planDescanso},   {714, planDescanso}};
   for (const auto& [clave, p] : empleados) b.CreaEmpleado(Con(clave, p));
   b.CreaIncidencia(710, T("2024-03-07 00:00"), kIncidenciaVacaciones);
   return {
@@ -144,13 +150,33 @@ std::vector<Caso> Siembra(BaseCalculo& b) {
         "2024-03-12 13:00", "2024-03-12 14:00", "2024-03-12 19:00"},
        "2024-03-12",
        {"08:00-13:00 300", "14:00-19:00 300"}},
+      {"a rest day with two pairs", 712,
+       {"2024-03-07 08:00", "2024-03-07 13:00", "2024-03-07 14:00", "2024-03-07 19:00"}, nullptr, {}, 0,
+       {300, 300}},
+      {"a rest day with three pairs", 713,
+       {"2024-03-07 08:00", "2024-03-07 10:00", "2024-03-07 11:00", "2024-03-07 13:00", "2024-03-07 14:00",
+        "2024-03-07 19:00"},
+       nullptr, {}, 0, {120, 120, 300}},
+      {"a rest day whose pairs come in separate batches", 714,
+       {"2024-03-07 08:00", "2024-03-07 13:00", "2024-03-07 14:00", "2024-03-07 19:00"}, nullptr, {}, 2,
+       {300, 300}},
   };
 }
 
-std::string Lote(const Caso& c) {
+// The case's punches in the batches they arrive in.
+std::vector<std::vector<std::string>> Lotes(const Caso& c) {
+  if (c.porLote == 0) return {c.punches};
+  std::vector<std::vector<std::string>> lotes;
+  for (std::size_t i = 0; i < c.punches.size(); i += c.porLote)
+    lotes.emplace_back(c.punches.begin() + static_cast<std::ptrdiff_t>(i),
+                       c.punches.begin() + static_cast<std::ptrdiff_t>(std::min(i + c.porLote, c.punches.size())));
+  return lotes;
+}
+
+std::string Lote(int clave, const std::vector<std::string>& punches) {
   std::string lote;
-  for (const std::string& p : c.punches)
-    lote += std::to_string(c.clave) + "\t" + T(p).Format("yyyy-MM-dd HH:mm:ss") + "\t0\t0\t\t0\t0\t255\t\n";
+  for (const std::string& p : punches)
+    lote += std::to_string(clave) + "\t" + T(p).Format("yyyy-MM-dd HH:mm:ss") + "\t0\t0\t\t0\t0\t255\t\n";
   return lote;
 }
 
@@ -162,16 +188,37 @@ void PorElPush(BaseCalculo& push, const std::vector<Caso>& casos) {
   {
     marvek::push::ConnectionPool pool(push.Db().Params());
     for (const Caso& c : casos)
-      EXPECT_TRUE(marvek::push::ProcesaChecadas(&pool, "127.0.0.1", "SN-PRUEBA", Lote(c), false)) << c.what;
+      for (const std::vector<std::string>& lote : Lotes(c))
+        EXPECT_TRUE(marvek::push::ProcesaChecadas(&pool, "127.0.0.1", "SN-PRUEBA", Lote(c.clave, lote), false))
+            << c.what;
   }
   std::filesystem::current_path(previa);
 }
 
-// As the push server, the loader skips a punch whose minute is stored already.
+// As the push server, the loader skips a punch whose minute is stored already. A case that comes in
+// batches has each of them loaded as the loader loads a file: one run, confirmed at its end.
 void PorElCargador(BaseCalculo& escritorio, const std::vector<Caso>& casos) {
-  for (const Caso& c : casos)
-    for (const std::string& p : c.punches)
+  const auto registra = [&](const Caso& c, const std::vector<std::string>& punches) {
+    for (const std::string& p : punches)
       escritorio.Motor().RegistraChecadaNueva(c.clave, escritorio.Terminal, T(p), origen::kCargador);
+  };
+  for (const Caso& c : casos) {
+    if (c.porLote == 0) {
+      registra(c, c.punches);
+      continue;
+    }
+    for (const std::vector<std::string>& lote : Lotes(c)) {
+      CargaDeChecadas carga(escritorio.Motor());
+      registra(c, lote);
+      carga.Confirma();
+    }
+  }
+}
+
+std::vector<int> Trabajados(BaseCalculo& base, int clave) {
+  std::vector<int> r;
+  for (const DiaLeido& d : base.Dias(clave)) r.push_back(d.MinutosTrabajados);
+  return r;
 }
 
 TEST(BothEngines, LeaveTheSameDaysForTheSamePunches) {
@@ -186,6 +233,9 @@ TEST(BothEngines, LeaveTheSameDaysForTheSamePunches) {
     const std::vector<std::string> esperado = Resultado(escritorio, c.clave);
     EXPECT_FALSE(esperado.empty()) << c.what;
     EXPECT_EQ(FueraDe(Resultado(push, c.clave), c.sinPlan), esperado) << c.what;
+    if (!c.trabajados.empty()) {
+      EXPECT_EQ(Trabajados(escritorio, c.clave), c.trabajados) << c.what;
+    }
     if (c.sinPlan == nullptr) continue;
     EXPECT_EQ(FueraDe(esperado, c.sinPlan), esperado) << c.what;
     EXPECT_EQ(Abiertos(push, c.clave, c.sinPlan), c.abiertosDelPush) << c.what;
