@@ -417,9 +417,9 @@ void TfraAplicarIncidencias::CorreBloque(Corrida& c) {
   SetMainStatus("Proceso concluido");
   OpenDataIncidencias(c.desde, c.hasta);
   pcEmpleados->SetActivePage(*tsPorBloque);
-  if (!r.conCambios.empty())
-    state_.RegBitacora(6, (c.aplicar ? "Incidencia: " : "Suprimió Incidencia: ") +
-                              std::to_string(c.plantilla.ClaveIncidencia) + " Empleados Varios");
+  // The run is recorded once rows were ticked, whether or not it changed a day.
+  state_.RegBitacora(6, (c.aplicar ? "Incidencia: " : "Suprimió Incidencia: ") +
+                            std::to_string(c.plantilla.ClaveIncidencia) + " Empleados Varios");
   btnAplicar->SetEnabled(true);
 }
 

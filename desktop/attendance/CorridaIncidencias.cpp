@@ -25,7 +25,6 @@ ResultadoCorrida CorreIncidencias(MainState& state, const Corrida& c) {
   soci::session& db = state.Session();
   const char* texto = c.aplicar ? "Error al actualizar las Incidencias en la DB" : "Error al actualizar Incidencias en la DB";
   for (int e : c.empleados) {
-    bool cambio = false;
     for (DateTime dia = c.desde.DatePart(); dia <= c.hasta.DatePart(); dia = dia.AddDays(1)) {
       // Each day commits on its own: a failed day leaves the days already written.
       std::optional<TRegla> rechazo;
@@ -58,18 +57,13 @@ ResultadoCorrida CorreIncidencias(MainState& state, const Corrida& c) {
         r.estado[e] = "Error";
         r.fallos = true;
         // The limits could not be read: the run ends here, keeping what it wrote.
-        if (revisando) {
-          if (cambio) r.conCambios.push_back(e);
-          return r;
-        }
+        if (revisando) return r;
         continue;
       }
       r.lineas.push_back((c.aplicar ? "Se añadió Incidencia : " : "Se suprimió la Incidencia : ") + clave +
                          Sufijo(e, dia));
       r.estado[e] = "Ok";
-      cambio = true;
     }
-    if (cambio) r.conCambios.push_back(e);
   }
   return r;
 }

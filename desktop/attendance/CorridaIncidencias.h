@@ -28,7 +28,6 @@ struct ResultadoCorrida {
   bool rechazos = false;  // some day was refused by a limit
   std::vector<std::string> lineas;
   std::map<int, std::string> estado;  // employee -> "Ok" / "Error"
-  std::vector<int> conCambios;        // employees that got a row written or removed, in run order
 };
 
 ResultadoCorrida CorreIncidencias(MainState& state, const Corrida& corrida);

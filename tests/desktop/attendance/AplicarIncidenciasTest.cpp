@@ -111,6 +111,25 @@ TEST_F(AplicarIncidenciasTest, ABlockRunWritesTheTickedEmployeesAndOneAuditEvent
   EXPECT_EQ(w->pcEmpleados->ActivePage(), w->tsPorBloque);
 }
 
+TEST_F(AplicarIncidenciasTest, ABlockRunWithTickedRowsIsAuditedEvenWhenNoDayChanges) {
+  // Each employee already has the one day in a row that incidence 51 allows, and nobody has incidence 52.
+  for (int e : {7, 8, 9}) AddRow(e, 51, "A", D(2026, 6, 1));
+  ui.ChoosePage(*w->pcEmpleados, 1);
+  ui.Click(*w->btnRefreshBloque);
+  ASSERT_EQ(w->gcEmpleados->RowCount(), 3);
+  ui.Toggle(*w->cbSel);
+  w->dtFechaINI->SetDate(ToUiDate(D(2026, 6, 2)));
+  Incidence(51);
+  ui.Click(*w->btnAplicar);  // every day refused by the limits
+  EXPECT_EQ(w->pcEmpleados->ActivePage(), w->tsResultados);
+  ui.ChoosePage(*w->pcEmpleados, 1);
+  Incidence(52);
+  ui.Click(*w->btnSuprimir);  // nothing to remove
+  EXPECT_EQ(Count("Select Count(*) From Incidencias"), 3);
+  EXPECT_EQ(Audit(), (std::vector<std::string>{"6|Incidencia: 51 Empleados Varios",
+                                               "6|Suprimió Incidencia: 52 Empleados Varios"}));
+}
+
 TEST_F(AplicarIncidenciasTest, AFailedDayKeepsTheDaysAlreadyWrittenAndSaysWhichFailed) {
   AddRow(7, 3, "A", D(2026, 6, 2));
   // Writes fail for one day of Eva and for every day of Luis.
