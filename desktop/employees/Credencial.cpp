@@ -19,7 +19,7 @@ band masterdata dataset=frxDBDataset height=95
   text x=3 y=8 w=84 h=6 size=12 bold=yes align=center value="Marvek 3.0"
   image x=3 y=16 w=25 h=30 field=Foto
   text x=31 y=16 w=56 h=5 value="Empleado: [ClaveEmpleado]"
-  text x=31 y=22 w=56 h=10 value="[Nombre] [ApellidoPaterno] [ApellidoMaterno]"
+  text x=31 y=22 w=56 h=10 wrap=yes value="[Nombre] [ApellidoPaterno] [ApellidoMaterno]"
   barcode x=31 y=33 w=56 h=13 value="[ClaveEmpleado]"
   line x1=10 y1=58 x2=80 y2=58 width=0.3
   text x=10 y=59 w=70 h=5 align=center value="Firma del Empleado"

@@ -9,7 +9,6 @@
 #include "Clock.h"
 #include "Credencial.h"
 #include "DisenadorReporte.h"
-#include "AppPath.h"
 #include "ReportKeys.h"
 #include "GridExport.h"
 #include "GuiApplication.h"
@@ -762,7 +761,7 @@ bool TfrmExpedientes::CredencialPdf(const std::string& path) {
 }
 
 void TfrmExpedientes::mnuImprimirClick() {
-  const std::string path = EnsureAppFolder("FileTmp") + "Credencial-" + lblClaveEmpleado->Caption() + ".pdf";
+  const std::string path = EmployeePrintFile("Credencial", lblClaveEmpleado->Caption());
   if (!CredencialPdf(path)) return;
   SetMainStatus(SavedFileText(path));
   ui::OpenDocument(path);

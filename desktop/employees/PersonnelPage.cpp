@@ -2,7 +2,6 @@
 
 #include <soci/soci.h>
 
-#include "AppPath.h"
 #include "ConfirmedKey.h"
 #include "Bitacora.h"
 #include "DesignSource.h"
@@ -305,7 +304,7 @@ bool PersonnelPage::ReportePdf(const std::string& path) {
 }
 
 void PersonnelPage::mnuImprimirClick() {
-  const std::string path = EnsureAppFolder("FileTmp") + info_.windowClass + "-" + lblClaveEmpleado->Caption() + ".pdf";
+  const std::string path = EmployeePrintFile(info_.caption, lblClaveEmpleado->Caption());
   if (!ReportePdf(path)) return;
   SetMainStatus(SavedFileText(path));
   ui::OpenDocument(path);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "AppPath.h"
+#include "Clock.h"
 #include "GridWriters.h"
 #include "Text.h"
 
@@ -88,6 +89,10 @@ std::string ExportFileName(std::initializer_list<std::string_view> parts, const 
   for (const std::string_view part : parts)
     if (const std::string word = Joined(part); !word.empty()) name += word + "-";
   return name + date.Format("yyyyMMdd") + "." + std::string(extension);
+}
+
+std::string EmployeePrintFile(std::string_view what, std::string_view clave) {
+  return ExportFolder() + ExportFileName({what, clave}, Now(), "pdf");
 }
 
 std::string ResolveExportPath(const std::string& folder, const std::string& chosen, const std::string& extension) {

@@ -20,6 +20,8 @@ std::string ExportFolder();
 // "TarjetaDeAsistencia"), the parts and the date (yyyyMMdd) joined by hyphens, then the extension.
 std::string ExportFileName(std::initializer_list<std::string_view> parts, const DateTime& date,
                            std::string_view extension);
+// Where a printed page of one employee goes: Exportaciones, under what it is, the employee's key and today's date.
+std::string EmployeePrintFile(std::string_view what, std::string_view clave);
 // The file a save dialog's answer names: a bare name goes into the folder, a name without extension gets it.
 std::string ResolveExportPath(const std::string& folder, const std::string& chosen, const std::string& extension);
 // What the status line says of a printed file: "Archivo guardado en " and its path.

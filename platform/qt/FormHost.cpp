@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -248,6 +249,22 @@ private:
   GridModel& model_;
 };
 
+// A status text cut to a width. A text that ends in a path keeps its words
+// before the path and the file's name whole and loses the middle of the
+// folder, so that "Archivo guardado en ..." still names the file.
+QString ElidedStatusText(const QString& text, const QFontMetrics& metrics, int width) {
+  if (metrics.horizontalAdvance(text) <= width) return text;
+  const qsizetype first = text.indexOf('/'), last = text.lastIndexOf('/');
+  if (last < 0) return metrics.elidedText(text, Qt::ElideMiddle, width);
+  const QString words = text.left(first), folder = text.mid(first, last - first), name = text.mid(last);
+  const int ellipsis = metrics.horizontalAdvance(QChar(0x2026));
+  if (const int room = width - metrics.horizontalAdvance(words + name); room >= ellipsis)
+    return words + metrics.elidedText(folder, Qt::ElideMiddle, room) + name;
+  if (const int room = width - metrics.horizontalAdvance(name); room >= ellipsis)
+    return metrics.elidedText(words + folder, Qt::ElideMiddle, room) + name;
+  return metrics.elidedText(text, Qt::ElideLeft, width);
+}
+
 // A status panel: a long text is cut with an ellipsis instead of widening
 // the window; the whole text is in the tooltip.
 class ElidedLabel : public QLabel {
@@ -265,7 +282,7 @@ protected:
     QPainter painter(this);
     const QRect area = contentsRect();
     painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+                     ElidedStatusText(text(), fontMetrics(), area.width()));
   }
 
 private:

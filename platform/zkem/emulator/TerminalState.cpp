@@ -116,6 +116,7 @@ void ReadLine(TerminalState& s, const std::vector<std::string>& f) {
 TerminalState ExampleStateAt(bool colour, const std::string& address, int port) {
   TerminalState s = ExampleState(colour);
   s.address = address;
+  s.ipAddress = address;  // the terminal reports the address it is served on
   s.port = port;
   // The address's last three bytes (a name counts by its hash) and the port.
   in_addr parsed{};

@@ -2,6 +2,7 @@
 //   zkem-emulator STATE...          serve each state file (its address and port lines)
 //   zkem-emulator --example FILE [--colour] [--address A] [--port N]
 //                                   write a sample state file
+// The help also tells the form of a punch line, the file's way of giving a terminal its punches.
 // On SIGINT or SIGTERM every terminal's state is saved back to its file.
 #include <csignal>
 #include <iostream>
@@ -37,6 +38,12 @@ constexpr const char* kUsage =
     "zkem-emulator STATE...          serve each state file (its address and port lines)\n"
     "zkem-emulator --example FILE [--colour] [--address A] [--port N]\n"
     "                                write a sample state file\n"
+    "A state file gives the terminal its punches, one line each, the fields separated by tabs:\n"
+    "  punch <pin> <verify> <state> <yyyy/MM/dd HH:mm:ss> <workcode>\n"
+    "  pin: the user's enrol number; verify: how the user was identified (1 fingerprint,\n"
+    "  3 password, 4 card, 15 face); state: the terminal's punch state, the function key\n"
+    "  pressed (0 for F1 up to 7 for F8; 0 when none); workcode: 0 when none.\n"
+    "  Marvek tells entry, lunch and exit by the time and the schedule, whatever the state.\n"
     "On SIGINT or SIGTERM every terminal's state is saved back to its file.\n";
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "SingleInstance.h"
 #include "StubServer.h"
 #include "TfrmMainOstrana.h"
+#include "support/ChildExit.h"
 #include "support/TempDir.h"
 #include "ui/Headless.h"
 
@@ -288,17 +289,7 @@ OstranaRun RunOstrana(const std::optional<std::string>& channel, const char* arg
     ::close(fds[1]);
   }
   OstranaRun run;
-  for (int i = 0; i < 100 && run.status == -1; ++i) {
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid)
-      run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -3;
-    else
-      std::this_thread::sleep_for(50ms);
-  }
-  if (run.status == -1) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-  }
+  run.status = test::WaitForExit(pid);
   run.err = dir.Read("stderr.txt");
   return run;
 }

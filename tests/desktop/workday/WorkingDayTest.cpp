@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPicture>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,6 +44,7 @@
 #include "support/QtSignIn.h"
 #include "support/QtWidgets.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -128,6 +130,30 @@ void ChooseImprimirWhenTheMenuShows() {
           return;
         }
   });
+}
+
+// Whether what a widget paints holds TEXT whole: its painting recorded, then searched for the text as the
+// recording stores it (UTF-16, high byte first).
+bool PaintsWhole(QWidget* widget, const QString& text) {
+  QPicture picture;
+  widget->render(&picture);
+  QByteArray stored;
+  for (const QChar c : text) stored.append(static_cast<char>(c.unicode() >> 8)).append(static_cast<char>(c.unicode() & 0xff));
+  return QByteArray(picture.data(), picture.size()).contains(stored);
+}
+
+// The right edge, in points, of each word of a PDF's first page that is one of WORDS.
+std::vector<std::pair<std::string, double>> RightEdges(const std::string& pdf, const std::vector<std::string>& words) {
+  const std::string html = PdfWordBoxes(pdf);
+  std::vector<std::pair<std::string, double>> found;
+  for (std::size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+    const std::size_t open = html.find('>', at), close = html.find("</word>", at);
+    const std::string word = html.substr(open + 1, close - open - 1);
+    const std::size_t xMax = html.find("xMax=\"", at);
+    if (std::find(words.begin(), words.end(), word) != words.end())
+      found.emplace_back(word, std::stod(html.substr(xMax + 6)));
+  }
+  return found;
 }
 
 }  // namespace
@@ -297,6 +323,13 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   ASSERT_TRUE(ClickTab("pcExpediente", QString::fromUtf8("Ubicación")));
   ASSERT_TRUE(Type("edClaveDepartamento", QString::fromStdString(departamento)));
   ASSERT_TRUE(ClickTab("pcExpediente", "Control de Asistencia"));
+  // The plan's box lies below the tab's attendance settings, out of view: the wheel scrolls the tab down to it.
+  auto* clavePlan = Find<QWidget>("edClavePlan");
+  ASSERT_NE(clavePlan, nullptr);
+  EXPECT_TRUE(clavePlan->visibleRegion().isEmpty()) << "the plan's box shows without scrolling";
+  for (int notch = 0; notch < 40 && clavePlan->visibleRegion().isEmpty(); ++notch) WheelOver(Find<QWidget>("lblNota"), -1);
+  EXPECT_FALSE(clavePlan->visibleRegion().isEmpty());
+  SaveScreenshot(frame, SCREENSHOT_DIR, "WorkingDay-EmpleadoPlan");
   ASSERT_TRUE(Type("edClavePlan", QString::fromStdString(plan)));
   SaveScreenshot(frame, SCREENSHOT_DIR, "WorkingDay-Empleado");
   ASSERT_TRUE(Click("btnGuardar"));
@@ -323,6 +356,7 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   ASSERT_TRUE(ClickPopupEntry("Terminales"));
   ASSERT_TRUE(QTest::qWaitFor([] { return Find<QWidget>("btnRegistroLibre") != nullptr; }, 30000));
   EXPECT_TRUE(WithModal("btnLeerDatosTerminal", [] { Click("btnRegistroLibre"); }, [&] {
+    EXPECT_EQ(QApplication::activeModalWidget()->windowTitle().toStdString(), "Estaciones");
     ASSERT_TRUE(Type("edDescripcion", "Entrada principal"));
     ASSERT_TRUE(Type("edIP", QString::fromStdString(terminal.Address())));
     ASSERT_TRUE(Type("edPort", QString::number(terminal.Port())));
@@ -432,7 +466,11 @@ TEST_F(WorkingDayTest, ADayFromSignInToTheExportedControlGrid) {
   ASSERT_TRUE(QTest::qWaitFor([] { return Find<QWidget>("gcAsistencia") != nullptr; }, 30000));
   ASSERT_TRUE(Click("btnRefresh"));
   std::string reportFile;  // in the folder the save dialog opens on
-  ChooseImprimirWhenTheMenuShows();
+  // "Imprimir" is a menu: the design "Normal", then its "Imprimir".
+  QTimer::singleShot(0, [] {
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) return;
+    EXPECT_TRUE(ClickPopupPath({"Normal", "Imprimir"}));
+  });
   // The menu's entry runs once the menu has closed: the opening waits for the preview to have been used.
   bool previewed = false;
   EXPECT_TRUE(WithModal("btnPDF", [&] {
@@ -694,7 +732,43 @@ TEST_F(WorkingDayTest, PrintedFilesGoToExportacionesAndTheScreenSaysWhere) {
   const QList<QLabel*> panels = Find<QWidget>("dxStatusBar")->findChildren<QLabel*>();
   ASSERT_FALSE(panels.isEmpty());
   EXPECT_EQ(panels.front()->text().toStdString(), "Archivo guardado en " + card.string());
+  // Too long for the panel at the opening size, the line loses some of the folder and keeps the file's name.
+  QTest::qWait(50);
+  ASSERT_GT(panels.front()->fontMetrics().horizontalAdvance(panels.front()->text()), panels.front()->contentsRect().width());
+  EXPECT_TRUE(PaintsWhole(panels.front(), QString::fromStdString(card.filename().string())));
+  SaveScreenshot(Find<QWidget>("pnlTop")->window(), SCREENSHOT_DIR, "WorkingDay-TarjetaGuardada");
   std::filesystem::remove(card);
+  Close();
+
+  // The credential of an employee with a long name: in Exportaciones under the credential's name, the key and
+  // today's date, and the whole name on the card.
+  {
+    auto db = Admin();
+    *db << "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, Status) "
+           "Values (601, 'Rosalinda Guadalupe', 'Bermúdez', 'Quintanilla', 0)";
+    db->commit();
+  }
+  // The key box takes a key once "Nuevo" has opened the record; Enter loads the employee of that key.
+  Open("Empleados", "btnEmpleados");
+  ASSERT_TRUE(Click("btnNuevo"));
+  ASSERT_TRUE(Type("edClaveEmpleado", "601"));
+  ASSERT_TRUE(PressEnter("edClaveEmpleado"));
+  const std::filesystem::path credential = exports / ("Credencial-601-" + Now().Format("yyyyMMdd") + ".pdf");
+  std::filesystem::remove(credential);
+  QTimer::singleShot(0, [] {
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) return;
+    ClickPopupEntry("Imprimir");
+  });
+  ASSERT_TRUE(Click("btnImprimirCredencial"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(credential); }, 30000)) << boxes.Last();
+  EXPECT_EQ(panels.front()->text().toStdString(), "Archivo guardado en " + credential.string());
+  SaveScreenshot(Find<QWidget>("pnlTop")->window(), SCREENSHOT_DIR, "WorkingDay-CredencialGuardada");
+  // The card's border lies 100 mm from the page's edge (its left margin and its width): 283.5 points.
+  const std::vector<std::string> name{"Rosalinda", "Guadalupe", "Bermúdez", "Quintanilla"};
+  const auto edges = RightEdges(credential.string(), name);
+  EXPECT_EQ(edges.size(), name.size()) << PdfWordBoxes(credential.string());
+  for (const auto& [word, right] : edges) EXPECT_LT(right, 283.5) << word;
+  std::filesystem::remove(credential);
   Close();
 
   ASSERT_TRUE(ClickTab("PageControlCA", "Asistencia"));
