@@ -263,8 +263,11 @@ TEST(BothEngines, StoreThePunchesOfTheCalendarsSpanAndRefuseTheOthers) {
       std::sort(esperadas.begin(), esperadas.end());
       for (const ChecadaLeida& c : b->Checadas(730)) guardadasDelMotor.push_back(c.Fecha);
       EXPECT_EQ(guardadasDelMotor, esperadas) << motor;
-      for (const BordeDelCalendario& borde : bordes)
-        if (borde.guarda) EXPECT_EQ(b->Dia(730, borde.dia).RegistroEntrada, borde.dia.AddMinutes(9 * 60)) << motor;
+      for (const BordeDelCalendario& borde : bordes) {
+        if (borde.guarda) {
+          EXPECT_EQ(b->Dia(730, borde.dia).RegistroEntrada, borde.dia.AddMinutes(9 * 60)) << motor;
+        }
+      }
       int hueco = -1;
       b->Sql() << "select datediff(day from min(Fecha) to max(Fecha)) + 1 - count(*) from Fechas", soci::into(hueco);
       EXPECT_EQ(hueco, 0) << motor;

@@ -108,7 +108,9 @@ TEST_F(RegistroManualTest, APunchOfTheCalendarsSpanIsStoredAndAuditedAndOneOutsi
     guardadas += b.guarda ? 1 : 0;
     EXPECT_EQ(Punches(4), guardadas) << b.que;
     EXPECT_EQ(Cuenta("from Bitacora where ClaveConcepto = 7"), eventos + (b.guarda ? 1 : 0)) << b.que;
-    if (b.guarda) EXPECT_EQ(Dia(4, b.dia).RegistroEntrada, b.dia.AddMinutes(8 * 60 + 57)) << b.que;
+    if (b.guarda) {
+      EXPECT_EQ(Dia(4, b.dia).RegistroEntrada, b.dia.AddMinutes(8 * 60 + 57)) << b.que;
+    }
   }
 }
 

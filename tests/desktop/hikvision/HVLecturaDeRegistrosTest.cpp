@@ -102,8 +102,9 @@ TEST_F(HVLecturaTest, APunchOfTheCalendarsSpanIsStoredAndOneOutsideItIsShownRefu
   ASSERT_EQ(w.gcRegistros->RowCount(), static_cast<int>(bordes.size()));
   for (std::size_t i = 0; i < bordes.size(); ++i) {
     EXPECT_EQ(StatusOf(w, static_cast<int>(i)), bordes[i].guarda ? "Nuevo" : "Rechazado") << bordes[i].que;
-    if (bordes[i].guarda)
+    if (bordes[i].guarda) {
       EXPECT_EQ(Dia(16, bordes[i].dia).RegistroEntrada, bordes[i].dia.AddMinutes(8 * 60 + 58)) << bordes[i].que;
+    }
   }
   EXPECT_EQ(Checadas(16).size(), static_cast<std::size_t>(guardadas));
 }

@@ -128,7 +128,9 @@ TEST_F(LecturaTest, APunchOfTheCalendarsSpanIsStoredAndOneOutsideItIsUnreadable)
   const std::string log = Bitacora();
   for (std::size_t i = 0; i < bordes.size(); ++i) {
     const DateTime t = bordes[i].dia.AddMinutes(9 * 60);
-    if (bordes[i].guarda) EXPECT_EQ(Dia(4, bordes[i].dia).RegistroEntrada, t) << bordes[i].que;
+    if (bordes[i].guarda) {
+      EXPECT_EQ(Dia(4, bordes[i].dia).RegistroEntrada, t) << bordes[i].que;
+    }
     const std::string linea = "|127.0.0.5|Registro " + std::to_string(i + 1) + " omitido: 4 " + t.ToIso() +
                               " | fecha de checada fuera del calendario";
     EXPECT_EQ(log.find(linea) != std::string::npos, !bordes[i].guarda) << bordes[i].que << "\n" << log;
