@@ -106,29 +106,31 @@ void CalculaAsistencia::OperacionPropia(const std::string& etiquetaDb, const std
   }
 }
 
-void CalculaAsistencia::RegistraChecada(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada,
+bool CalculaAsistencia::RegistraChecada(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada,
                                         int origen) {
   if (enTransaccion_) {
     // What this registration stores goes unnoted: the run asks the database again for the employee.
     if (lote_) lote_->Tomados().Suelta(claveEmpleado);
-    Registra(claveEmpleado, terminal, checada, origen);
-    return;
+    return Registra(claveEmpleado, terminal, checada, origen);
   }
-  EnTurnoDelEmpleado(claveEmpleado, [&] {
-    RegistraSabiendo(BuscaChecada(claveEmpleado, checada), claveEmpleado, terminal, checada, origen);
+  bool guardada = false;
+  const bool registrada = EnTurnoDelEmpleado(claveEmpleado, [&] {
+    guardada = RegistraSabiendo(BuscaChecada(claveEmpleado, checada), claveEmpleado, terminal, checada, origen);
   });
+  return registrada && guardada;
 }
 
 ResultadoRegistro CalculaAsistencia::RegistraChecadaNueva(int claveEmpleado, const TRecordTerminal& terminal,
                                                           const DateTime& checada, int origen) {
-  bool nueva = false;
+  bool nueva = false, guardada = false;
   const bool registrada = EnTurnoDelEmpleado(claveEmpleado, [&] {
-    const std::optional<bool> guardada = BuscaChecada(claveEmpleado, checada);
-    nueva = guardada ? !*guardada : !ExisteChecada(claveEmpleado, checada);
-    if (nueva) RegistraSabiendo(false, claveEmpleado, terminal, checada, origen);
+    const std::optional<bool> antes = BuscaChecada(claveEmpleado, checada);
+    nueva = antes ? !*antes : !ExisteChecada(claveEmpleado, checada);
+    if (nueva) guardada = RegistraSabiendo(false, claveEmpleado, terminal, checada, origen);
   });
   if (!registrada) return ResultadoRegistro::Fallida;
-  return nueva ? ResultadoRegistro::Nueva : ResultadoRegistro::YaGuardada;
+  if (!nueva) return ResultadoRegistro::YaGuardada;
+  return guardada ? ResultadoRegistro::Nueva : ResultadoRegistro::NoGuardada;
 }
 
 // In a run the employee's lock lasts to the run's commit: its first punch there takes it and looks, a later
@@ -151,7 +153,7 @@ std::optional<bool> CalculaAsistencia::MinutoDelLote(int claveEmpleado, const Da
   return lote_->Tomados().MinutoGuardado(claveEmpleado, checada);
 }
 
-void CalculaAsistencia::RegistraSabiendo(std::optional<bool> guardada, int claveEmpleado,
+bool CalculaAsistencia::RegistraSabiendo(std::optional<bool> guardada, int claveEmpleado,
                                          const TRecordTerminal& terminal, const DateTime& checada, int origen) {
   // An automatic exit is registered inside its punch: the punch's minute comes back once the exit is done.
   struct Devuelve {
@@ -161,8 +163,9 @@ void CalculaAsistencia::RegistraSabiendo(std::optional<bool> guardada, int clave
   } devuelve{minuto_, minuto_};
   minuto_.reset();
   if (guardada) minuto_ = MinutoConocido{claveEmpleado, InicioDelMinuto(checada), *guardada};
-  Registra(claveEmpleado, terminal, checada, origen);
+  const bool guarda = Registra(claveEmpleado, terminal, checada, origen);
   if (lote_ && minuto_ && minuto_->Guardada) lote_->Tomados().Anota(claveEmpleado, checada);
+  return guarda;
 }
 
 bool CalculaAsistencia::EnTurnoDelEmpleado(int claveEmpleado, const std::function<void()>& f) {
@@ -215,7 +218,7 @@ std::vector<FilaDia> CalculaAsistencia::LeeDias(int claveEmpleado, const DateTim
   return LeeDiasDelEmpleado(sentencias_, claveEmpleado, fecha.AddDays(-1), fecha.AddDays(1));
 }
 
-void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada,
+bool CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada,
                                  int origen) {
   struct Alcance {
     CalculaAsistencia& m;
@@ -227,17 +230,17 @@ void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& termi
     }
   } alcance{*this};
   // The roads refuse such a punch with its line; this stops one that came another way.
-  if (MasAllaDelHorizonte(checada)) {
+  if (FueraDelCalendario(checada)) {
     AnotaFueraDelCalendario(claveEmpleado, checada);
-    return;
+    return false;
   }
   calendario_.Cubre(sentencias_, checada);
   Detecta(claveEmpleado, checada);
-  if (claveEmpleado == 0) return;
+  if (claveEmpleado == 0) return false;
   const std::vector<FilaDia> filas = LeeDias(claveEmpleado, checada);
   if (filas.empty()) {
     AnotaSinPlan(claveEmpleado, checada);
-    return;
+    return false;
   }
   Contexto c{claveEmpleado, terminal, checada, origen, filas.front().TiempoExtra, filas.front().Retardos, filas};
   bool colocada = false;
@@ -259,6 +262,8 @@ void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& termi
     }
   }
   if (!colocada) {
+    // A date whose rows are of no kind that takes a punch keeps it only as not valid, when asked to.
+    colocada = tipoUltimo == tipo_horario::kNormal || tipo_horario::EsAbierto(tipoUltimo) || guardaSinHorario_;
     if (tipoUltimo == tipo_horario::kNormal)
       UpdateAsistencia(claveEmpleado, checada, tipo_checada::kNoValida, 0, ultimo, terminal, c.TiempoExtra, false,
                        false);
@@ -270,6 +275,7 @@ void CalculaAsistencia::Registra(int claveEmpleado, const TRecordTerminal& termi
     }
   }
   InsertHorario(claveEmpleado, ultimo.ClavePlan, checada, HorariosConDia(claveEmpleado, filas, checada.DatePart()));
+  return colocada;
 }
 
 void CalculaAsistencia::RegistraSalidaAutomatica(Contexto& c, const DateTime& salida) {

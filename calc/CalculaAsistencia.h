@@ -38,7 +38,8 @@ namespace marvek {
 struct FilaDia;
 
 // What became of a punch offered to RegistraChecadaNueva.
-enum class ResultadoRegistro { Nueva, YaGuardada, Fallida };
+// NoGuardada: the engine refused it (a date outside the calendar, a date without plan), and logged why.
+enum class ResultadoRegistro { Nueva, YaGuardada, NoGuardada, Fallida };
 
 class CalculaAsistencia {
 public:
@@ -50,8 +51,8 @@ public:
 
   // Registers one punch. Failures go to the text log; a failure rolls back
   // everything this call wrote. Only a detection variant that passes its
-  // failures on makes this throw (after the rollback).
-  void RegistraChecada(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
+  // failures on makes this throw (after the rollback). True when the punch was stored.
+  bool RegistraChecada(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
   // Registers the punch unless the employee has one stored in that minute:
   // the check and the registration share one transaction that holds the
   // employee's turn, so two programs loading the same punches at once store
@@ -104,10 +105,11 @@ private:
   void EnPuntoDelLote(const std::function<void()>& f);
 
   struct Contexto;
-  void Registra(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
+  // True when the punch was stored.
+  bool Registra(int claveEmpleado, const TRecordTerminal& terminal, const DateTime& checada, int origen);
   // Registra, knowing whether the punch's minute holds a stored punch (none: not known), so that
   // storing the punch needn't ask again; in a run, a punch it stores in that minute is noted there.
-  void RegistraSabiendo(std::optional<bool> guardada, int claveEmpleado, const TRecordTerminal& terminal,
+  bool RegistraSabiendo(std::optional<bool> guardada, int claveEmpleado, const TRecordTerminal& terminal,
                         const DateTime& checada, int origen);
   std::vector<FilaDia> LeeDias(int claveEmpleado, const DateTime& checada);
   bool ColocaNormal(Contexto& c, const FilaDia& fila);

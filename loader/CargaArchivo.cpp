@@ -56,7 +56,7 @@ Registro CargaRegistro(CalculaAsistencia& motor, TRecordTerminal& terminal, cons
     return Rechaza(numero, e.what());
   }
   if (!r.Checada) return Rechaza(numero, "fecha y hora inválida \"" + Recorta(r.HoraLeida) + "\"");
-  if (MasAllaDelHorizonte(*r.Checada))
+  if (FueraDelCalendario(*r.Checada))
     return Rechaza(numero, std::string(kFueraDelCalendario) + " \"" + Recorta(r.HoraLeida) + "\"");
   const std::string clave = std::to_string(r.ClaveEmpleado);
   if (!ExisteClaveEmpleado(motor, r.ClaveEmpleado)) {

@@ -32,6 +32,10 @@ ResultadoImportacion RegistraImportados(CalculaAsistencia& engine, AlcanceChecad
           ++r.tomados;
           ++r.registrados;
           break;
+        case ResultadoRegistro::NoGuardada:
+          // Refused by the engine, which logged why (a date outside the calendar, a date without plan).
+          rechaza("no se registró, consulte la bitácora");
+          break;
         case ResultadoRegistro::Fallida:
           // The engine logged and undid its failure: the punch is not stored, so it is not counted as registered.
           rechaza("no se pudo registrar, consulte la bitácora");

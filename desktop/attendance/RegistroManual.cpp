@@ -354,8 +354,9 @@ void TfraRegistroManual::btnAplicarClick() {
       InfoBox("Ya existe un registro igual");
       return;
     }
-    engine.RegistraChecada(clave, terminal, checada, origen::kManual);
-    state_.RegBitacora(kConceptoRegistroManual, "Empleado: " + std::to_string(clave));
+    // A punch the engine refused (logged there) stored nothing to audit.
+    if (engine.RegistraChecada(clave, terminal, checada, origen::kManual))
+      state_.RegBitacora(kConceptoRegistroManual, "Empleado: " + std::to_string(clave));
   } else {
     const DateTime dia = checada.DatePart();
     const DateTime entrada = dia.WithTimeOf(Entrada);
@@ -364,9 +365,10 @@ void TfraRegistroManual::btnAplicarClick() {
       const DateTime p = dia.WithTimeOf(*t);
       punches.push_back(entrada > p ? p.AddDays(1) : p);
     }
+    bool guardada = false;
     for (const DateTime& p : punches)
-      if (!engine.ExisteChecada(clave, p)) engine.RegistraChecada(clave, terminal, p, origen::kManual);
-    state_.RegBitacora(kConceptoRegistroManual, "Asistencia del Día: " + std::to_string(clave));
+      if (!engine.ExisteChecada(clave, p)) guardada = engine.RegistraChecada(clave, terminal, p, origen::kManual) || guardada;
+    if (guardada) state_.RegBitacora(kConceptoRegistroManual, "Asistencia del Día: " + std::to_string(clave));
   }
   TraePlan();
   OpenDataChecadas();

@@ -164,10 +164,12 @@ void TfrmHVLecturaDeRegistros::ReadRecords(const std::string& archivo) {
         stopped.insert(record->ip);
         continue;
       }
-      AddRow(record->id, user.Nombre, *record->fecha, *exists ? "Ya hay un registro" : "Nuevo", record->temperatura,
-             estacion, record->ip);
-      if (!*exists) engine_->RegistraChecada(record->id, terminal, *record->fecha, origen::kHikvision);
-      if (!record->temperatura.empty()) engine_->UpdateTemperatura(record->id, record->temperatura, *record->fecha);
+      // The row says what became of the punch: one the engine refused (logged there) is not new.
+      const bool guardada = *exists || engine_->RegistraChecada(record->id, terminal, *record->fecha, origen::kHikvision);
+      AddRow(record->id, user.Nombre, *record->fecha, *exists ? "Ya hay un registro" : guardada ? "Nuevo" : "Rechazado",
+             record->temperatura, estacion, record->ip);
+      if (guardada && !record->temperatura.empty())
+        engine_->UpdateTemperatura(record->id, record->temperatura, *record->fecha);
     }
     carga.Confirma();
   } catch (const FalloConfirmacion&) {

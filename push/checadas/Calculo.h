@@ -17,8 +17,9 @@ class SentenciasPreparadas;
 
 namespace marvek::push {
 
-// Places one new punch in its attendance day and writes every consequence.
-void RegistraChecada(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
+// Places one new punch in its attendance day and writes every consequence. False when nothing could take
+// it (no day of the calendar, none of a kind that takes a punch): nothing of it was stored.
+bool RegistraChecada(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
                      int tipoChecada, const std::string& temperatura, const RecordTerminal& rt, int origen);
 
 // Creates the day row of the calendar schedule whose entry window holds the

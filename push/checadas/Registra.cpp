@@ -41,6 +41,8 @@ namespace {
 
 constexpr const char* kSerialDePrueba = "CC5B205061148";
 constexpr const char* kIpDePrueba = "127.0.0.1";
+// Why a new record in the calendar was not stored: the employee's plan has no day on its date.
+constexpr const char* kSinDiaDelPlan = "sin día del Plan de Asistencia en la fecha";
 
 // Two batches holding punches of one employee would both create the same
 // day: a batch waits for the turn of each of its employees.
@@ -88,7 +90,8 @@ LogEntry EntradaDeResumen(const std::string& ip, const std::string& serial, cons
 }
 
 // What the batch does with a record of an employee.
-enum class Clase { SinAlta, SinPlan, Anterior, Nueva };
+// NoGuardada: new, but no day of the employee's plan could take it.
+enum class Clase { SinAlta, SinPlan, Anterior, Nueva, NoGuardada };
 
 // The records of a batch with their lines, decoded once.
 struct Registro {
@@ -158,7 +161,7 @@ private:
     }
     for (int intento = 1;; ++intento) {
       try {
-        Anota(transaccion_.Checada([&] { return EnTurnoDelEmpleado(c); }), c.claveEmpleado);
+        Anota(transaccion_.Checada([&] { return EnTurnoDelEmpleado(c); }), c.claveEmpleado, line);
         return true;
       } catch (const std::exception& e) {
         // A punch undone to its savepoint may have taken the lock back with it.
@@ -227,17 +230,20 @@ private:
   // other terminal's batch waiting on them until its commit. On failure the
   // punches carry the calendar on themselves, as they always do.
   void CubreCalendario(const std::vector<Registro>& registros) {
-    std::optional<DateTime> ultima;
-    for (const Registro& r : registros)
-      if (r.checada.claveEmpleado > 0 && r.checada.checada && r.checada.rechazo.empty() &&
-          (!ultima || *ultima < *r.checada.checada))
-        ultima = r.checada.checada;
+    std::optional<DateTime> primera, ultima;
+    for (const Registro& r : registros) {
+      if (r.checada.claveEmpleado <= 0 || !r.checada.checada || !r.checada.rechazo.empty()) continue;
+      const DateTime& t = *r.checada.checada;
+      if (!primera || t < *primera) primera = t;
+      if (!ultima || *ultima < t) ultima = t;
+    }
     if (!ultima) return;
     try {
       // Most batches find the dates there: a read, in the transaction the batch then goes on in.
-      if (calendario_.Alcanza(s_, *ultima)) return;
+      if (calendario_.Alcanza(s_, *primera) && calendario_.Alcanza(s_, *ultima)) return;
       RepiteEnConflicto([&] {
         soci::transaction transaccion(s_.Sql());
+        calendario_.Cubre(s_, *primera);
         calendario_.Cubre(s_, *ultima);
         transaccion.commit();
       });
@@ -267,7 +273,7 @@ private:
   // Under the punch's savepoint: the employee's turn, the checks, the registration.
   Clase EnTurnoDelEmpleado(const Checada& c) {
     const Clase clase = Clasifica(c);
-    if (clase == Clase::Nueva) RegistraNueva(c);
+    if (clase == Clase::Nueva && !RegistraNueva(c)) return Clase::NoGuardada;
     return clase;
   }
 
@@ -288,18 +294,18 @@ private:
     return lote_.Tomados().BuscaChecada(s_, c.claveEmpleado, *c.checada, desde, hasta);
   }
 
-  // The minute was just found empty: the registration's store step needn't ask again.
-  void RegistraNueva(const Checada& c) {
+  // The minute was just found empty: the registration's store step needn't ask again. True when stored.
+  bool RegistraNueva(const Checada& c) {
     struct Olvida {
       DatosDelLote& lote;
       ~Olvida() { lote.OlvidaMinuto(); }
     } olvida{lote_};
     lote_.MinutoVacio(c.claveEmpleado, *c.checada);
     calendario_.Cubre(s_, *c.checada);
-    RegistraChecada(s_, lote_, c.claveEmpleado, *c.checada, c.tipoChecada, c.temperatura, rt_, kOrigenPush);
+    return RegistraChecada(s_, lote_, c.claveEmpleado, *c.checada, c.tipoChecada, c.temperatura, rt_, kOrigenPush);
   }
 
-  void Anota(Clase clase, int clave) {
+  void Anota(Clase clase, int clave, std::string_view line) {
     switch (clase) {
       case Clase::SinAlta:
         // Asked once per batch; the log says so once, with the count, when the batch ends.
@@ -312,6 +318,7 @@ private:
         break;
       case Clase::Anterior: ++cuenta_.anteriores; break;
       case Clase::Nueva: ++nuevosPorConfirmar_; break;
+      case Clase::NoGuardada: Omite(line, kSinDiaDelPlan); break;
     }
   }
 

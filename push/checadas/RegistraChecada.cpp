@@ -49,14 +49,15 @@ class Registro {
 public:
   Registro(SentenciasPreparadas& s, DatosDelLote& lote, const Punch& p) : s_(s), lote_(lote), p_(p) {}
 
-  void Run() {
+  // True when the punch was stored.
+  bool Run() {
     DeteccionAutomatica(s_, lote_, p_.clave, p_.checada);
     // The push server reads the punch's day and the day before; the desktop engine the day after too.
     const DateTime day = p_.checada.DatePart();
     rows_ = LeeDiasDelEmpleado(s_, p_.clave, day.AddDays(-1), day);
     const std::vector<FilaDia>& rows = rows_;
     // Without the calendar days there is nothing to place the punch in.
-    if (rows.empty()) return;
+    if (rows.empty()) return false;
     te_ = rows.front().TiempoExtra;
     re_ = rows.front().Retardos;
     const DateTime now = Now();
@@ -68,8 +69,9 @@ public:
       placed = row.TipoDia == kDiaNormal ? DiaNormal(row) : OtroDia(row);
       if (placed) break;
     }
-    if (!placed) SinLugar(rows.back());
+    if (!placed) placed = SinLugar(rows.back());
     InsertHorario(s_, lote_, p_.clave, ho_.ClavePlan, p_.checada, HorariosConDia(day));
+    return placed;
   }
 
 private:
@@ -214,12 +216,16 @@ private:
     return true;
   }
 
-  void SinLugar(const FilaDia& last) {
+  // Whether the punch was stored all the same.
+  bool SinLugar(const FilaDia& last) {
     if (last.TipoDia == kDiaNormal) {
       Actualiza(last, tcNoValida, last.NumAsistencia);
     } else if (last.TipoDia != kSinHorario) {
       InsertAbierto(s_, lote_, p_.clave, p_.checada, p_.temperatura, p_.rt, last.TipoDia, ho_);
+    } else {
+      return false;
     }
+    return true;
   }
 
   SentenciasPreparadas& s_;
@@ -239,10 +245,10 @@ bool ValidaDiaSiguiente(SentenciasPreparadas& s, int claveEmpleado, const DateTi
   return EsEntradaDelTurnoNormal(s, claveEmpleado, checada, checada);
 }
 
-void RegistraChecada(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
+bool RegistraChecada(SentenciasPreparadas& s, DatosDelLote& lote, int claveEmpleado, const DateTime& checada,
                      int /*tipoChecada*/, const std::string& temperatura, const RecordTerminal& rt, int origen) {
   const Punch punch{claveEmpleado, checada, temperatura, rt, origen};
-  Registro(s, lote, punch).Run();
+  return Registro(s, lote, punch).Run();
 }
 
 }  // namespace marvek::push

@@ -53,7 +53,7 @@ std::string RevisaRegistro(const std::vector<std::string>& fields) {
   if (fields.size() < 4 || fields[1].size() < 19) return {};  // no punch: skipped as such
   if (!FechaPosible(fields[1])) return "fecha de checada imposible";
   const std::string_view fecha = fields[1];
-  if (MasAllaDelHorizonte(DateTime::FromParts(Digits(fecha, 0, 4), Digits(fecha, 5, 2), Digits(fecha, 8, 2))))
+  if (FueraDelCalendario(DateTime::FromParts(Digits(fecha, 0, 4), Digits(fecha, 5, 2), Digits(fecha, 8, 2))))
     return kFueraDelCalendario;
   if (fields.size() >= 9)
     if (const std::string motivo = RevisaColumna(fields[8], kLargoTemperatura); !motivo.empty())

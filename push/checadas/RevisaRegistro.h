@@ -11,8 +11,8 @@
 namespace marvek::push {
 
 // Why the record cannot be stored, or empty: a punch time that names no
-// real moment ("2027-03-32 08:00:00", hour 25) or lies past the calendar's
-// horizon, or a temperature that its column cannot keep. fields: the record
+// real moment ("2027-03-32 08:00:00", hour 25) or lies outside the span of
+// the calendar, or a temperature that its column cannot keep. fields: the record
 // cut at TAB.
 std::string RevisaRegistro(const std::vector<std::string>& fields);
 

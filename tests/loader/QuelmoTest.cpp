@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "TextCipher.h"
 #include "support/OwnFirebird.h"
 #include "support/RefusedPunches.h"
+#include "support/BordesDelCalendario.h"
 #include "support/RelojFijo.h"
 #include "support/SeededDatabase.h"
 #include "support/TestServer.h"
@@ -236,38 +238,52 @@ TEST_F(Consola, APunchOnADateWithoutScheduleIsStoredAndOneThatCannotBeIsAFailure
   EXPECT_EQ(Checadas(kEmp).size(), 1u);
 }
 
-// The seed's calendar ends years ahead: a later punch carries it on, without gaps, and is stored; the
-// calendar stops at the end of the year after today, and a punch beyond it is refused with its line.
-TEST_F(Cargador, APunchPastTheCalendarCarriesItOnToTheHorizonAndOneBeyondIsRefused) {
-  const RelojFijo reloj(T("2036-03-01 12:00"));
-  QuitaFechas(T("2036-01-01"), T("9999-12-31"));  // the punches' days are past the stored calendar
-  const std::string ruta = Archivo("SN-W\n10.0.0.9\n30\t2037-06-01 09:00:00\t0\t0\n30\t2037-12-31 23:59:59\t0\t0\n"
-                                   "30\t2038-01-01 00:00:00\t0\t0\n");
-  ResultadoCarga r;
-  {
-    CalculaAsistencia motor(Sql(), std::make_unique<DeteccionAnterior>());
-    motor.GuardaChecadasSinHorario(true);
-    r = LoadAttendanceFile(Sql(), motor, ruta, *BuscaModo("W"));
+// A punch of the calendar's span is stored, the calendar carried on backwards or forwards as far as it needs;
+// one outside it is refused with its line, and the file is kept.
+TEST_F(Cargador, StoresThePunchesOfTheCalendarsSpanAndRefusesTheLinesOfTheOthers) {
+  const DateTime primerGuardado = PrimerDiaGuardado();
+  QuitaFechas(T("2000-01-01"), primerGuardado.AddDays(-1));
+  QuitaFechas(T("2025-01-01"), T("9999-12-31"));
+  for (const DateTime& ahora : RelojesDeLosBordes()) {
+    const RelojFijo reloj(ahora);
+    const std::string en = " on " + ahora.ToIso();
+    Sql() << "delete from Checadas";
+    Sql().commit();
+    const std::vector<BordeDelCalendario> bordes = BordesDelCalendario(primerGuardado);
+    std::string contenido = "SN-W\n10.0.0.9\n";
+    std::vector<DateTime> esperadas;
+    for (const BordeDelCalendario& b : bordes) {
+      contenido += "30\t" + b.dia.Format("yyyy-MM-dd") + " 09:00:00\t0\t0\n";
+      if (b.guarda) esperadas.push_back(b.dia.AddMinutes(9 * 60));
+    }
+    std::sort(esperadas.begin(), esperadas.end());
+    const std::string ruta = Archivo(contenido);
+    const std::size_t anotado = Bitacora().size();  // the log of the earlier clock's run
+    ResultadoCarga r;
+    {
+      CalculaAsistencia motor(Sql(), std::make_unique<DeteccionAnterior>());
+      motor.GuardaChecadasSinHorario(true);
+      r = LoadAttendanceFile(Sql(), motor, ruta, *BuscaModo("W"));
+    }
+    EXPECT_EQ(r.Fin, Carga::ConFallos) << en;
+    EXPECT_EQ(r.Rechazadas, static_cast<int>(bordes.size() - esperadas.size())) << en;
+    EXPECT_EQ(r.Fallidos, 0) << en;
+    EXPECT_TRUE(Existe(ruta)) << en;
+    std::vector<DateTime> guardadas;
+    for (const ChecadaLeida& c : Checadas(kEmp)) guardadas.push_back(c.Fecha);
+    EXPECT_EQ(guardadas, esperadas) << en;
+    int hueco = -1;
+    Sql() << "select datediff(day from min(Fecha) to max(Fecha)) + 1 - count(*) from Fechas", soci::into(hueco);
+    EXPECT_EQ(hueco, 0) << en;
+    EXPECT_EQ(Cuenta("from Fechas where Fecha < '2009-12-31' or Fecha > '2100-01-01'"), 0) << en;
+    const std::string log = Bitacora().substr(anotado);
+    for (std::size_t i = 0; i < bordes.size(); ++i) {
+      const std::string linea = "|Línea " + std::to_string(i + 3) + " rechazada: fecha de checada fuera del calendario \"" +
+                                bordes[i].dia.Format("yyyy-MM-dd") + " 09:00:00\"";
+      EXPECT_EQ(log.find(linea) != std::string::npos, !bordes[i].guarda) << bordes[i].que << en << "\n" << log;
+    }
+    std::filesystem::remove(ruta);
   }
-  EXPECT_EQ(r.Fin, Carga::ConFallos);
-  EXPECT_EQ(r.Rechazadas, 1);
-  EXPECT_EQ(r.Fallidos, 0);
-  EXPECT_TRUE(Existe(ruta));
-  const auto checadas = Checadas(kEmp);
-  ASSERT_EQ(checadas.size(), 2u);
-  EXPECT_EQ(checadas[0].Fecha, T("2037-06-01 09:00"));
-  EXPECT_EQ(checadas[1].Fecha, T("2037-12-31 23:59:59"));
-  EXPECT_EQ(Cuenta("from Fechas where Fecha = '2037-12-31'"), 1);
-  EXPECT_EQ(Cuenta("from Fechas where Fecha > '2037-12-31'"), 0);
-  // No day missing where the calendar was carried on (the days before are the seed's).
-  int hueco = -1;
-  Sql() << "select datediff(day from min(Fecha) to max(Fecha)) + 1 - count(*) from Fechas where Fecha >= '2035-01-01'",
-      soci::into(hueco);
-  EXPECT_EQ(hueco, 0);
-  const std::string log = Bitacora();
-  EXPECT_NE(log.find("|Línea 5 rechazada: fecha de checada más allá del calendario \"2038-01-01 00:00:00\""),
-            std::string::npos)
-      << log;
 }
 
 TEST_F(Consola, ARerunAfterAnInterruptedRunLoadsTheRestAndDeletesTheFile) {

@@ -57,10 +57,11 @@ TEST(RecordChecks, TextsAgainstTheirColumn) {
 TEST(RecordChecks, RecordsRefusedBeforeAnyStatement) {
   const test::RelojFijo reloj(DateTime::FromParts(2026, 6, 15, 12, 0));
   EXPECT_EQ(RevisaRegistro({"5", "2026-06-10 08:00:00", "0", "15", "", "0", "0", "255", "36.5"}), "");
-  // The calendar ends with the year after today.
-  EXPECT_EQ(RevisaRegistro({"5", "2027-12-31 23:59:59", "0", "15"}), "");
-  EXPECT_EQ(RevisaRegistro({"5", "2028-01-01 00:00:00", "0", "15"}), "fecha de checada más allá del calendario");
-  EXPECT_EQ(RevisaRegistro({"5", "9999-12-31 08:00:00", "0", "15"}), "fecha de checada más allá del calendario");
+  // The calendar's span: 2010 to 2041, or to the end of the year after today when that is later.
+  EXPECT_EQ(RevisaRegistro({"5", "2010-01-01 00:00:00", "0", "15"}), "");
+  EXPECT_EQ(RevisaRegistro({"5", "2041-01-01 23:59:59", "0", "15"}), "");
+  for (const char* fuera : {"2009-12-31 23:59:59", "2041-01-02 00:00:00", "9999-12-31 08:00:00"})
+    EXPECT_EQ(RevisaRegistro({"5", fuera, "0", "15"}), "fecha de checada fuera del calendario") << fuera;
   EXPECT_EQ(RevisaRegistro({"5", "2026-06-10 08:00:00", "0", "15"}), "");
   EXPECT_EQ(RevisaRegistro({"5", "2026-06-31 08:00:00", "0", "15"}), "fecha de checada imposible");
   EXPECT_EQ(RevisaRegistro({"5", "2026-06-10 08:00:00", "0", "15", "", "0", "0", "255", "36.55555555555"}),

@@ -11,6 +11,7 @@
 
 #include "BaseCalculo.h"
 #include "CargaDeChecadas.h"
+#include "support/BordesDelCalendario.h"
 #include "support/RelojFijo.h"
 #include "checadas/Registra.h"
 #include "data/Pool.h"
@@ -280,49 +281,68 @@ TEST(BothEngines, GiveADayTheSameMinutesWhateverOrderItsPunchesArriveIn) {
   }
 }
 
-// A punch past the end of the year after today can never be stored: each engine logs it and skips it, and
-// the calendar is carried on to that end at most.
-TEST(BothEngines, RefuseAPunchPastTheCalendarsHorizon) {
-  // The seeds are of the fixed day too.
-  const RelojFijo reloj(T("2026-06-15 12:00"));
-  BaseCalculo escritorio, push;
-  const std::vector<std::string> checadas = {"2027-12-31 09:00", "2027-12-31 22:59:59", "2028-01-01 00:00",
-                                             "9999-12-31 08:00"};
-  for (BaseCalculo* b : {&escritorio, &push}) {
-    b->QuitaFechas(T("2027-01-01"), T("9999-12-31"));
-    b->CreaEmpleado(Con(730, b->CreaPlan(b->CreaHorario({}), T("2027-12-30"), 2)));
-  }
-  for (const std::string& c : checadas) escritorio.Motor().RegistraChecada(730, escritorio.Terminal, T(c), 0);
-  PorElPush(push, {{"the horizon's edge", 730, checadas}});
+// A punch of the calendar's span is stored, the calendar carried on backwards or forwards as far as it
+// needs; one outside it is refused and logged by each engine, and the push summary counts it apart. No
+// count of new punches exceeds the rows stored.
+TEST(BothEngines, StoreThePunchesOfTheCalendarsSpanAndRefuseTheOthers) {
+  for (const DateTime& ahora : RelojesDeLosBordes()) {
+    const RelojFijo reloj(ahora);
+    const std::string en = " on " + ahora.ToIso();
+    const std::vector<BordeDelCalendario> bordes = BordesDelCalendario(PrimerDiaGuardado());
+    Caso caso{"the calendar's edges", 730, {}};
+    for (const BordeDelCalendario& b : bordes) caso.punches.push_back(b.dia.Format("yyyy-MM-dd") + " 09:00");
+    BaseCalculo escritorio, push;
+    for (BaseCalculo* b : {&escritorio, &push}) {
+      b->CreaEmpleado(Con(730, PlanDeLosBordes(*b, b->CreaHorario({}), bordes)));
+    }
+    int guardadas = 0, rechazadas = 0;
+    for (const BordeDelCalendario& b : bordes) {
+      const ResultadoRegistro r =
+          escritorio.Motor().RegistraChecadaNueva(730, escritorio.Terminal, b.dia.AddMinutes(9 * 60), origen::kCargador);
+      EXPECT_EQ(r, b.guarda ? ResultadoRegistro::Nueva : ResultadoRegistro::NoGuardada) << b.que << en;
+      ++(b.guarda ? guardadas : rechazadas);
+    }
+    PorElPush(push, {caso});
 
-  for (BaseCalculo* b : {&escritorio, &push}) {
-    const char* motor = b == &push ? "push" : "escritorio";
-    const std::vector<ChecadaLeida> guardadas = b->Checadas(730);
-    ASSERT_EQ(guardadas.size(), 2u) << motor;
-    EXPECT_EQ(guardadas[1].Fecha, T("2027-12-31 22:59:59")) << motor;
-    EXPECT_EQ(b->Cuenta("from Fechas where Fecha > '2027-12-31'"), 0) << motor;
-    EXPECT_EQ(b->Cuenta("from Fechas where Fecha = '2027-12-31'"), 1) << motor;
-    int hueco = -1;
-    b->Sql() << "select datediff(day from min(Fecha) to max(Fecha)) + 1 - count(*) from Fechas", soci::into(hueco);
-    EXPECT_EQ(hueco, 0) << motor;
+    for (BaseCalculo* b : {&escritorio, &push}) {
+      const std::string motor = (b == &push ? "push" : "escritorio") + en;
+      std::vector<DateTime> esperadas, guardadasDelMotor;
+      for (const BordeDelCalendario& borde : bordes)
+        if (borde.guarda) esperadas.push_back(borde.dia.AddMinutes(9 * 60));
+      std::sort(esperadas.begin(), esperadas.end());
+      for (const ChecadaLeida& c : b->Checadas(730)) guardadasDelMotor.push_back(c.Fecha);
+      EXPECT_EQ(guardadasDelMotor, esperadas) << motor;
+      for (const BordeDelCalendario& borde : bordes) {
+        if (borde.guarda) {
+          EXPECT_EQ(b->Dia(730, borde.dia).RegistroEntrada, borde.dia.AddMinutes(9 * 60)) << motor;
+        }
+      }
+      int hueco = -1;
+      b->Sql() << "select datediff(day from min(Fecha) to max(Fecha)) + 1 - count(*) from Fechas", soci::into(hueco);
+      EXPECT_EQ(hueco, 0) << motor;
+      EXPECT_EQ(b->Cuenta("from Fechas where Fecha < '2009-12-31' or Fecha > '2100-01-01'"), 0) << motor;
+    }
+    // The program folder prepared last, the push server's, holds both logs: the desktop's lines in the
+    // system's code page, which the reading turns into UTF-8, and the push server's already in UTF-8.
+    const std::string log = push.Bitacora();
+    for (const BordeDelCalendario& b : bordes) {
+      const DateTime t = b.dia.AddMinutes(9 * 60);
+      const bool escritorioLoAnota =
+          log.find("|Registro Asistencia|fecha de checada fuera del calendario| Empleado: 730 Fecha: " +
+                   t.Format("dd/MM/yyyy HH:mm:ss")) != std::string::npos;
+      const bool pushLoAnota = log.find("|ProcesaChecadas: registro omitido: 730 | " + t.Format("yyyy-MM-dd HH:mm:ss") +
+                                        " | fecha de checada fuera del calendario") != std::string::npos;
+      EXPECT_EQ(escritorioLoAnota, !b.guarda) << b.que << en;
+      EXPECT_EQ(pushLoAnota, !b.guarda) << b.que << en;
+    }
+    std::string resumen;
+    push.Sql() << "select first 1 Descripcion from LogADMS where TipoLog = 2 order by NumLog desc", soci::into(resumen);
+    EXPECT_EQ(resumen, "Registros enviados por la terminal: " + std::to_string(bordes.size()) +
+                           "\nEmpleados sin alta en la db: 0\nEmpleado sin Plan de Asistencia: 0\nRegistros leidos "
+                           "anteriormente: 0\nRegistros nuevos: " +
+                           std::to_string(guardadas) + "\nRegistros rechazados: " + std::to_string(rechazadas))
+        << en;
   }
-  // The program folder prepared last, the push server's, holds both logs: the desktop's lines in the
-  // system's code page, which the reading turns into UTF-8, and the push server's already in UTF-8.
-  const std::string log = push.Bitacora();
-  for (const char* fecha : {"01/01/2028 00:00:00", "31/12/9999 08:00:00"})
-    EXPECT_NE(log.find(std::string("|Registro Asistencia|fecha de checada más allá del calendario| Empleado: 730 "
-                                   "Fecha: ") + fecha),
-              std::string::npos)
-        << log;
-  for (const char* fecha : {"2028-01-01 00:00:00", "9999-12-31 08:00:00"})
-    EXPECT_NE(log.find(std::string("|ProcesaChecadas: registro omitido: 730 | ") + fecha + " | fecha de checada m"),
-              std::string::npos)
-        << log;
-  std::string resumen;
-  push.Sql() << "select first 1 Descripcion from LogADMS where TipoLog = 2 order by NumLog desc", soci::into(resumen);
-  EXPECT_EQ(resumen,
-            "Registros enviados por la terminal: 4\nEmpleados sin alta en la db: 0\nEmpleado sin Plan de Asistencia: "
-            "0\nRegistros leidos anteriormente: 0\nRegistros nuevos: 2\nRegistros rechazados: 2");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ std::optional<Verified> TfrmMantenimiento::VerifyStored(zkem::TCZKEM& sdk, const
   }
   DownloadRange all;
   all.leerTodos = true;
-  const FetchedPunches fetched = FetchPunches(sdk, tft, stored, t.ip, all, {});
+  const FetchedPunches fetched = FetchPunches(sdk, tft, stored, t.ip, all, {}, FechasAdmitidas::DelCalendario);
   int missing = 0, count = 0, id = 0;
   std::tm desde{}, hasta{};
   // Punches are stored once per employee and minute: a second punch of a stored minute is not missing.

@@ -203,7 +203,8 @@ CanteenRead TfrmLecturaDeRegistrosComedor::LeeAttLogs(const BatchTerminal& t, co
       return read;
     }
     fetched = FetchPunches(sdk, tft, stored, t.ip, range, {[this](const std::string& s) { batch.Status(s); },
-                                                           [] { ui::ProcessMessages(); }});
+                                                           [] { ui::ProcessMessages(); }},
+                           FechasAdmitidas::Todas);
     connection.End(false);  // released before anything is stored
   } catch (const std::exception& e) {
     LogFailure(t, e.what());

@@ -130,7 +130,8 @@ int PunchDownload::Nuevos(int idProceso) {
 
 PunchDownload::Fetched PunchDownload::Fetch(zkem::TCZKEM& sdk, bool tft, int stored, const std::string& ip,
                                             const DownloadRange& range) {
-  FetchedPunches fetched = FetchPunches(sdk, tft, stored, ip, range, {hooks_.status, hooks_.processMessages});
+  FetchedPunches fetched = FetchPunches(sdk, tft, stored, ip, range, {hooks_.status, hooks_.processMessages},
+                                        FechasAdmitidas::DelCalendario);
   return {std::move(fetched.punches), fetched.leidos, fetched.ilegibles};
 }
 

@@ -7,7 +7,7 @@
 namespace marvek::zkteco {
 
 FetchedPunches FetchPunches(zkem::TCZKEM& sdk, bool tft, int stored, const std::string& ip,
-                            const DownloadRange& range, const FetchProgress& progress) {
+                            const DownloadRange& range, const FetchProgress& progress, FechasAdmitidas fechas) {
   FetchedPunches fetched;
   fetched.ilegibles = sdk.SkippedLogRecords();
   int& leidos = fetched.leidos;
@@ -30,10 +30,10 @@ FetchedPunches FetchPunches(zkem::TCZKEM& sdk, bool tft, int stored, const std::
     if (progress.processMessages && (!tft || leidos % 10 == 0)) progress.processMessages();
     const auto time = DateTime::TryFromParts(y, mo, d, h, mi, s);
     if (!time) continue;  // the layer hands on no impossible date; nothing to register
-    if (MasAllaDelHorizonte(*time)) {
+    if (fechas == FechasAdmitidas::DelCalendario && FueraDelCalendario(*time)) {
       // Never storable, as an undecodable record: counted with those, and logged with its place in the log.
       ++fetched.ilegibles;
-      EscribeBitacora(BitacoraEvento({BitacoraStamp(), "Lectura de Registros", ip,
+      EscribeBitacora(BitacoraEvento({"Lectura de Registros", ip,
                                       "Registro " + std::to_string(leidos) + " omitido: " + std::to_string(punch.id) +
                                           " " + time->Format("yyyy-MM-dd HH:mm:ss") + " | " + kFueraDelCalendario}));
       continue;

@@ -17,7 +17,7 @@ namespace marvek::zkteco {
 struct FetchedPunches {
   std::vector<PunchRow> punches;
   int leidos = 0;
-  int ilegibles = 0;   // records the terminal layer could not decode, or dated past the calendar's horizon
+  int ilegibles = 0;   // records the terminal layer could not decode, or dated outside the calendar
   int sinUsuario = 0;  // in range, but without a user number of at least 1: never stored
 };
 
@@ -26,8 +26,12 @@ struct FetchProgress {
   std::function<void()> processMessages;
 };
 
+// Which readable dates are kept: attendance punches only within the calendar's span, the others counted
+// unreadable and logged; canteen punches touch no calendar and keep any.
+enum class FechasAdmitidas { DelCalendario, Todas };
+
 // stored is the terminal's record count, for the progress text.
 FetchedPunches FetchPunches(zkem::TCZKEM& sdk, bool tft, int stored, const std::string& ip,
-                            const DownloadRange& range, const FetchProgress& progress);
+                            const DownloadRange& range, const FetchProgress& progress, FechasAdmitidas fechas);
 
 }  // namespace marvek::zkteco

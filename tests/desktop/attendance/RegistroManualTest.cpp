@@ -11,6 +11,7 @@
 #include "FeedingFixture.h"
 #include "RegistroManual.h"
 #include "support/RefusedPunches.h"
+#include "support/BordesDelCalendario.h"
 #include "support/RelojFijo.h"
 
 using namespace marvek;
@@ -79,25 +80,38 @@ TEST_F(RegistroManualTest, TypedPunchesForOneEmployeeGoThroughTheEngine) {
   EXPECT_EQ(w->cxChecadas->RowCount(), 4);
 }
 
-// The seed's calendar ends years ahead: a typed punch past it carries the calendar on and is stored.
-TEST_F(RegistroManualTest, APunchPastTheCalendarIsStored) {
-  const RelojFijo reloj(T("2031-03-01 12:00"));  // the calendar stops at the end of the year after today
-  QuitaFechas(T("2031-01-01"), T("9999-12-31"));  // the punch's day is past the stored calendar
+// A typed punch of the calendar's span is stored, the calendar carried on backwards or forwards as far as it
+// needs, and audited; the engine refuses one outside it, and nothing stored means no audit event.
+TEST_F(RegistroManualTest, APunchOfTheCalendarsSpanIsStoredAndAuditedAndOneOutsideItIsNeither) {
+  const RelojFijo reloj(RelojesDeLosBordes().front());
+  const std::vector<BordeDelCalendario> bordes = BordesDelCalendario(PrimerDiaGuardado());
   Empleado e;
   e.Clave = 4;
-  e.Plan = CreaPlan(CreaHorario(Turno{}), T("2031-03-03"), 7);
+  // The fixture keeps its base to itself: Fechas cut and the plan made here as the shared routine does it.
+  QuitaFechas(T("2000-01-01"), PrimerDiaGuardado().AddDays(-1));
+  QuitaFechas(T("2025-01-01"), T("9999-12-31"));
+  const int horario = CreaHorario(Turno{});
+  e.Plan = CreaPlan(horario, bordes.front().dia, 1);
+  for (std::size_t i = 1; i < bordes.size(); ++i) AgregaAlPlan(e.Plan, horario, bordes[i].dia);
   CreaEmpleado(e);
   Sql() << "update Empleados set Status = 0, ClaveDepartamento = 10 where ClaveEmpleado = 4";
   Sql().commit();
   auto w = Abre();
   ui.Type(*w->edClaveEmpleado, 4);
   ui.PressEnter(*w->edClaveEmpleado);
-  w->dtFecha->SetDate({2031, 3, 3});
-  w->dtHora->SetTime({8, 57, 0});
-  ui.Click(*w->btnAplicar);
-  EXPECT_EQ(Dia(4, T("2031-03-03")).RegistroEntrada, T("2031-03-03 08:57"));
-  EXPECT_EQ(Punches(4), 1);
-  EXPECT_EQ(Cuenta("from Fechas where Fecha = '2031-12-31'"), 1);
+  int guardadas = 0;
+  for (const BordeDelCalendario& b : bordes) {
+    const int eventos = Cuenta("from Bitacora where ClaveConcepto = 7");
+    w->dtFecha->SetDate({b.dia.Year(), b.dia.Month(), b.dia.Day()});
+    w->dtHora->SetTime({8, 57, 0});
+    ui.Click(*w->btnAplicar);
+    guardadas += b.guarda ? 1 : 0;
+    EXPECT_EQ(Punches(4), guardadas) << b.que;
+    EXPECT_EQ(Cuenta("from Bitacora where ClaveConcepto = 7"), eventos + (b.guarda ? 1 : 0)) << b.que;
+    if (b.guarda) {
+      EXPECT_EQ(Dia(4, b.dia).RegistroEntrada, b.dia.AddMinutes(8 * 60 + 57)) << b.que;
+    }
+  }
 }
 
 TEST_F(RegistroManualTest, AKeyOutsideTheScopeIsRefusedAndTheWindowStartsOver) {

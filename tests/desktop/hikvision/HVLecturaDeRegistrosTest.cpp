@@ -5,6 +5,7 @@
 
 #include "HikvisionFixture.h"
 #include "support/RefusedPunches.h"
+#include "support/BordesDelCalendario.h"
 #include "support/RelojFijo.h"
 
 using namespace marvek;
@@ -75,23 +76,37 @@ TEST_F(HVLecturaTest, PunchesOfTheRangeBecomeTheDayAndStoredOnesAreOnlyShown) {
   EXPECT_TRUE(ExchangeFiles().empty());
 }
 
-// The seed's calendar ends years ahead: a read punch past it carries the calendar on and is stored.
-TEST_F(HVLecturaTest, APunchPastTheCalendarIsStored) {
-  const RelojFijo reloj(T("2031-03-01 12:00"));  // the calendar stops at the end of the year after today
-  QuitaFechas(T("2031-01-01"), T("9999-12-31"));  // the punch's day is past the stored calendar
+// A read punch of the calendar's span is stored, the calendar carried on backwards or forwards as far as it
+// needs; the engine refuses one outside it, and its row says so instead of "Nuevo".
+TEST_F(HVLecturaTest, APunchOfTheCalendarsSpanIsStoredAndOneOutsideItIsShownRefused) {
+  const RelojFijo reloj(RelojesDeLosBordes().front());
+  const std::vector<BordeDelCalendario> bordes = BordesDelCalendario(PrimerDiaGuardado());
   Empleado luis;
   luis.Clave = 16;
-  luis.Plan = CreaPlan(CreaHorario(Turno{}), T("2031-03-03"), 7);
+  luis.Plan = PlanDeLosBordes(*this, CreaHorario(Turno{}), bordes);
   CreaEmpleado(luis);
   AddUser(16, "Luis Paz");
-  Terminal("records.dat", "16\t2031-03-03T08:58:00\t\t10.1.1.9\r\n");
+  std::string registros;
+  int guardadas = 0;
+  for (const BordeDelCalendario& b : bordes) {
+    registros += "16\t" + b.dia.Format("yyyy-MM-dd") + "T08:58:00\t36.6\t10.1.1.9\r\n";
+    guardadas += b.guarda ? 1 : 0;
+  }
+  Terminal("records.dat", registros);
   TfrmHVLecturaDeRegistros w(state);
   w.Show();
-  Range(w, "2031-03-03");
+  w.dtFechaINI->SetDate({2009, 12, 31});
+  w.dtFechaFIN->SetDate({9999, 12, 31});
   ui.ClickCell(*w.gcTerminales, 0, kSel);
   ui.Click(*w.btnActualizarDB);
-  EXPECT_EQ(Dia(16, T("2031-03-03")).RegistroEntrada, T("2031-03-03 08:58"));
-  EXPECT_EQ(Cuenta("from Fechas where Fecha = '2031-12-31'"), 1);
+  ASSERT_EQ(w.gcRegistros->RowCount(), static_cast<int>(bordes.size()));
+  for (std::size_t i = 0; i < bordes.size(); ++i) {
+    EXPECT_EQ(StatusOf(w, static_cast<int>(i)), bordes[i].guarda ? "Nuevo" : "Rechazado") << bordes[i].que;
+    if (bordes[i].guarda) {
+      EXPECT_EQ(Dia(16, bordes[i].dia).RegistroEntrada, bordes[i].dia.AddMinutes(8 * 60 + 58)) << bordes[i].que;
+    }
+  }
+  EXPECT_EQ(Checadas(16).size(), static_cast<std::size_t>(guardadas));
 }
 
 TEST_F(HVLecturaTest, AStoredPunchGetsItsTemperatureAgainAndNoSecondRow) {

@@ -8,7 +8,9 @@
 #include "LecturaComedor.h"
 #include "TerminalKey.h"
 #include "ZktecoFixture.h"
+#include "support/BordesDelCalendario.h"
 #include "support/RefusedPunches.h"
+#include "support/RelojFijo.h"
 
 using namespace marvek;
 using namespace marvek::test;
@@ -121,6 +123,26 @@ TEST_F(ComedorTest, AFailedCommitFailsTheReadAndTheNextReadStoresTheRestOnce) {
   EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: 5 Nuevos: 3");
   EXPECT_EQ(Cuenta("from ChecadasComedor"), 5);
   EXPECT_EQ(Cuenta("from (select ID from ChecadasComedor group by ID, Fecha having count(*) > 1)"), 0);
+}
+
+// Canteen punches touch no calendar: one of any readable date is stored, those outside the attendance
+// calendar's span too.
+TEST_F(ComedorTest, APunchOfAnyReadableDateIsStored) {
+  const RelojFijo reloj(RelojesDeLosBordes().front());
+  std::vector<BordeDelCalendario> bordes = BordesDelCalendario(PrimerDiaGuardado());
+  // A terminal's dates end with 2099: its last readable year.
+  bordes.back().dia = DateTime::FromParts(2099, 12, 31);
+  auto tft = Emulated("127.0.61.65", true);
+  for (const BordeDelCalendario& b : bordes) tft.punches.push_back(Punch(8, b.dia.AddMinutes(13 * 60)));
+  AddCanteen(1, tft);
+  auto frm = Open();
+  frm->dtFechaINI->SetDate({2009, 12, 31});
+  frm->dtFechaFIN->SetDate({9999, 12, 31});
+  ui.Click(*frm->btnActualizarDB);
+  const std::string todos = std::to_string(bordes.size());
+  EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: " + todos + " Nuevos: " + todos);
+  EXPECT_EQ(Cuenta("from ChecadasComedor where ID = 8"), static_cast<int>(bordes.size()));
+  EXPECT_EQ(Cuenta("from ChecadasComedor where ID = 8 and Fecha = '2099-12-31 13:00:00'"), 1);
 }
 
 TEST_F(ComedorTest, CancelAndEmptyRunsAndAReversedRange) {

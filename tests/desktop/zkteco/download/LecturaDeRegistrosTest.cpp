@@ -8,6 +8,7 @@
 #include "LecturaDeRegistros.h"
 #include "ZktecoFixture.h"
 #include "support/RefusedPunches.h"
+#include "support/BordesDelCalendario.h"
 #include "support/RelojFijo.h"
 
 using namespace marvek;
@@ -98,33 +99,42 @@ TEST_F(LecturaTest, BothRecordSizesBecomeDaysAndASecondRunAddsNothing) {
   EXPECT_EQ(Cuenta("from ProgramaDia"), 2);
 }
 
-// The seed's calendar ends years ahead: a downloaded punch past it carries the calendar on and is stored, up to
-// the end of the year after today; a punch beyond is counted with the unreadable records and logged.
-TEST_F(LecturaTest, APunchPastTheCalendarIsStoredUpToTheHorizon) {
-  const RelojFijo reloj(T("2031-03-01 12:00"));
-  QuitaFechas(T("2031-01-01"), T("9999-12-31"));  // the punches' days are past the stored calendar
+// A downloaded punch of the calendar's span is stored, the calendar carried on backwards or forwards as far
+// as it needs; one outside it is counted with the unreadable records and logged. Nuevos counts the rows stored.
+TEST_F(LecturaTest, APunchOfTheCalendarsSpanIsStoredAndOneOutsideItIsUnreadable) {
+  const RelojFijo reloj(RelojesDeLosBordes().front());
+  std::vector<BordeDelCalendario> bordes = BordesDelCalendario(PrimerDiaGuardado());
+  // A terminal's dates end with 2099: its last readable year.
+  bordes.back().dia = DateTime::FromParts(2099, 12, 31);
   Empleado e;
   e.Clave = 4;
-  e.Plan = CreaPlan(CreaHorario({}), T("2031-03-03"), 7);
-  AgregaAlPlan(e.Plan, CreaHorario({}), T("2032-12-31"));
+  e.Plan = PlanDeLosBordes(*this, CreaHorario({}), bordes);
   CreaEmpleado(e);
   auto tft = Emulated("127.0.0.5", true);
-  for (const char* t : {"2031-03-03 09:00", "2032-12-31 09:00", "2033-01-01 09:00"})
-    tft.punches.push_back(Punch(4, T(t)));
+  int guardadas = 0;
+  for (const BordeDelCalendario& b : bordes) {
+    tft.punches.push_back(Punch(4, b.dia.AddMinutes(9 * 60)));
+    guardadas += b.guarda ? 1 : 0;
+  }
   AddTerminal(1, tft);
   auto frm = Open();
-  frm->dtFechaINI->SetDate({2031, 3, 3});
-  frm->dtFechaFIN->SetDate({2033, 1, 1});
+  frm->dtFechaINI->SetDate({2009, 12, 31});
+  frm->dtFechaFIN->SetDate({9999, 12, 31});
   ui.Click(*frm->btnActualizarDB);
-  EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: 3 Nuevos: 2 Ilegibles: 1");
-  EXPECT_EQ(Dia(4, T("2031-03-03")).RegistroEntrada, T("2031-03-03 09:00"));
-  EXPECT_EQ(Dia(4, T("2032-12-31")).RegistroEntrada, T("2032-12-31 09:00"));
-  EXPECT_EQ(Cuenta("from Fechas where Fecha = '2032-12-31'"), 1);
-  EXPECT_EQ(Cuenta("from Fechas where Fecha > '2032-12-31'"), 0);
-  EXPECT_NE(Bitacora().find("|127.0.0.5|Registro 3 omitido: 4 2033-01-01 09:00:00 | fecha de checada más allá del "
-                            "calendario"),
-            std::string::npos)
-      << Bitacora();
+  EXPECT_EQ(StatusOf(*frm, 1), "OK. Leidos: " + std::to_string(bordes.size()) + " Nuevos: " +
+                                   std::to_string(guardadas) + " Ilegibles: " +
+                                   std::to_string(bordes.size() - guardadas));
+  EXPECT_EQ(Cuenta("from Checadas where ID = 4"), guardadas);
+  const std::string log = Bitacora();
+  for (std::size_t i = 0; i < bordes.size(); ++i) {
+    const DateTime t = bordes[i].dia.AddMinutes(9 * 60);
+    if (bordes[i].guarda) {
+      EXPECT_EQ(Dia(4, bordes[i].dia).RegistroEntrada, t) << bordes[i].que;
+    }
+    const std::string linea = "|127.0.0.5|Registro " + std::to_string(i + 1) + " omitido: 4 " + t.ToIso() +
+                              " | fecha de checada fuera del calendario";
+    EXPECT_EQ(log.find(linea) != std::string::npos, !bordes[i].guarda) << bordes[i].que << "\n" << log;
+  }
 }
 
 // Two employees' punches mixed in time, stored two per commit.
