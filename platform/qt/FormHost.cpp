@@ -962,7 +962,7 @@ void FormHost::ReloadGridSoon(Grid& target, QWidget* widget, int delay) {
       if (parts.model->IsGroupHeader(r) && grid->ColumnCount() > 1) parts.view->setSpan(r, 0, 1, grid->ColumnCount());
     ShowColumns(*parts.view, *parts.model, *grid);
     FitRowLines(*parts.view, *parts.model);
-    KeepRowsInView(*parts.view);
+    KeepRowsInView(*parts.view, *parts.model);
     QString sums;
     for (int c = 0; c < grid->ColumnCount(); ++c) {
       const Column& column = grid->ColumnAt(c);
