@@ -418,6 +418,7 @@ FormHost::FormHost(QtBackend& backend, Form& form, QWidget* embedParent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(window);
+    KeepGridsWithinPage(*scroll, *window);
     page_ = scroll;
   }
   widgets_[&form] = window;
@@ -699,7 +700,12 @@ QWidget* FormHost::Build(Control& control) {
     widget = scroll;
   } else if (auto* pages = dynamic_cast<PageControl*>(&control)) {
     auto* tabs = new QTabWidget;
-    tabs->setUsesScrollButtons(true);
+    // A window's tabs all show, whole: hidden behind the scroll arrows, a
+    // page is not found. The ribbon's row of tabs may scroll.
+    bool ribbon = false;
+    for (int i = 0; i < pages->PageCount(); ++i) ribbon = ribbon || IsRibbonRow(pages->Page(i));
+    tabs->setUsesScrollButtons(ribbon);
+    tabs->setElideMode(Qt::ElideNone);
     for (int i = 0; i < pages->PageCount(); ++i) {
       TabSheet& sheet = pages->Page(i);
       auto* page = new QWidget;

@@ -1,5 +1,7 @@
 #include "GridRows.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -23,7 +25,46 @@ int GroupLinesAboveTheRows(const GridModel& model) {
   return std::max(groups, model.GroupLevels());
 }
 
+// The page that scrolls the grid, when it has one.
+const QAbstractScrollArea* PageOf(const QWidget& holder) {
+  for (QWidget* w = holder.parentWidget(); w; w = w->parentWidget())
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area;
+  return nullptr;
+}
+
+void KeepWithinPage(QTableView& view) {
+  QWidget* holder = view.parentWidget();
+  if (!holder || holder->minimumHeight() == holder->maximumHeight()) return;
+  const QAbstractScrollArea* page = PageOf(*holder);
+  if (!page) return;
+  holder->setMaximumHeight(std::max(page->viewport()->height(), holder->minimumSizeHint().height()));
+}
+
+// A new height of the page fits its grids to it again.
+class FitGridsOnResize : public QObject {
+public:
+  FitGridsOnResize(QWidget& viewport, QWidget& content) : QObject(&viewport), content_(content) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize && !busy_) {
+      busy_ = true;
+      for (QTableView* view : content_.findChildren<QTableView*>()) KeepWithinPage(*view);
+      busy_ = false;
+    }
+    return false;
+  }
+
+private:
+  QWidget& content_;
+  bool busy_ = false;
+};
+
 }  // namespace
+
+void KeepGridsWithinPage(QAbstractScrollArea& page, QWidget& content) {
+  page.viewport()->installEventFilter(new FitGridsOnResize(*page.viewport(), content));
+}
 
 void KeepRowsInView(QTableView& view, const GridModel& model) {
   const QWidget* holder = view.parentWidget();
@@ -33,6 +74,7 @@ void KeepRowsInView(QTableView& view, const GridModel& model) {
   const int height = lines * view.verticalHeader()->defaultSectionSize() + view.horizontalHeader()->sizeHint().height() +
                      view.horizontalScrollBar()->sizeHint().height() + 2 * view.frameWidth();
   view.setMinimumHeight(height);
+  KeepWithinPage(view);
 }
 
 void FitRowLines(QTableView& view, const GridModel& model) {

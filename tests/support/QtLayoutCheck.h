@@ -130,6 +130,9 @@ inline void FewRows(QTableView* view, std::vector<std::string>& out) {
 // around it scrolled fully right, as a person scrolls to see the last
 // columns, the last column shows whole (or over the grid's whole width when
 // it is wider), and with all of them scrolled back left, the first one does.
+// The grid's own sideways bar counts where it shows with the titles, or
+// where the page around can scroll the whole grid into view: a grid taller
+// than its page keeps its bar below the fold while its titles show.
 inline void UnreachableColumns(QTableView* view, std::vector<std::string>& out) {
   if (!Showing(view)) return;
   QHeaderView* header = view->horizontalHeader();
@@ -140,9 +143,15 @@ inline void UnreachableColumns(QTableView* view, std::vector<std::string>& out) 
       last = c;
     }
   if (last < 0) return;
-  std::vector<QScrollBar*> bars = {view->horizontalScrollBar()};
+  std::vector<QScrollBar*> bars;
+  const QAbstractScrollArea* page = nullptr;
   for (QWidget* w = view->parentWidget(); w; w = w->parentWidget())
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) bars.push_back(area->horizontalScrollBar());
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+      if (!page) page = area;
+      bars.push_back(area->horizontalScrollBar());
+    }
+  QScrollBar* own = view->horizontalScrollBar();
+  if (Showing(own) || (page && view->height() <= page->viewport()->height())) bars.insert(bars.begin(), own);
   std::vector<int> before;
   for (QScrollBar* bar : bars) before.push_back(bar->value());
   const auto check = [&](int column, bool right) {

@@ -98,6 +98,13 @@ TEST_F(OstranaQt, EveryPageShows) {
   ASSERT_EQ(pages->count(), 8);
   EXPECT_EQ(pages->window()->windowTitle().toStdString(), TfrmMainOstrana::kCaption);
   EXPECT_EQ(pages->tabText(7).toStdString(), "Logs");
+  // At the size it opens with, every tab shows whole, none behind scroll arrows.
+  QTabBar* bar = pages->tabBar();
+  for (int i = 0; i < pages->count(); ++i)
+    EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)) && bar->visibleRegion().boundingRect().contains(bar->tabRect(i)))
+        << pages->tabText(i).toStdString() << ": " << bar->tabRect(i).x() << " + " << bar->tabRect(i).width() << " en "
+        << bar->width();
+  for (QWidget* arrow : bar->findChildren<QWidget*>()) EXPECT_FALSE(arrow->isVisible()) << "flechas de las pestañas";
   EXPECT_EQ(window->grdTerminalesZH->RowCount(), 1);
   // Whole serials, so that two terminals never look alike.
   pages->setCurrentIndex(1);
