@@ -435,6 +435,7 @@ FormHost::FormHost(QtBackend& backend, Form& form, QWidget* embedParent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(window);
+    KeepGridsWithinPage(*scroll, *window);
     page_ = scroll;
   }
   widgets_[&form] = window;
@@ -716,7 +717,12 @@ QWidget* FormHost::Build(Control& control) {
     widget = scroll;
   } else if (auto* pages = dynamic_cast<PageControl*>(&control)) {
     auto* tabs = new QTabWidget;
-    tabs->setUsesScrollButtons(true);
+    // A window's tabs all show, whole: hidden behind the scroll arrows, a
+    // page is not found. The ribbon's row of tabs may scroll.
+    bool ribbon = false;
+    for (int i = 0; i < pages->PageCount(); ++i) ribbon = ribbon || IsRibbonRow(pages->Page(i));
+    tabs->setUsesScrollButtons(ribbon);
+    tabs->setElideMode(Qt::ElideNone);
     for (int i = 0; i < pages->PageCount(); ++i) {
       TabSheet& sheet = pages->Page(i);
       auto* page = new QWidget;
@@ -979,7 +985,7 @@ void FormHost::ReloadGridSoon(Grid& target, QWidget* widget, int delay) {
       if (parts.model->IsGroupHeader(r) && grid->ColumnCount() > 1) parts.view->setSpan(r, 0, 1, grid->ColumnCount());
     ShowColumns(*parts.view, *parts.model, *grid);
     FitRowLines(*parts.view, *parts.model);
-    KeepRowsInView(*parts.view);
+    KeepRowsInView(*parts.view, *parts.model);
     QString sums;
     for (int c = 0; c < grid->ColumnCount(); ++c) {
       const Column& column = grid->ColumnAt(c);

@@ -33,6 +33,8 @@ public:
   void SetTitles(std::vector<QString> titles);
   // A click on a group header opens or closes the group; false for a row.
   bool ToggleGroupAt(int viewRow);
+  // The group levels a grouped grid shows above its first row of data (a year, a month); 0 for a plain grid.
+  int GroupLevels() const { return Grouped() ? static_cast<int>(grouped_->GroupColumns().size()) : 0; }
   bool IsGroupHeader(int viewRow) const { return Grouped() && viewRow >= 0 && viewRow < static_cast<int>(lines_.size()) && lines_[viewRow].row < 0; }
 
 private:

@@ -25,6 +25,17 @@ int TextLength(const std::string& s) {
   return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+// A text of several lines is as wide as its longest line.
+int LongestLineLength(const std::string& s) {
+  int longest = 0;
+  for (std::size_t start = 0; start <= s.size();) {
+    const std::size_t end = std::min(s.find('\n', start), s.size());
+    longest = std::max(longest, TextLength(s.substr(start, end - start)));
+    start = end + 1;
+  }
+  return longest;
+}
+
 constexpr int kPixelsPerChar = 7;
 constexpr int kCellPadding = 16;
 
@@ -217,7 +228,7 @@ CellStyle Grid::StyleOf(int row, int column) const {
 
 void Grid::FitColumn(int column) {
   int chars = TextLength(columns_.at(column).caption);
-  for (const auto& row : rows_) chars = std::max(chars, TextLength(ValueText(row[column])));
+  for (const auto& row : rows_) chars = std::max(chars, LongestLineLength(ValueText(row[column])));
   columns_[column].width = chars * kPixelsPerChar + kCellPadding;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QTableView>
 
 #include "QtApplication.h"
@@ -97,6 +98,105 @@ TEST(QtGridColumnsTest, RowsGrowToTheirLinesAndCellsTellTheirWholeText) {
   EXPECT_GE(view->rowHeight(1), 5 * lineSpacing);
   EXPECT_EQ(view->model()->index(1, 1).data(Qt::ToolTipRole).toString().toStdString(), summary);
   EXPECT_EQ(view->model()->index(0, 1).data(Qt::ToolTipRole).toString().toStdString(), "Comunicación con la terminal");
+}
+
+// The push log after a reload: rows fitted to the lines of their own texts,
+// not to those of the rows that stood in their places before, and a column
+// of several-line texts as wide as its longest line, so that the columns
+// after it stay near.
+TEST(QtGridColumnsTest, EveryReloadFitsEachRowToItsOwnLinesAndAColumnToItsLongestLine) {
+  ui::qt::QtApplication app(argc, argv);
+  ui::Form form("TfrmPrueba");
+  form.SetWidth(700);
+  form.SetHeight(400);
+  auto* grid = form.Add<ui::Grid>("gcBitacora");
+  grid->SetStretch(true);
+  grid->AddColumn({.name = "Num", .caption = "Núm."});
+  grid->AddColumn({.name = "Descripcion", .caption = "Descripción"});
+  grid->AddColumn({.name = "Serial", .caption = "Serial"});
+  const std::string summary =
+      "Registros enviados por la terminal: 4\nEmpleados sin alta en la db: 0\nEmpleado sin Plan de Asistencia: 0\n"
+      "Registros leidos anteriormente: 1\nRegistros nuevos: 3";
+  grid->AddRow({2LL, summary, std::string("CKJR193560153")});
+  grid->AddRow({1LL, std::string("Comunicación con la terminal"), std::string("CKJR193560153")});
+  grid->FitColumns();
+  form.Show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  auto* view = test::Widget<QWidget>("gcBitacora")->findChild<QTableView*>();
+  ASSERT_NE(view, nullptr);
+  const int oneLine = view->verticalHeader()->defaultSectionSize();
+  ASSERT_GT(view->rowHeight(0), oneLine);
+  const int longest = view->fontMetrics().horizontalAdvance("Registros enviados por la terminal: 4");
+  EXPECT_LT(view->columnWidth(1), 2 * longest);
+  EXPECT_LT(view->columnViewportPosition(2) + view->columnWidth(2), view->viewport()->width());
+  // The reload puts a one-line row where the summary stood, and the summary below it.
+  grid->ClearRows();
+  grid->AddRow({3LL, std::string("Se leyó el Usuario 1"), std::string("CKJR193560153")});
+  grid->AddRow({2LL, summary, std::string("CKJR193560153")});
+  grid->FitColumns();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(view->rowHeight(0), oneLine);
+  EXPECT_GE(view->rowHeight(1), 5 * view->fontMetrics().lineSpacing());
+  EXPECT_EQ(test::CutTexts(view->window()), std::vector<std::string>{});
+}
+
+// A plan's grid grouped by year and month, one row in each month: the group
+// lines take room of their own, and five rows of data show below them.
+TEST(QtGridColumnsTest, AGroupedGridKeepsRoomForFiveRowsOfDataBesideItsGroupLines) {
+  ui::qt::QtApplication app(argc, argv);
+  ui::Form form("TfrmPrueba");
+  form.SetWidth(600);
+  form.SetHeight(300);
+  form.Add<ui::Panel>("pnlArriba")->SetHeight(150);
+  auto* grid = form.Add<ui::GroupedGrid>("gcPlan");
+  grid->SetStretch(true);
+  grid->AddColumn({.name = "Anio", .caption = "Año", .width = 60});
+  grid->AddColumn({.name = "Mes", .caption = "Mes", .width = 60});
+  grid->AddColumn({.name = "Dia", .caption = "Día", .width = 60});
+  grid->AddColumn({.name = "Horario", .caption = "Horario", .width = 120});
+  grid->SetGroupColumns({0, 1});
+  for (int month = 1; month <= 8; ++month) grid->AddRow({2026LL, static_cast<long long>(month), 1LL, std::string("Matutino")});
+  form.Show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  auto* view = test::Widget<QWidget>("gcPlan")->findChild<QTableView*>();
+  ASSERT_NE(view, nullptr);
+  int rows = 0;
+  for (int r = 0; r < view->model()->rowCount(); ++r)
+    if (view->columnSpan(r, 0) == 1 && view->rowViewportPosition(r) + view->rowHeight(r) <= view->viewport()->height()) ++rows;
+  EXPECT_GE(rows, 5);
+  EXPECT_EQ(test::CutTexts(view->window()), std::vector<std::string>{});
+}
+
+// A grid wider than the room its window gives it scrolls sideways to its
+// last column; one cut by its window's edge is told by the screen check.
+TEST(QtGridColumnsTest, TheScreenCheckTellsAColumnThatNoScrollingBringsIntoView) {
+  ui::qt::QtApplication app(argc, argv);
+  ui::Form form("TfrmPrueba");
+  form.SetWidth(400);
+  form.SetHeight(300);
+  auto* grid = form.Add<ui::Grid>("gcAncha");
+  grid->SetStretch(true);
+  for (const char* caption : {"Fecha", "Tipo", "Lugar", "Descripción"})
+    grid->AddColumn({.name = caption, .caption = caption, .width = 150});
+  grid->AddRow({std::string("01/01/2026"), std::string("Oficial"), std::string("Nacional"), std::string("Año Nuevo")});
+  form.Show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  auto* view = test::Widget<QWidget>("gcAncha")->findChild<QTableView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(test::CutTexts(view->window()), std::vector<std::string>{});
+  // The same grid held wider than its window, its right end past the edge.
+  QWidget* holder = view->parentWidget();
+  holder->parentWidget()->layout()->removeWidget(holder);
+  holder->setGeometry(0, 0, 700, 250);
+  QApplication::processEvents();
+  std::vector<std::string> cut;
+  test::UnreachableColumns(view, cut);
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_NE(cut[0].find("Descripción"), std::string::npos) << cut[0];
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What a person sees cut on a window at its present size, on the offscreen
 // platform: column titles that do not fit their columns or their header,
 // short values cut in their cells, long texts cut while their grid has room
-// for them, grids squeezed under five rows, and labels, check boxes and
+// for them, grids squeezed under five rows of data, columns that no
+// scrolling brings into view, and labels, check boxes and
 // buttons narrower than their text. Each page
 // of the window's tab sets is brought up in turn by a click on its tab.
 #pragma once
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -22,6 +25,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "GridModel.h"
 
 namespace marvek::test {
 
@@ -90,9 +95,10 @@ inline void CutValues(QTableView* view, std::vector<std::string>& out) {
   }
 }
 
-// A grid free to take the window's height shows at least five rows: fewer,
-// and the panels above have taken its place (the form should scroll instead).
-// A grid given a fixed height is left as its window made it.
+// A grid free to take the window's height shows at least five rows of data
+// (all of them when it has fewer), beside the group lines above them: fewer,
+// and the panels above have taken their place (the form should scroll
+// instead). A grid given a fixed height is left as its window made it.
 constexpr int kLeastGridRows = 5;
 
 inline void FewRows(QTableView* view, std::vector<std::string>& out) {
@@ -100,10 +106,67 @@ inline void FewRows(QTableView* view, std::vector<std::string>& out) {
   const QWidget* holder = view->parentWidget();
   if (holder && holder->minimumHeight() == holder->maximumHeight()) return;
   const int rowHeight = view->verticalHeader()->defaultSectionSize();
-  const int rows = rowHeight > 0 ? view->viewport()->height() / rowHeight : 0;
-  if (rows < kLeastGridRows)
-    out.push_back("rejilla " + Text(holder ? holder->objectName() : view->objectName()) + ": " + std::to_string(rows) +
-                  " renglones a la vista, " + std::to_string(kLeastGridRows) + " al menos");
+  const int room = rowHeight > 0 ? view->viewport()->height() / rowHeight : 0;
+  // The rows of data wholly in view from the top, and those the grid has; a group line spans its row.
+  int shown = 0, rows = 0;
+  for (int r = 0; r < view->model()->rowCount(); ++r) {
+    if (view->isRowHidden(r) || view->columnSpan(r, 0) > 1) continue;
+    ++rows;
+    if (view->rowViewportPosition(r) >= 0 && view->rowViewportPosition(r) + view->rowHeight(r) <= view->viewport()->height()) ++shown;
+  }
+  // An empty grouped grid keeps room for a group line a level above its rows to come.
+  const auto* grid = dynamic_cast<const ui::qt::GridModel*>(view->model());
+  const int least = kLeastGridRows + (rows == 0 && grid ? grid->GroupLevels() : 0);
+  const std::string name = Text(holder ? holder->objectName() : view->objectName());
+  if (room < least)
+    out.push_back("rejilla " + name + ": " + std::to_string(room) + " renglones a la vista, " + std::to_string(least) +
+                  " al menos");
+  else if (shown < std::min(rows, kLeastGridRows))
+    out.push_back("rejilla " + name + ": " + std::to_string(shown) + " renglones de datos a la vista entre sus grupos, " +
+                  std::to_string(kLeastGridRows) + " al menos");
+}
+
+// Columns that cannot be brought into view: with the grid and every page
+// around it scrolled fully right, as a person scrolls to see the last
+// columns, the last column shows whole (or over the grid's whole width when
+// it is wider), and with all of them scrolled back left, the first one does.
+// The grid's own sideways bar counts where it shows with the titles, or
+// where the page around can scroll the whole grid into view: a grid taller
+// than its page keeps its bar below the fold while its titles show.
+inline void UnreachableColumns(QTableView* view, std::vector<std::string>& out) {
+  if (!Showing(view)) return;
+  QHeaderView* header = view->horizontalHeader();
+  int first = -1, last = -1;
+  for (int c = 0; c < header->count(); ++c)
+    if (!header->isSectionHidden(c) && header->sectionSize(c) > 0) {
+      if (first < 0) first = c;
+      last = c;
+    }
+  if (last < 0) return;
+  std::vector<QScrollBar*> bars;
+  const QAbstractScrollArea* page = nullptr;
+  for (QWidget* w = view->parentWidget(); w; w = w->parentWidget())
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+      if (!page) page = area;
+      bars.push_back(area->horizontalScrollBar());
+    }
+  QScrollBar* own = view->horizontalScrollBar();
+  if (Showing(own) || (page && view->height() <= page->viewport()->height())) bars.insert(bars.begin(), own);
+  std::vector<int> before;
+  for (QScrollBar* bar : bars) before.push_back(bar->value());
+  const auto check = [&](int column, bool right) {
+    for (QScrollBar* bar : bars) bar->setValue(right ? bar->maximum() : bar->minimum());
+    const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+    const int seen = QRegion(section).intersected(header->viewport()->visibleRegion()).boundingRect().width();
+    const int wanted = std::min(section.width(), header->viewport()->visibleRegion().boundingRect().width());
+    if (seen < wanted || seen == 0)
+      out.push_back("columna \"" + Text(view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                    "\" de " + Text(view->parentWidget() ? view->parentWidget()->objectName() : view->objectName()) +
+                    ": " + std::to_string(seen) + " de " + std::to_string(section.width()) + " a la vista, aun desplazada");
+  };
+  check(last, true);
+  check(first, false);
+  for (std::size_t i = 0; i < bars.size(); ++i) bars[i]->setValue(before[i]);
 }
 
 // Long texts (names, descriptions) cut in the rows shown while the grid
@@ -173,6 +236,7 @@ inline void CutNow(QWidget* window, std::vector<std::string>& out) {
     CutValues(view, out);
     CutNames(view, out);
     FewRows(view, out);
+    UnreachableColumns(view, out);
   }
   CutCaptions(window, out);
 }

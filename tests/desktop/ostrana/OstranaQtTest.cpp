@@ -98,6 +98,13 @@ TEST_F(OstranaQt, EveryPageShows) {
   ASSERT_EQ(pages->count(), 8);
   EXPECT_EQ(pages->window()->windowTitle().toStdString(), TfrmMainOstrana::kCaption);
   EXPECT_EQ(pages->tabText(7).toStdString(), "Logs");
+  // At the size it opens with, every tab shows whole, none behind scroll arrows.
+  QTabBar* bar = pages->tabBar();
+  for (int i = 0; i < pages->count(); ++i)
+    EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)) && bar->visibleRegion().boundingRect().contains(bar->tabRect(i)))
+        << pages->tabText(i).toStdString() << ": " << bar->tabRect(i).x() << " + " << bar->tabRect(i).width() << " en "
+        << bar->width();
+  for (QWidget* arrow : bar->findChildren<QWidget*>()) EXPECT_FALSE(arrow->isVisible()) << "flechas de las pestañas";
   EXPECT_EQ(window->grdTerminalesZH->RowCount(), 1);
   // Whole serials, so that two terminals never look alike.
   pages->setCurrentIndex(1);
@@ -333,6 +340,20 @@ TEST_F(OstranaQt, TheLogsPageFollowsThePushLogWithWholeSummaries) {
   EXPECT_TRUE(rowsShown(grid, 2));
   EXPECT_EQ(CellText(grid, 0, "Descripción"), summary);  // the newest first
   EXPECT_GE(grid->rowHeight(0), 5 * grid->fontMetrics().lineSpacing());
+  // A one-line row now stands where the summary stood, at the height of its own line;
+  // the summary's column is as wide as its longest line, and the columns after it show.
+  addLog(3, "Se leyó el Usuario 1");
+  EXPECT_TRUE(rowsShown(grid, 3));
+  EXPECT_EQ(CellText(grid, 0, "Descripción"), "Se leyó el Usuario 1");
+  EXPECT_EQ(grid->rowHeight(0), grid->verticalHeader()->defaultSectionSize());
+  EXPECT_GE(grid->rowHeight(1), 5 * grid->fontMetrics().lineSpacing());
+  int serial = -1;
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (grid->model()->headerData(c, Qt::Horizontal).toString().trimmed() == "Serial") serial = c;
+  ASSERT_GE(serial, 0);
+  EXPECT_LE(grid->columnViewportPosition(serial) + grid->columnWidth(serial), grid->viewport()->width())
+      << "\"Serial\" fuera de la vista";
+  test::SaveScreenshot(grid->window(), SCREENSHOT_DIR, "Ostrana-Logs");
   ResetClock();
 }
 
