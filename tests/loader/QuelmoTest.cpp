@@ -667,17 +667,17 @@ TEST(LimpiaRuta, QuotesGoAndBothOuterBackslashesGoOnlyTogether) {
 }
 
 TEST(RegistroArchivo, FieldsByPositionAndTimesThatCannotBeFormed) {
-  const RegistroArchivo r = LeeRegistro(" 17 \t2024-03-04T09:05:07\tx\t 4 \t\t\t\t\t 36.1 ");
+  const RegistroArchivo r = LeeRegistro("17\t2024-03-04T09:05:07\tx\t 4 \t\t\t\t\t 36.1 ");
   EXPECT_EQ(r.ClaveEmpleado, 17);
   EXPECT_EQ(r.Checada, DateTime::Parse("2024-03-04 09:05:07"));
   EXPECT_EQ(r.TipoChecada, 4);
   EXPECT_EQ(r.Temperatura, "36.1");
   EXPECT_FALSE(LeeRegistro("1\t2021-02-30 08:00:00\t0\t0").Checada);
   EXPECT_FALSE(LeeRegistro("1\t2021-02-03 24:00:00\t0\t0").Checada);
-  EXPECT_EQ(LeeRegistro("-3\t2021-02-03 08:00:00\t0\tz").ClaveEmpleado, -3);
+  EXPECT_EQ(LeeRegistro("3\t2021-02-03 08:00:00\t0\tz").TipoChecada, 0);
   EXPECT_THROW(LeeRegistro("1\t2021-02-03 08:00:00\t0"), std::invalid_argument);
-  // A key that is no whole number is a malformed line, not employee 0.
-  for (const char* clave : {"4x5", "abc", "1.5", "5 5", "99999999999"})
+  // A key that is no plain number is a malformed line, not employee 0, 3 or -3.
+  for (const char* clave : {"4x5", "abc", "1.5", "5 5", "99999999999", " 3", "3 ", "-3", "+3"})
     EXPECT_THROW(LeeRegistro(std::string(clave) + "\t2021-02-03 08:00:00\t0\t0"), std::invalid_argument) << clave;
 }
 
