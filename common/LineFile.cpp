@@ -33,9 +33,15 @@ bool AppendLine(const std::string& folder, const std::string& fileName, const st
 }
 
 std::string BitacoraUnaLinea(std::string_view text) {
-  std::string line(text);
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string line;
+  line.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n' || c == '\r') line += ' ';
+    else if ((byte < 0x20 && c != '\t') || byte == 0x7F) line += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+    else line += c;
+  }
   return line;
 }
 

@@ -16,6 +16,7 @@
 #include "CalendarioFechas.h"
 #include "ConexionPerdida.h"
 #include "Fallos.h"
+#include "LineasDeTexto.h"
 #include "Quelmo.h"
 #include "RegistroArchivo.h"
 #include "Settings.h"
@@ -27,12 +28,6 @@ namespace {
 
 // What became of one record line.
 enum class Registro { Guardado, Pendiente, Fallido, Rechazado };
-
-bool LeeLinea(std::istream& in, std::string& linea) {
-  if (!std::getline(in, linea)) return false;
-  if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-  return true;
-}
 
 // The engine logs a failed registration and goes on; a lost connection must
 // stop the load instead, so a failure is followed by a look at the connection,
@@ -110,14 +105,14 @@ ResultadoCarga SinEncabezado() {
 }
 
 // The punch description of the file's terminal; none (logged) when the header is unusable.
-std::optional<TRecordTerminal> LeeEncabezado(std::istream& in, CalculaAsistencia& motor, const std::string& ruta,
+std::optional<TRecordTerminal> LeeEncabezado(LectorDeLineas& lineas, CalculaAsistencia& motor, const std::string& ruta,
                                              const ModoCarga& modo) {
   std::string serial, ip, programaDia = "0", proceso = "0";
-  LeeLinea(in, serial);
-  LeeLinea(in, ip);
+  lineas.Siguiente(serial);
+  lineas.Siguiente(ip);
   if (modo.LineasEncabezado == 4) {
-    LeeLinea(in, programaDia);
-    LeeLinea(in, proceso);
+    lineas.Siguiente(programaDia);
+    lineas.Siguiente(proceso);
   }
   if (Trim(serial).empty() || Trim(ip).empty()) {
     Avisa("Archivo inválido: " + ruta);
@@ -157,7 +152,7 @@ std::vector<int> Claves(const std::vector<std::pair<int, std::string>>& tramo) {
 // The record lines from line number `primera` on, in the file's order, a run's share of lines at a time: the
 // share's employees are taken first, in key order, as every program takes them, so that its records share
 // one transaction. Blank lines count as refused only when a record follows them, so a file may end with some.
-void CargaRegistros(std::istream& in, CalculaAsistencia& motor, TRecordTerminal& terminal, int primera,
+void CargaRegistros(LectorDeLineas& lineas, CalculaAsistencia& motor, TRecordTerminal& terminal, int primera,
                     Cuenta& cuenta) {
   const std::size_t porTransaccion = static_cast<std::size_t>(ChecadasPorTransaccion());
   std::vector<std::pair<int, std::string>> tramo;
@@ -166,7 +161,7 @@ void CargaRegistros(std::istream& in, CalculaAsistencia& motor, TRecordTerminal&
   int numero = primera;
   for (bool quedan = true; quedan;) {
     tramo.clear();
-    while (tramo.size() < porTransaccion && (quedan = LeeLinea(in, linea))) tramo.emplace_back(numero++, linea);
+    while (tramo.size() < porTransaccion && (quedan = lineas.Siguiente(linea))) tramo.emplace_back(numero++, linea);
     motor.TomaEmpleados(Claves(tramo));
     for (const auto& [n, l] : tramo) {
       if (Trim(l).empty()) {
@@ -203,9 +198,10 @@ ResultadoCarga LoadAttendanceFile(soci::session&, CalculaAsistencia& motor, cons
     std::ifstream in(ruta, std::ios::binary);
     try {
       if (!in) throw std::runtime_error("no se pudo abrir " + ruta + ": " + std::strerror(errno));
-      std::optional<TRecordTerminal> terminal = LeeEncabezado(in, motor, ruta, modo);
+      LectorDeLineas lineas(in);
+      std::optional<TRecordTerminal> terminal = LeeEncabezado(lineas, motor, ruta, modo);
       if (!terminal) return SinEncabezado();
-      CargaRegistros(in, motor, *terminal, modo.LineasEncabezado + 1, cuenta);
+      CargaRegistros(lineas, motor, *terminal, modo.LineasEncabezado + 1, cuenta);
       if (in.bad()) throw std::runtime_error("error al leer " + ruta);
       // The file may go only once every punch it gave is committed.
       carga.Confirma();

@@ -1,9 +1,9 @@
 #include "RegistroArchivo.h"
 
 #include <cctype>
-#include <charconv>
 
 #include "Aviso.h"
+#include "ClaveDeEmpleado.h"
 #include "Settings.h"
 #include "Text.h"
 
@@ -34,14 +34,12 @@ RegistroArchivo LeeRegistro(const std::string& linea) {
   if (Trim(linea).empty()) throw std::invalid_argument("línea vacía");
   std::vector<std::string> campos = Split(linea, '\t');
   if (campos.size() < 4) throw std::invalid_argument("tiene menos de cuatro campos");
+  // "4x5" is no employee 0, nor " 3" employee 3: the key is read as the push server reads it, untrimmed.
+  const std::optional<int> clave = ClaveDeEmpleado(campos[0]);
+  if (!clave) throw std::invalid_argument("clave de empleado inválida \"" + Recorta(campos[0]) + "\"");
   for (auto& c : campos) c = Trim(c);
   RegistroArchivo r;
-  // "4x5" is no employee 0: a key that isn't a whole number refuses the line.
-  int clave = 0;
-  const auto [fin, ec] = std::from_chars(campos[0].data(), campos[0].data() + campos[0].size(), clave);
-  if (ec != std::errc() || fin != campos[0].data() + campos[0].size())
-    throw std::invalid_argument("clave de empleado inválida \"" + Recorta(campos[0]) + "\"");
-  r.ClaveEmpleado = clave;
+  r.ClaveEmpleado = *clave;
   r.HoraLeida = campos[1];
   r.Checada = LeeHoraDeChecada(campos[1]);
   r.TipoChecada = ToIntDef(campos[3], 0);

@@ -1,4 +1,4 @@
-// One record line of a punch file: TAB-separated fields, trimmed.
+// One record line of a punch file: TAB-separated fields, trimmed but for the key.
 #pragma once
 
 #include <optional>
@@ -17,7 +17,8 @@ struct RegistroArchivo {
   std::string Temperatura;
 };
 
-// Throws std::invalid_argument, with the reason, for a blank line or one of fewer than four fields.
+// Throws std::invalid_argument, with the reason, for a blank line, one of fewer than four fields or one whose
+// key is no plain number.
 RegistroArchivo LeeRegistro(const std::string& linea);
 
 // "yyyy-mm-dd hh:mm:ss" by character positions, separators unchecked.

@@ -16,7 +16,9 @@
 
 #include "BloqueoEmpleado.h"
 #include "CalendarioFechas.h"
+#include "ClaveDeEmpleado.h"
 #include "Clock.h"
+#include "LineasDeTexto.h"
 #include "MinutosDia.h"
 #include "SentenciasPreparadas.h"
 #include "Text.h"
@@ -31,7 +33,6 @@
 #include "data/Falla.h"
 #include "data/Pool.h"
 #include "tools/Bitacora.h"
-#include "tools/Lineas.h"
 #include "tools/Recorte.h"
 #include "tools/TimeRoutines.h"
 #include "tools/WorkFiles.h"
@@ -345,7 +346,7 @@ void EscribeResumen(ConnectionPool* db, const std::string& ip, const std::string
 // order every program takes them, so that it can't deadlock with another.
 std::vector<Registro> Decodifica(const std::string& datos) {
   std::vector<Registro> registros;
-  for (std::string& line : LineasDelCuerpo(datos)) {
+  for (std::string& line : LineasDelTexto(datos)) {
     if (line.empty()) continue;
     Checada c = decodeRecord(line);
     registros.push_back({std::move(line), std::move(c)});
@@ -418,8 +419,10 @@ Checada decodeRecord(std::string_view record) {
   const std::vector<std::string> fields = Split(record, '\t');
   Checada c;
   const std::optional<int> clave = ClaveDeEmpleado(fields[0]);
-  // A key that is no number would read as no employee and vanish without a trace.
-  if (!clave) c.rechazo = "clave de empleado inválida";
+  // A key that is no number would read as no employee and vanish without a trace. A body in UTF-16 holds a
+  // NUL byte beside each character, so that no field of it reads: the log says why.
+  if (record.find('\0') != std::string_view::npos) c.rechazo = "el registro trae bytes nulos (¿texto UTF-16?)";
+  else if (!clave) c.rechazo = "clave de empleado inválida";
   c.claveEmpleado = clave.value_or(0);
   if (fields.size() < 4) return c;
   if (c.rechazo.empty()) c.rechazo = RevisaRegistro(fields);

@@ -1,7 +1,5 @@
 #include "checadas/RevisaRegistro.h"
 
-#include <limits>
-
 #include "CalendarioFechas.h"
 #include "Text.h"
 #include "tools/Columna.h"
@@ -28,18 +26,17 @@ int DaysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-}  // namespace
-
-std::optional<int> ClaveDeEmpleado(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  long long value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > std::numeric_limits<int>::max()) return std::nullopt;
-  }
-  return static_cast<int>(value);
+// A record of a body sent in UTF-16 read as the ASCII text it holds: without its NUL bytes and its
+// byte-order mark.
+std::string SinNulos(std::string_view record) {
+  std::string text;
+  for (const char c : record)
+    if (c != '\0') text += c;
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) text.erase(0, 2);
+  return text;
 }
+
+}  // namespace
 
 bool FechaPosible(std::string_view text) {
   if (text.size() < 19) return false;
@@ -62,7 +59,7 @@ std::string RevisaRegistro(const std::vector<std::string>& fields) {
 }
 
 std::string ClaveYFecha(std::string_view record) {
-  const std::vector<std::string> fields = Split(record, '\t');
+  const std::vector<std::string> fields = Split(SinNulos(record), '\t');
   constexpr std::size_t kLargo = 40;
   return Recorta(fields[0], kLargo) + " | " + (fields.size() > 1 ? Recorta(fields[1], kLargo) : std::string());
 }

@@ -3,7 +3,6 @@
 // failing in the database at every re-send of its batch.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,17 +15,12 @@ namespace marvek::push {
 // cut at TAB.
 std::string RevisaRegistro(const std::vector<std::string>& fields);
 
-// The employee key of a record: decimal digits only, that fit the key's
-// column; none for anything else ("-3", "+3", " 3", "3abc", "3.9", a number
-// past the column's range, an empty field).
-std::optional<int> ClaveDeEmpleado(std::string_view text);
-
 // True when the text, read at the fixed positions of a punch time, names a
 // real date and time of day (month 1-12, a day of that month, 00:00:00-23:59:59).
 bool FechaPosible(std::string_view text);
 
 // The record's employee key and punch time as log lines show a skipped
-// record: "key | time", each cut to a sensible length.
+// record: "key | time", each cut to a sensible length; the NUL bytes of a record in UTF-16 are left out.
 std::string ClaveYFecha(std::string_view record);
 
 }  // namespace marvek::push

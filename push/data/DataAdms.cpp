@@ -166,19 +166,20 @@ namespace {
 
 std::vector<std::string> PiezasDeFoto(const std::string& ref) { return Split(ref.substr(0, ref.find('.')), '-'); }
 
-// Terminals name their pictures with the punch's time as 14 digits (yyyyMMddHHmmss); older ones
-// write it as "yyyy-MM-dd HH:mm:ss" with any separators.
+bool EsCompacta(const std::string& text) {
+  return text.size() == 14 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Terminals name their pictures with the punch's time as 14 digits (yyyyMMddHHmmss), which must name a
+// real moment, as a punch's time must; older ones write it as "yyyy-MM-dd HH:mm:ss" with any separators.
 std::optional<DateTime> FechaCompacta(const std::string& text) {
-  if (text.size() != 14 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
-    return std::nullopt;
-  auto field = [&](std::size_t at, std::size_t length) { return std::stoll(text.substr(at, length)); };
-  return NormalizedDateTime(field(0, 4), field(4, 2), field(6, 2), field(8, 2), field(10, 2), field(12, 2));
+  auto field = [&](std::size_t at, std::size_t length) { return std::stoi(text.substr(at, length)); };
+  return DateTime::TryFromParts(field(0, 4), field(4, 2), field(6, 2), field(8, 2), field(10, 2), field(12, 2));
 }
 
 std::optional<DateTime> FechaDeFoto(const std::vector<std::string>& pieces) {
   if (pieces.size() < 2) return std::nullopt;
-  if (auto compacta = FechaCompacta(pieces[0])) return compacta;
-  return StrToDate(pieces[0]);
+  return EsCompacta(pieces[0]) ? FechaCompacta(pieces[0]) : StrToDate(pieces[0]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Clock.h"
+#include "LineasDeTexto.h"
 #include "TerminalUser.h"
 #include "Text.h"
 #include "data/DataAdms.h"
@@ -18,7 +19,6 @@
 #include "tools/Address.h"
 #include "tools/Base64.h"
 #include "tools/Bitacora.h"
-#include "tools/Lineas.h"
 #include "tools/WorkFiles.h"
 
 namespace marvek::push {
@@ -29,7 +29,7 @@ using Fields = std::vector<std::string>;
 // The body's lines without their line ends; empty lines are left out.
 std::vector<std::string> BodyLines(const std::string& body) {
   std::vector<std::string> lines;
-  for (std::string& line : LineasDelCuerpo(body))
+  for (std::string& line : LineasDelTexto(body))
     if (!line.empty()) lines.push_back(std::move(line));
   return lines;
 }

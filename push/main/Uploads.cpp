@@ -9,6 +9,7 @@
 
 #include "Base64Codec.h"
 #include "Clock.h"
+#include "LineasDeTexto.h"
 #include "Text.h"
 #include "checadas/Registra.h"
 #include "data/DataAdms.h"
@@ -20,7 +21,6 @@
 #include "main/ServerContext.h"
 #include "tools/Address.h"
 #include "tools/Bitacora.h"
-#include "tools/Lineas.h"
 #include "tools/Recorte.h"
 #include "tools/TimeRoutines.h"
 
@@ -140,7 +140,7 @@ void Transaction(ServerContext& ctx, const std::string& ip, const std::string& s
 std::string formatRegs(const std::string& text, bool verbose) {
   if (verbose) Bitacora("formatRegs");
   std::string records;
-  for (const std::string& line : LineasDelCuerpo(text)) {
+  for (const std::string& line : LineasDelTexto(text)) {
     const std::vector<std::string> fields = Split(line, '\t');
     if (fields.size() <= 2) continue;
     std::string pin = "0", eventType = "0", maskFlag = "0", temperature, when;

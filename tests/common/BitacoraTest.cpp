@@ -48,6 +48,13 @@ TEST_F(BitacoraTest, MultiLineErrorsBecomeOneLine) {
   EXPECT_EQ(dir.Read("Bitacora/Bitacora.log"), "uno dos\r\n");
 }
 
+// Bytes that a terminal's body in UTF-16 or a binary one carries are written so that a person can read them.
+TEST_F(BitacoraTest, ControlBytesAreWrittenReadably) {
+  using namespace std::string_literals;
+  EscribeBitacora("registro omitido: 3\0\t\0" "2\x1B\x7F|fin"s);
+  EXPECT_EQ(dir.Read("Bitacora/Bitacora.txt"), "registro omitido: 3\\x00\t\\x002\\x1B\\x7F|fin\r\n");
+}
+
 TEST_F(BitacoraTest, LockedFileGoesToTheFallback) {
   std::filesystem::create_directories(dir.File("Bitacora"));
   const int fd = ::open(dir.File("Bitacora/Bitacora.txt").c_str(), O_CREAT | O_WRONLY, 0644);

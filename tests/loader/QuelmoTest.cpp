@@ -139,6 +139,57 @@ TEST_F(Cargador, RecordsNotRegisteredAsNewKeepTheFileAndASecondRunRegistersEachP
   EXPECT_EQ(Dia(kEmp, T("2024-03-04")).Status, "SNNS");
 }
 
+// A kept copy of a batch keeps its body byte for byte: its lines may end in LF, CR LF or CR alone, and it may
+// start with a byte-order mark; the loader reads each as the push server read the batch.
+TEST_F(Cargador, EveryLineEndAndAByteOrderMarkReadAlike) {
+  struct Caso {
+    const char* nombre;
+    const char* inicio;
+    const char* fin;
+  } casos[] = {{"LF", "", "\n"},
+               {"CR LF", "", "\r\n"},
+               {"CR", "", "\r"},
+               {"BOM y CR LF", "\xEF\xBB\xBF", "\r\n"},
+               {"BOM y CR", "\xEF\xBB\xBF", "\r"}};
+  int dia = 4;
+  for (const Caso& c : casos) {
+    const std::string fecha = "2024-03-0" + std::to_string(dia++);
+    const std::string fin = c.fin;
+    const std::string ruta = Archivo(c.inicio + ("SN-W" + fin + "10.0.0.9" + fin + "30\t" + fecha +
+                                                 " 09:00:00\t0\t0" + fin + "30\t" + fecha + " 18:00:00\t0\t1" + fin));
+    EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 0) << c.nombre << "\n" << Bitacora();
+    EXPECT_FALSE(Existe(ruta)) << c.nombre;
+    EXPECT_EQ(Cuenta("from Checadas where ID = 30 and Serial = 'SN-W' and IP = '10.0.0.9' and Fecha in ('" + fecha +
+                     " 09:00', '" + fecha + " 18:00')"),
+              2)
+        << c.nombre;
+  }
+}
+
+// The employee key is read as the push server reads it: plain digits, or the line is refused.
+TEST_F(Cargador, AKeyThatIsNoPlainNumberRefusesItsLine) {
+  Empleado tres;
+  tres.Clave = 3;
+  tres.Plan = CreaPlan(CreaHorario(Turno{}), T("2024-03-04"), 10);
+  CreaEmpleado(tres);
+  const char* const claves[] = {" 3", "3 ", "-3", "+3"};
+  std::string registros;
+  for (const char* clave : claves) registros += std::string(clave) + "\t2024-03-04 09:00:00\t0\t0\n";
+  const std::string ruta = Archivo("SN-W\n10.0.0.9\n" + registros);
+  EXPECT_EQ(EjecutaQuelmo({"W", ruta}), 1);
+  EXPECT_TRUE(Existe(ruta));
+  EXPECT_EQ(Cuenta("from Checadas"), 0);
+  const std::string log = Bitacora();
+  int linea = 3;
+  for (const char* clave : claves)
+    EXPECT_NE(log.find("|Línea " + std::to_string(linea++) + " rechazada: clave de empleado inválida \"" + clave +
+                       "\"\r\n"),
+              std::string::npos)
+        << "[" << clave << "]\n" << log;
+  EXPECT_EQ(log.find("El empleado -3"), std::string::npos) << log;
+  EXPECT_NE(log.find("líneas rechazadas: 4"), std::string::npos) << log;
+}
+
 TEST_F(Cargador, AStoredPunchGetsItsTemperatureAgainAndCountsAsLoaded) {
   Registra(kEmp, "2024-03-04 09:02:00");
   const std::string ruta = Archivo("SN-W\n10.0.0.9\n30\t2024-03-04 09:02:00\t0\t0\t1\t0\t0\t0\t36.5\n");
@@ -632,17 +683,17 @@ TEST(LimpiaRuta, QuotesGoAndBothOuterBackslashesGoOnlyTogether) {
 }
 
 TEST(RegistroArchivo, FieldsByPositionAndTimesThatCannotBeFormed) {
-  const RegistroArchivo r = LeeRegistro(" 17 \t2024-03-04T09:05:07\tx\t 4 \t\t\t\t\t 36.1 ");
+  const RegistroArchivo r = LeeRegistro("17\t2024-03-04T09:05:07\tx\t 4 \t\t\t\t\t 36.1 ");
   EXPECT_EQ(r.ClaveEmpleado, 17);
   EXPECT_EQ(r.Checada, DateTime::Parse("2024-03-04 09:05:07"));
   EXPECT_EQ(r.TipoChecada, 4);
   EXPECT_EQ(r.Temperatura, "36.1");
   EXPECT_FALSE(LeeRegistro("1\t2021-02-30 08:00:00\t0\t0").Checada);
   EXPECT_FALSE(LeeRegistro("1\t2021-02-03 24:00:00\t0\t0").Checada);
-  EXPECT_EQ(LeeRegistro("-3\t2021-02-03 08:00:00\t0\tz").ClaveEmpleado, -3);
+  EXPECT_EQ(LeeRegistro("3\t2021-02-03 08:00:00\t0\tz").TipoChecada, 0);
   EXPECT_THROW(LeeRegistro("1\t2021-02-03 08:00:00\t0"), std::invalid_argument);
-  // A key that is no whole number is a malformed line, not employee 0.
-  for (const char* clave : {"4x5", "abc", "1.5", "5 5", "99999999999"})
+  // A key that is no plain number is a malformed line, not employee 0, 3 or -3.
+  for (const char* clave : {"4x5", "abc", "1.5", "5 5", "99999999999", " 3", "3 ", "-3", "+3"})
     EXPECT_THROW(LeeRegistro(std::string(clave) + "\t2021-02-03 08:00:00\t0\t0"), std::invalid_argument) << clave;
 }
 

@@ -489,6 +489,25 @@ TEST_F(PunchUploadTest, EveryLineEndAndAByteOrderMarkReadAlike) {
   }
 }
 
+// A body in UTF-16 cannot be read: its records are refused, and the log shows them as text, without NUL bytes.
+TEST_F(PunchUploadTest, AUtf16BodyIsRefusedAndLoggedReadably) {
+  Employees({{661, 901}, {662, 901}});
+  const std::string text = "661\t2026-06-12 08:00:00\t0\t15\r\n662\t2026-06-12 08:05:00\t0\t15\r\n";
+  std::string body = "\xFF\xFE";
+  for (const char c : text) body += {c, '\0'};
+  auto res = PostAttlog(body);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "OK\n");
+  EXPECT_EQ(Punches(661) + Punches(662), 0);
+  const std::string log = server_->Log();
+  EXPECT_EQ(log.find('\0'), std::string::npos);
+  for (const char* record : {"661 | 2026-06-12 08:00:00", "662 | 2026-06-12 08:05:00"})
+    EXPECT_NE(log.find(std::string("|ProcesaChecadas: registro omitido: ") + record +
+                       " | el registro trae bytes nulos (¿texto UTF-16?)\n"),
+              std::string::npos)
+        << record << "\n" << log;
+}
+
 TEST_F(PunchUploadTest, UnregisteredSerialStoresNothing) {
   Employees({{401, 901}});
   auto res = client_->Post("/iclock/cdata?SN=DESCONOCIDO&table=ATTLOG", Line(401, "2026-06-12 08:00:00"),
@@ -509,6 +528,7 @@ TEST_F(PunchUploadTest, PhotoUploadsWriteThePictureForTheServerUserOnly) {
       {"/iclock/fdata?SN=", "2026/06/12 09:00:00-501.jpg", "12 09:00:00-501.jpg"},
       {"/iclock/cdata?table=PHOTO&SN=", "20260612100000-501.jpg", "20260612100000-501.jpg"},
       {"/iclock/cdata?table=PHOTO&SN=", "../../escape.jpg", "escape.jpg"},
+      {"/iclock/cdata?table=PHOTO&SN=", "20261399999999-501.jpg", "20261399999999-501.jpg"},  // no such moment
   };
   for (const Case& c : cases) {
     const std::string picture("\xFF\xD8\x00JPEG", 7);
@@ -524,9 +544,11 @@ TEST_F(PunchUploadTest, PhotoUploadsWriteThePictureForTheServerUserOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(server_->Folder().Path()).parent_path() / "escape.jpg"));
-  // The picture whose name holds no time has no row, and the log says so.
-  EXPECT_NE(server_->Log().find("RegistraFoto: el nombre de la foto no tiene fecha y empleado: ../../escape.jpg"),
-            std::string::npos);
+  // The pictures whose name holds no time, or an impossible one, have no row, and the log says so.
+  for (const char* name : {"../../escape.jpg", "20261399999999-501.jpg"})
+    EXPECT_NE(server_->Log().find(std::string("RegistraFoto: el nombre de la foto no tiene fecha y empleado: ") + name),
+              std::string::npos)
+        << name;
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = 501 AND Serial = 'CL5Z203661031' AND 1 = :C", 1), 3);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Fotos WHERE ID = 501 AND Fecha = '2026-06-12 10:00:00' AND 1 = :C", 1), 1);
 }
