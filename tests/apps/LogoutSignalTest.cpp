@@ -94,8 +94,8 @@ bool PressEnter(int port) {
 
 class RunningProgram {
 public:
-  // Starts the program of the folder there, offscreen, with its own single-copy name and,
-  // when given, the login on the inherited channel.
+  // Starts the program of the folder there with its own single-copy name: offscreen, or
+  // on a VNC screen of its own when given its port; when given, the login on the inherited channel.
   RunningProgram(const TempDir& folder, const std::string& program, const std::optional<LoginSecret>& login,
                  std::optional<int> screenPort)
       : folder_(folder) {
