@@ -1,4 +1,6 @@
 // Marvek3, the main desktop program.
+#include <memory>
+
 #include "AdminWindows.h"
 #include "AppPath.h"
 #include "AttendanceWindows.h"
@@ -31,9 +33,16 @@ int main(int argc, char** argv) {
   const marvek::SignIn signIn = marvek::MarvekSignIn();
   return marvek::MarvekMain([&signIn](marvek::TfrmMainMarvek& main) {
     // A logout's SIGTERM leaves as closing the main window does; a window
-    // that refuses to close keeps its connection.
+    // that refuses to close keeps its connection. One that comes while the
+    // sign-in's questions still show closes them, and the main window as soon as it shows.
     marvek::KeepConnectionsOnSignals();
-    marvek::ui::qt::OnTerminateSignal([&main] { main.Close(); });
-    return signIn(main);
+    auto endOnceShown = std::make_shared<bool>(false);
+    marvek::ui::qt::OnTerminateSignal([&main, endOnceShown] {
+      if (main.Visible()) main.Close();
+      else *endOnceShown = true;
+    });
+    if (!signIn(main)) return false;
+    if (*endOnceShown) marvek::ui::CurrentBackend().Post([&main] { main.Close(); });
+    return true;
   });
 }

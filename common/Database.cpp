@@ -2,6 +2,8 @@
 
 #include <ibase.h>
 
+#include <cerrno>
+
 #include <soci/soci.h>
 #include <soci/firebird/soci-firebird.h>
 
@@ -22,6 +24,7 @@ std::string ConnectValue(const std::string& value) {
 }
 
 void ExecuteWithoutAttachment(const std::string& sql) {
+  ForgetInterruptedCall();
   ISC_STATUS_ARRAY status{};
   isc_db_handle db = 0;
   isc_tr_handle tr = 0;
@@ -43,6 +46,8 @@ std::string DpbBlock(const ConnectionParams& params) {
 }
 
 }  // namespace
+
+void ForgetInterruptedCall() { errno = 0; }
 
 std::string FirebirdStatusText(const ISC_STATUS* status) {
   std::string text;
@@ -81,6 +86,7 @@ std::unique_ptr<soci::session> OpenSession(const ConnectionParams& params) {
   std::string connect = "service=" + ConnectValue(params.Service()) + " user=" + ConnectValue(Trim(params.user)) +
                         " password=" + ConnectValue(Trim(params.password)) + " charset=UTF8";
   if (!params.role.empty()) connect += " role=" + ConnectValue(params.role);
+  ForgetInterruptedCall();
   try {
     return std::make_unique<soci::session>(*soci::factory_firebird(), connect);
   } catch (const soci::soci_error& e) {
@@ -89,6 +95,7 @@ std::unique_ptr<soci::session> OpenSession(const ConnectionParams& params) {
 }
 
 bool LoginAccepted(const ConnectionParams& params) {
+  ForgetInterruptedCall();
   ISC_STATUS_ARRAY status{};
   isc_db_handle db = 0;
   const std::string service = params.Service();
@@ -118,6 +125,7 @@ void CreateDatabaseFile(const ConnectionParams& params) {
 }
 
 void DropDatabaseFile(const ConnectionParams& params) {
+  ForgetInterruptedCall();
   ISC_STATUS_ARRAY status{};
   isc_db_handle db = 0;
   const std::string service = params.Service();

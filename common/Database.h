@@ -60,6 +60,11 @@ void DropDatabaseFile(const ConnectionParams& params);
 // handler would close every connection before the program decides whether
 // it ends. A refusal of the client is written to the text log.
 void KeepConnectionsOnSignals();
+// This Firebird client's engine retries a lock file's status for as long as
+// errno reads EINTR, even once the call succeeded; an interrupted call that a
+// signal left behind (a logout's SIGTERM waking the window loop) would make
+// the next attach or detach spin forever. Attaching and detaching begin here.
+void ForgetInterruptedCall();
 // The text of a Firebird client status vector.
 std::string FirebirdStatusText(const std::intptr_t* status);
 // Doubles single quotes for a quoted literal of a statement that takes no parameters.

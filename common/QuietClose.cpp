@@ -5,6 +5,7 @@
 #include <soci/soci.h>
 
 #include "Bitacora.h"
+#include "Database.h"
 
 #include <mutex>
 #include <string>
@@ -53,6 +54,7 @@ void Keep(soci::session* session) {
 
 void CloseSessionQuietly(std::unique_ptr<soci::session> session) noexcept {
   if (!session) return;
+  ForgetInterruptedCall();
   try {
     if (session->get_backend_name() != "firebird") {
       session.reset();
@@ -89,6 +91,7 @@ bool ServerAnswers(soci::firebird_session_backend& fb, std::string& why) {
 }  // namespace
 
 void SessionCloser::operator()(soci::session* raw) const noexcept {
+  ForgetInterruptedCall();
   std::unique_ptr<soci::session> session(raw);
   std::string why;
   try {
