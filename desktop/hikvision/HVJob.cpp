@@ -230,6 +230,15 @@ void HVJob::Clean() const {
   RemoveFile(kResultFile);
 }
 
+// A write, not a change of the file's times: the kernel then dates the stamp
+// as it dates the helper's result.txt, so the two compare under any clock a
+// process is given (a moved test clock sets times that the kernel's own
+// writes need not follow).
+bool HVJob::StampStart() const {
+  const char byte = 0;
+  return ::pwrite(lockFd_, &byte, 1, 0) == 1;
+}
+
 bool HVJob::FreshAnswer() const {
   struct stat result {}, start {};
   if (::lstat(PathOf(kResultFile).c_str(), &result) != 0 || !S_ISREG(result.st_mode)) return false;
@@ -254,9 +263,9 @@ JobEnd HVJob::Run(const std::string& command, const std::vector<std::string>& ar
     return JobEnd::HelperMissing;
   }
   // An answer older than this job is never taken: none is left, and the
-  // start is stamped on the lock file in the file system's own clock.
+  // start is stamped on the lock file.
   RemoveFile(kResultFile);
-  if (Exists(kResultFile) || ::futimens(lockFd_, nullptr) != 0) {
+  if (Exists(kResultFile) || !StampStart()) {
     EscribeBitacoraLog("Error al suprimir el archivo result.txt");
     show(texts.timeout);
     return JobEnd::NotStarted;

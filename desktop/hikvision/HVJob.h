@@ -93,6 +93,7 @@ private:
   // Names of the folder by pattern: regular files, and links of any kind when asked.
   std::vector<std::string> Entries(const std::string& prefix, const std::string& extension, bool links) const;
   bool Append(const std::string& name, const std::string& line, const std::string& failureText);
+  bool StampStart() const;
   bool FreshAnswer() const;
 
   std::string programFolder_, folder_;

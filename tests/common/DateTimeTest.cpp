@@ -2,6 +2,8 @@
 
 #include "Clock.h"
 #include "DateTime.h"
+#include "support/RelojFijo.h"
+#include "support/TestDay.h"
 
 using marvek::DateTime;
 
@@ -51,4 +53,17 @@ TEST(Clock, CanBeFixedAndReset) {
   EXPECT_EQ(marvek::Today(), DateTime::FromParts(2005, 3, 4));
   marvek::ResetClock();
   EXPECT_GT(marvek::Now().Year(), 2020);
+}
+
+// A test that fixes the clock for a while goes on at the test moment after it, not on the real date.
+TEST(Clock, AFixedMomentOfATestReturnsToTheTestMoment) {
+  const DateTime fixed = DateTime::FromParts(2005, 3, 4, 5, 6, 7);
+  {
+    const marvek::test::RelojFijo reloj(fixed);
+    EXPECT_EQ(marvek::Now(), fixed);
+  }
+  const long long since = marvek::MinutesBetween(marvek::test::TestMoment(), marvek::Now());
+  EXPECT_GE(since, 0);
+  EXPECT_LT(since, 60);
+  EXPECT_TRUE(marvek::ClockIsSet());
 }

@@ -4,9 +4,6 @@
 // this machine, unknown serials in a loop.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -24,6 +21,7 @@
 #include <vector>
 
 #include "PushTerminal.h"
+#include "support/FileTime.h"
 
 namespace marvek::test {
 namespace {
@@ -329,16 +327,12 @@ TEST_F(HostileRequestTest, UnknownSerialsReachThePushLogOnceAMinuteAndTheTextLog
 
 TEST_F(HostileRequestTest, BatchCopiesAreKeptForAWeekAndTenThousandAtMost) {
   namespace fs = std::filesystem;
-  // The files' ages are set here and read by the server: under libfaketime (a run on another
-  // day) each process moves file times by its own start, so the ages cannot agree.
-  if (const char* preload = std::getenv("LD_PRELOAD"); preload && std::strstr(preload, "faketime"))
-    GTEST_SKIP() << "file ages across processes whose clocks libfaketime moves";
   const fs::path tmp = server_->Folder().File("tmp");
   fs::create_directories(tmp);
   const auto now = fs::file_time_type::clock::now();
   auto write = [&](const std::string& name, fs::file_time_type when) {
     server_->Folder().Write("tmp/" + name, "copia");
-    fs::last_write_time(tmp / name, when);
+    DateFile(tmp / name, when);
   };
   write("QZ_1.dat", now - std::chrono::hours(24 * 8));
   write("foto.jpg", now - std::chrono::hours(24 * 30));

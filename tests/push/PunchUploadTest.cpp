@@ -129,14 +129,8 @@ protected:
       SeedSchedules(*s);
       s->commit();
     }
-    ServerOptions options;
-    options.database = db_->Params();
-    options.password = db_->Params().password;
-    server_ = new ServerProcess(options);
   }
   static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
     delete db_;
     db_ = nullptr;
   }
@@ -182,7 +176,7 @@ protected:
     return text;
   }
 
-  static std::vector<std::string> BatchCopies() {
+  std::vector<std::string> BatchCopies() const {
     std::vector<std::string> copies;
     for (const auto& entry : std::filesystem::directory_iterator(server_->Folder().File("tmp"))) {
       const std::string name = entry.path().filename().string();
@@ -197,13 +191,21 @@ protected:
                          "text/plain");
   }
 
-  std::unique_ptr<httplib::Client> client_ = server_->Client();
+  static ServerOptions Options() {
+    ServerOptions options;
+    options.database = db_->Params();
+    options.password = db_->Params().password;
+    return options;
+  }
+
   static PushDatabase* db_;
-  static ServerProcess* server_;
+  // The database is the suite's; the server is each test's own, so that no
+  // test meets the batch copies or the prepared statements of another.
+  std::unique_ptr<ServerProcess> server_ = std::make_unique<ServerProcess>(Options());
+  std::unique_ptr<httplib::Client> client_ = server_->Client();
 };
 
 PushDatabase* PunchUploadTest::db_ = nullptr;
-ServerProcess* PunchUploadTest::server_ = nullptr;
 
 TEST_F(PunchUploadTest, AttlogBatchOfSeveralEmployees) {
   Empleado onTime{101, 901};

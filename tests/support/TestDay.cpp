@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Clock.h"
 #include "Tools.h"
 
 namespace marvek::test {
@@ -19,5 +20,7 @@ DateTime TestMoment() {
 }
 
 DateTime TestToday() { return TestMoment().DatePart(); }
+
+void StartClockAtTestMoment() { StartClockAt(TestMoment()); }
 
 }  // namespace marvek::test

@@ -12,5 +12,7 @@ namespace marvek::test {
 DateTime TestToday();
 // Where every test's clock starts: the moment MARVEK_TEST_DAY names, else 10:00 of the test day.
 DateTime TestMoment();
+// Starts the project's clock at the test moment, running on from there.
+void StartClockAtTestMoment();
 
 }  // namespace marvek::test

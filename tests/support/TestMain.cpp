@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "Clock.h"
 #include "support/TestDay.h"
 
 namespace {
@@ -12,7 +11,7 @@ class TestDayClock : public ::testing::EmptyTestEventListener {
   void OnTestProgramStart(const ::testing::UnitTest&) override { Start(); }
   void OnTestSuiteStart(const ::testing::TestSuite&) override { Start(); }
   void OnTestStart(const ::testing::TestInfo&) override { Start(); }
-  static void Start() { marvek::StartClockAt(marvek::test::TestMoment()); }
+  static void Start() { marvek::test::StartClockAtTestMoment(); }
 };
 
 }  // namespace

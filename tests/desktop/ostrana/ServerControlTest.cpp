@@ -295,8 +295,12 @@ OstranaRun RunOstrana(const std::optional<std::string>& channel, const char* arg
 }
 
 TEST(OstranaStart, WithoutALoginOrAskedForHelpItSaysHowItIsOpenedAndFails) {
-  // As when the operator has Ostrana open.
-  const SingleInstance operatorsCopy("Ostrana", {});
+  // As when another copy of Ostrana is open: one of a name of the test's own,
+  // so that an Ostrana the operator has open is never woken by the test.
+  ::setenv("MARVEK_INSTANCE", ("prueba-otra-" + std::to_string(::getpid())).c_str(), 1);
+  const SingleInstance otherCopy("Ostrana", {});
+  ::unsetenv("MARVEK_INSTANCE");
+  ASSERT_TRUE(otherCopy.First());
   struct Case {
     std::optional<std::string> channel;
     const char* argument;
