@@ -114,7 +114,7 @@ TEST(DatabaseOutage, UploadsAreRefusedWhileTheDatabaseIsAwayAndEveryPunchIsStore
   // The database goes away once the terminals are under way, with most of their uploads still to send:
   // a fixed pause could outlast a server that stores them all before it.
   for (int i = 0; i < 3000 && tally.requests < terminals; ++i) std::this_thread::sleep_for(10ms);
-  fb.Stop();
+  fb.Cut();
   const auto stoppedAt = SteadyClock::now();
   const int requestsBefore = tally.requests;
   // While the database is away the frame still answers.

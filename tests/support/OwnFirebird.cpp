@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace marvek::test {
 namespace {
@@ -46,6 +50,13 @@ OwnFirebird::~OwnFirebird() {
 }
 
 void OwnFirebird::Stop() { Script("--stop '" + dir_.File("fb") + "'"); }
+
+void OwnFirebird::Cut() {
+  const pid_t pid = static_cast<pid_t>(std::stol(dir_.Read("fb/server.pid")));
+  if (::kill(pid, SIGKILL) != 0) return;
+  // The server is a child of the script's shell, not ours: wait until it is gone.
+  for (int i = 0; i < 200 && ::kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
 
 void OwnFirebird::Start() { Script("--resume '" + dir_.File("fb") + "'"); }
 

@@ -23,6 +23,8 @@ public:
   std::string DatabasePath(const std::string& name) const { return dir_.File("fb/db/" + name); }
   // Ends the server process (its clients see their connections break).
   void Stop();
+  // Kills the server process at once: no shutdown that lets a late connection through.
+  void Cut();
   // Starts it again on the same port with the same databases.
   void Start();
 
