@@ -2,12 +2,10 @@
 // a program folder of the embedded engine: the program leaves the way its own
 // close does, soon, with exit code 0 and no word of a connection shut down.
 // The main program is signed in as a person does, with Enter on its login
-// (filled from the folder's settings), typed through Qt's VNC platform.
-#include <arpa/inet.h>
+// (filled from the folder's settings), typed on a private X server.
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,51 +51,67 @@ void MakeProgramFolder(const TempDir& folder) {
 
 enum class Start { Plain, LoginOnChannel, EnterOnLogin };
 
-// Presses Enter on the program's screen as a VNC viewer of 127.0.0.1 would.
-bool PressEnter(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  timeval wait{5, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  auto exchange = [fd](std::size_t answer, const std::string& send) {
-    std::string got(answer, '\0');
-    for (std::size_t at = 0; at < answer;) {
-      const ssize_t n = ::recv(fd, got.data() + at, answer - at, 0);
-      if (n <= 0) return std::string();
-      at += static_cast<std::size_t>(n);
+// A private X server of the test's own, on a display number it picks itself and
+// reachable only through its local socket: nothing listens on the network.
+class PrivateScreen {
+public:
+  PrivateScreen() {
+    int ready[2] = {-1, -1};
+    if (::pipe2(ready, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int quiet = ::open("/dev/null", O_RDWR);
+      for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(quiet, fd);
+      ::fcntl(ready[1], F_SETFD, 0);
+      const std::string fd = std::to_string(ready[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
     }
-    return send.empty() || ::send(fd, send.data(), send.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(send.size())
-               ? got
-               : std::string();
-  };
-  bool pressed = false;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    const std::string version = exchange(12, "RFB 003.003\n");
-    // No security, then a shared session; the server's description ends with its name.
-    if (version.rfind("RFB 003.", 0) == 0 && !exchange(4, std::string(1, '\1')).empty()) {
-      const std::string init = exchange(24, "");
-      const uint32_t nameLength = init.size() == 24 ? ntohl(*reinterpret_cast<const uint32_t*>(init.data() + 20)) : 0;
-      if (init.size() == 24 && (nameLength == 0 || !exchange(nameLength, "").empty())) {
-        const std::string down{'\4', '\1', '\0', '\0', '\0', '\0', '\xff', '\x0d'};
-        std::string up = down;
-        up[1] = '\0';
-        pressed = ::send(fd, (down + up).data(), 16, MSG_NOSIGNAL) == 16;
-      }
-    }
+    ::close(ready[1]);
+    // The server writes its display number once it accepts clients.
+    std::string number;
+    pollfd wait{ready[0], POLLIN, 0};
+    char c = 0;
+    while (number.size() < 8 && ::poll(&wait, 1, 10000) == 1 && ::read(ready[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    ::close(ready[0]);
+    if (c == '\n' && !number.empty()) display_ = ":" + number;
   }
-  ::close(fd);
-  return pressed;
-}
+  ~PrivateScreen() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+      if (::waitpid(pid_, nullptr, WNOHANG) != 0) return;
+      std::this_thread::sleep_for(100ms);
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  PrivateScreen(const PrivateScreen&) = delete;
+  PrivateScreen& operator=(const PrivateScreen&) = delete;
+
+  const std::string& Display() const { return display_; }
+
+  // Presses Enter on the program's shown window through the server, as its keyboard
+  // would; the empty pattern takes any window of the program.
+  bool PressEnter(pid_t program) const {
+    const std::string command = "DISPLAY='" + display_ + "' timeout 5 xdotool search --onlyvisible --pid " +
+                                std::to_string(program) + " '' windowfocus --sync key Return > /dev/null 2>&1 < /dev/null";
+    return std::system(command.c_str()) == 0;
+  }
+
+private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
 
 class RunningProgram {
 public:
   // Starts the program of the folder there with its own single-copy name: offscreen, or
-  // on a VNC screen of its own when given its port; when given, the login on the inherited channel.
+  // on the private screen when given; when given, the login on the inherited channel.
   RunningProgram(const TempDir& folder, const std::string& program, const std::optional<LoginSecret>& login,
-                 std::optional<int> screenPort)
+                 const PrivateScreen* screen)
       : folder_(folder) {
     int channel[2] = {-1, -1};
     if (login && ::pipe(channel) != 0) return;
@@ -115,8 +129,8 @@ public:
       } else {
         ::close(kLoginChannelFd);
       }
-      const std::string platform = screenPort ? "vnc:port=" + std::to_string(*screenPort) : "offscreen";
-      ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+      ::setenv("QT_QPA_PLATFORM", screen ? "xcb" : "offscreen", 1);
+      if (screen) ::setenv("DISPLAY", screen->Display().c_str(), 1);
       ::setenv("MARVEK_INSTANCE", instance.c_str(), 1);
       ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
@@ -152,10 +166,10 @@ public:
   }
 
   // Presses Enter until the database is open, a few times at most.
-  bool SignsInWithEnter(int screenPort) {
+  bool SignsInWithEnter(const PrivateScreen& screen) {
     for (int i = 0; i < 20 && !Ended(); ++i) {
       if (WaitsForEvents(false) && HasDatabaseOpen()) return true;
-      PressEnter(screenPort);
+      screen.PressEnter(pid_);
       std::this_thread::sleep_for(500ms);
     }
     return HasDatabaseOpen();
@@ -218,8 +232,13 @@ TEST_P(LogoutSignalTest, EndsSoonTheWayItsOwnCloseDoes) {
   const std::optional<LoginSecret> login = c.start == Start::LoginOnChannel
                                                ? std::optional<LoginSecret>(LoginSecret{"SYSDBA", "clave"})
                                                : std::nullopt;
-  const std::optional<int> screen = c.start == Start::EnterOnLogin ? std::optional<int>(FreePort()) : std::nullopt;
-  RunningProgram running(folder, c.program, login, screen);
+  // Declared first, so that the screen outlives the program shown on it.
+  std::optional<PrivateScreen> screen;
+  if (c.start == Start::EnterOnLogin) {
+    screen.emplace();
+    ASSERT_FALSE(screen->Display().empty()) << "Xvfb did not start";
+  }
+  RunningProgram running(folder, c.program, login, screen ? &*screen : nullptr);
   if (screen) {
     ASSERT_TRUE(running.SignsInWithEnter(*screen)) << running.Output(c.program);
   }
