@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "Database.h"
 #include "Installation.h"
 #include "Objects.h"
 #include "Settings.h"
@@ -49,6 +50,7 @@ struct Conexion {
     if (stmt) isc_dsql_free_statement(s, &stmt, DSQL_drop);
     // Nothing of the transaction is kept, whatever the statement did.
     if (tr) isc_rollback_transaction(s, &tr);
+    ForgetInterruptedCall();
     if (db) isc_detach_database(s, &db);
   }
 };
@@ -454,6 +456,7 @@ Consulta EjecutaSoloLectura(ConnectionParams params, const std::string& sql, con
   Conexion c;
   const std::string dpb = Dpb(params);
   const std::string service = params.Service();
+  ForgetInterruptedCall();
   Check(c.status, isc_attach_database(c.status, 0, service.c_str(), &c.db, static_cast<short>(dpb.size()), dpb.data()));
   // Both end before the attachment does.
   const RegistroCancelable registro(cancelacion, &c.db);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,8 +17,11 @@ int gSignalPipe[2] = {-1, -1};
 std::function<void()> gAction;
 
 extern "C" void WriteSignalByte(int) {
+  // The interrupted code must find errno as it left it.
+  const int savedErrno = errno;
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[0], &byte, 1);
+  errno = savedErrno;
 }
 
 void CloseModalWindows() {
