@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -117,6 +118,10 @@ public:
     if (login && ::pipe(channel) != 0) return;
     const std::string exe = folder.File(program), out = folder.File(program + ".out");
     const std::string instance = "senal-" + std::to_string(::getpid());
+    // Under the sanitizers, the leak check's tracer crashes on the X client's
+    // threads at exit; this test looks at how the program ends, not at its leaks.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
     pid_ = ::fork();
     if (pid_ == 0) {
       const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -131,6 +136,7 @@ public:
       }
       ::setenv("QT_QPA_PLATFORM", screen ? "xcb" : "offscreen", 1);
       if (screen) ::setenv("DISPLAY", screen->Display().c_str(), 1);
+      if (screen) ::setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
       ::setenv("MARVEK_INSTANCE", instance.c_str(), 1);
       ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
